@@ -1,0 +1,46 @@
+#pragma once
+
+#include <map>
+#include <mutex>
+#include <string>
+#include <variant>
+
+namespace engine {
+
+// Small named values kept between runs in one file, "preferences.json" in the data folder. Every
+// change is written at once. A getter asked for another type than the one stored gives its default.
+class Preferences {
+ public:
+  static constexpr const char* kFileName = "preferences.json";
+
+  // Loads the file of the folder; a damaged one is moved aside (logged) and the values start empty.
+  explicit Preferences(const std::string& data_folder);
+
+  void SetInt(const std::string& name, int value);
+  int GetInt(const std::string& name, int fallback = 0) const;
+  void SetFloat(const std::string& name, float value);
+  float GetFloat(const std::string& name, float fallback = 0) const;
+  void SetString(const std::string& name, std::string value);
+  std::string GetString(const std::string& name, const std::string& fallback = "") const;
+
+  bool HasKey(const std::string& name) const;
+  void DeleteKey(const std::string& name);
+  void DeleteAll();
+
+  const std::string& path() const { return path_; }
+
+ private:
+  using Value = std::variant<int, float, std::string>;
+
+  void Set(const std::string& name, Value value);
+  template <class T>
+  T Get(const std::string& name, const T& fallback) const;
+  void Load();
+  void SaveLocked() const;
+
+  const std::string path_;
+  mutable std::mutex mutex_;
+  std::map<std::string, Value> values_;
+};
+
+}  // namespace engine

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "engine/presentation/animator.h"
+#include "engine/presentation/animator_controller.h"
+#include "engine/presentation/bounds_2d.h"
+#include "engine/presentation/box_collider_2d.h"
+#include "engine/presentation/camera.h"
+#include "engine/presentation/camera_shake.h"
+#include "engine/presentation/clip_player.h"
+#include "engine/presentation/particle_system.h"
+#include "engine/presentation/sorting_group.h"
+#include "engine/presentation/sprite_renderer.h"
+#include "engine/presentation/trail_renderer.h"
+#include "engine/presentation/ui_text.h"
+#include "engine/presentation/vertical_layout.h"

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "engine/wall_clock.h"
+
+namespace corvane {
+
+// Stored under "dclm_tracker".
+struct DailyClaimTrackerData {
+  // The local midnight of the last claim.
+  engine::DateTime last_claim = engine::DateTime::FromLocalDate(1990, 1, 1);
+  int different_days = 0;
+};
+
+void to_json(nlohmann::json& j, const DailyClaimTrackerData& data);
+void from_json(const nlohmann::json& j, DailyClaimTrackerData& data);
+
+// The once-a-day gate of the shop's daily claim. The record is read once per process, at first
+// use (a damaged file counts as a missing one), and saved at every claim. Main thread only; "today"
+// comes from the engine's wall clock.
+class DailyClaimTracker {
+ public:
+  DailyClaimTracker() = delete;
+
+  // Whether the calendar date of the last claim, in its own offset, is today's local date.
+  static bool ClaimedToday();
+  static bool CanClaim() { return !ClaimedToday(); }
+  // Counts a claim and saves it, unless one was made today already.
+  static void Claim();
+  // The number of days on which a claim was made.
+  static int GetDayCount();
+  // Deletes the file; the record in memory stays until the next claim writes it again.
+  static void Remove();
+
+  // Forgets the record read so far, so the next use reads the (current) data folder again.
+  static void ResetForTests();
+};
+
+}  // namespace corvane

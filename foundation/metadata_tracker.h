@@ -1,0 +1,14 @@
+#pragma once
+
+#include "engine/object.h"
+
+namespace corvane {
+
+// Feeds the number of days played into the stats at start-up and has the skin unlocks checked
+// again. The stat tracker must be awake before this starts.
+class MetadataTracker : public engine::Component {
+ public:
+  void Start() override;
+};
+
+}  // namespace corvane

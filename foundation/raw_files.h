@@ -1,0 +1,37 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace corvane {
+
+// An empty file in the data folder whose presence is the state.
+class MarkerFile {
+ public:
+  explicit MarkerFile(const std::string& key);
+
+  bool Exists() const;
+  void Create() const;
+  void Remove() const;
+
+ private:
+  std::string path_;
+};
+
+// One integer in a small text file of its own ("corvane-int 1", then the value, one per line),
+// written atomically.
+class SingleIntFile {
+ public:
+  explicit SingleIntFile(std::string key);
+
+  void Save(int value) const;
+  // nullopt when the file is missing; throws DamagedFileError when it is not of this form.
+  std::optional<int> Load() const;
+  void Remove() const;
+
+ private:
+  std::string key_;
+  std::string path_;
+};
+
+}  // namespace corvane

@@ -1,0 +1,41 @@
+# Shared by scripts/play and scripts/test: install what is missing, then configure and build.
+
+# Debian packages the build needs.
+CORVANE_PACKAGES=(
+  cmake ninja-build g++ pkg-config
+  nlohmann-json3-dev
+  libgtest-dev libgmock-dev googletest libbenchmark-dev
+)
+
+corvane_missing_packages() {
+  local missing=()
+  for package in "${CORVANE_PACKAGES[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
+      missing+=("$package")
+    fi
+  done
+  echo "${missing[@]}"
+}
+
+corvane_ensure_packages() {
+  local missing
+  missing=$(corvane_missing_packages)
+  [ -z "$missing" ] && return 0
+  if [ "$(id -u)" -eq 0 ]; then
+    echo "Installing: $missing"
+    apt-get update -qq
+    # shellcheck disable=SC2086
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $missing
+  else
+    echo "Missing packages. Install them with:"
+    echo "  sudo apt-get install -y $missing"
+    exit 1
+  fi
+}
+
+# $1: preset name (default, release, asan)
+corvane_build() {
+  local preset="$1"
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset"
+}

@@ -1,0 +1,433 @@
+#include "foundation/data_serializer.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <future>
+#include <map>
+#include <optional>
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+#include "engine/files.h"
+#include "foundation/kiln_application_data_provider.h"
+#include "foundation/raw_files.h"
+#include "foundation/store_keys.h"
+#include "foundation/version_updater.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+enum class Chapter { Banjo = 0, Aliens = 1, Robots = 2 };
+enum class Stat { None = 0, OpenLoot = 13, DaysPlayed = 27 };
+
+struct Profile {
+  std::optional<std::string> name;
+  int gold = 7;
+  std::vector<int> marks;
+  bool operator==(const Profile&) const = default;
+};
+
+void to_json(nlohmann::json& j, const Profile& profile) {
+  j = {{"name", profile.name}, {"gold", profile.gold}, {"marks", profile.marks}};
+}
+
+void from_json(const nlohmann::json& j, Profile& profile) {
+  corvane::ReadMember(j, "name", profile.name);
+  corvane::ReadMember(j, "gold", profile.gold);
+  corvane::ReadMember(j, "marks", profile.marks);
+}
+
+// A value big enough that a write takes a while; every byte of the payload is the id's letter, so a
+// mix of two writes shows.
+struct Bulk {
+  int id = 0;
+  std::string payload;
+};
+
+void to_json(nlohmann::json& j, const Bulk& bulk) {
+  j = {{"id", bulk.id}, {"payload", bulk.payload}};
+}
+
+void from_json(const nlohmann::json& j, Bulk& bulk) {
+  j.at("id").get_to(bulk.id);
+  j.at("payload").get_to(bulk.payload);
+}
+
+Bulk MakeBulk(int id, std::size_t size) {
+  return Bulk{id, std::string(size, static_cast<char>('a' + id % 26))};
+}
+
+bool IsWhole(const Bulk& bulk, std::size_t size) {
+  return bulk.payload == std::string(size, static_cast<char>('a' + bulk.id % 26));
+}
+
+}  // namespace
+
+template <>
+struct corvane::EnumNames<Stat> {
+  static constexpr std::array<EnumName<Stat>, 3> table{
+      {{Stat::None, "None"}, {Stat::OpenLoot, "OpenLoot"}, {Stat::DaysPlayed, "DaysPlayed"}}};
+};
+
+namespace {
+
+using corvane::DamagedFileError;
+using corvane::DataSerializer;
+using corvane::KilnApplicationDataProvider;
+using corvane::testing::LogCapture;
+using corvane::testing::TempDir;
+using engine::LogLevel;
+using StatMap = std::map<Stat, float>;
+namespace fs = std::filesystem;
+
+// Stores on a fresh data folder, recorded as the provider would.
+class StoreTest : public ::testing::Test {
+ protected:
+  StoreTest() : previous_(KilnApplicationDataProvider::persistentDataPath) {
+    KilnApplicationDataProvider::persistentDataPath = dir_.str();
+  }
+  ~StoreTest() override { KilnApplicationDataProvider::persistentDataPath = previous_; }
+
+  std::string FileText(const std::string& name) const {
+    return engine::ReadFile((dir_.path() / name).string()).value_or("<missing>");
+  }
+  void WriteText(const std::string& name, const std::string& text) const {
+    engine::WriteFileAtomic((dir_.path() / name).string(), text);
+  }
+  const TempDir& dir() const { return dir_; }
+
+ private:
+  TempDir dir_;
+  std::string previous_;
+};
+
+// Keeps the expected errors of a test off the console.
+class QuietConsole {
+ public:
+  QuietConsole() { engine::Log::SetConsoleEnabled(false); }
+  ~QuietConsole() { engine::Log::SetConsoleEnabled(true); }
+};
+
+TEST_F(StoreTest, MissingKeysLoadAsTheTypesDefault) {
+  EXPECT_EQ(DataSerializer<bool>("ia_pna").Load(), false);
+  EXPECT_EQ(DataSerializer<int>("intr_time").Load(), 0);
+  EXPECT_EQ(DataSerializer<Chapter>("last_played_chapter").Load(), Chapter::Banjo);
+  EXPECT_EQ(DataSerializer<std::optional<Profile>>("golddata").Load(), std::nullopt);
+  EXPECT_EQ(DataSerializer<engine::DateTime>("shop_rv_charge").Load(), engine::DateTime::Min());
+  EXPECT_EQ(DataSerializer<std::string>("mltp_name").Load(), "");
+  EXPECT_TRUE(DataSerializer<nlohmann::json>("pxrc_config").Load().is_null());
+  EXPECT_TRUE(DataSerializer<StatMap>("vqs_").Load().empty());
+  EXPECT_TRUE(fs::is_empty(dir().path())) << "loading creates no file";
+}
+
+TEST_F(StoreTest, FilesHoldCompactJsonAndReadBack) {
+  DataSerializer<bool>("fpf").Save(true);
+  EXPECT_EQ(FileText("fpf"), "true");
+  DataSerializer<Chapter>("last_played_chapter").Save(Chapter::Robots);
+  EXPECT_EQ(FileText("last_played_chapter"), "2");
+  EXPECT_EQ(DataSerializer<Chapter>("last_played_chapter").Load(), Chapter::Robots);
+  DataSerializer<std::string>("mltp_name").Save("Ada \"Quick\" Lovelace");
+  EXPECT_EQ(FileText("mltp_name"), "\"Ada \\\"Quick\\\" Lovelace\"");
+  EXPECT_EQ(DataSerializer<std::string>("mltp_name").Load(), "Ada \"Quick\" Lovelace");
+
+  const auto midnight = engine::DateTime::ParseIso8601("1990-01-01T00:00:00+02:00");
+  DataSerializer<engine::DateTime>("dclm_tracker").Save(midnight);
+  EXPECT_EQ(FileText("dclm_tracker"), "\"1990-01-01T00:00:00+02:00\"");
+  EXPECT_EQ(DataSerializer<engine::DateTime>("dclm_tracker").Load(), midnight);
+
+  const StatMap stats{{Stat::DaysPlayed, 3.0f}, {Stat::OpenLoot, 5.5f}};
+  DataSerializer<StatMap>("vqs_").Save(stats);
+  EXPECT_EQ(FileText("vqs_"), R"({"DaysPlayed":3.0,"OpenLoot":5.5})");
+  EXPECT_EQ(DataSerializer<StatMap>("vqs_").Load(), stats);
+}
+
+TEST_F(StoreTest, RecordsKeepNullFieldsAndConstructorDefaults) {
+  const DataSerializer<std::optional<Profile>> store("golddata");
+  store.Save(Profile{std::nullopt, 5, {1, 2}});
+  EXPECT_EQ(FileText("golddata"), R"({"gold":5,"marks":[1,2],"name":null})");
+  EXPECT_EQ(store.Load(), (Profile{std::nullopt, 5, {1, 2}}));
+
+  // Unknown members are ignored; missing ones keep the constructor's value.
+  WriteText("golddata", R"({"name":"Ada","extra":true})");
+  EXPECT_EQ(store.Load(), (Profile{"Ada", 7, {}}));
+  WriteText("vqs_", R"({"DaysPlayed":2.0,"Mystery":1.0})");
+  EXPECT_EQ((DataSerializer<StatMap>("vqs_").Load()), (StatMap{{Stat::DaysPlayed, 2.0f}}));
+}
+
+TEST_F(StoreTest, SavingTwiceKeepsOnlyTheSecondValue) {
+  const DataSerializer<std::string> store("mltp_name");
+  store.Save("a rather long first name");
+  store.Save("Bo");
+  EXPECT_EQ(FileText("mltp_name"), "\"Bo\"");
+}
+
+TEST_F(StoreTest, DamagedFileRaisesNamingTheKeyAndStaysUntouched) {
+  const DataSerializer<std::optional<Profile>> records("golddata");
+  const DataSerializer<int> numbers("golddata");
+  const DataSerializer<engine::DateTime> dates("golddata");
+  struct Case {
+    const char* text;
+    std::function<void()> load;
+  };
+  const Case cases[] = {
+      {"{", [&] { records.Load(); }},
+      {"tru", [&] { records.Load(); }},
+      {"", [&] { records.Load(); }},
+      {"[1,2]", [&] { records.Load(); }},
+      {R"({"gold":"many"})", [&] { records.Load(); }},
+      {R"("text")", [&] { numbers.Load(); }},
+      {R"("1990-13-01T00:00:00Z")", [&] { dates.Load(); }},
+      {"5", [&] { dates.Load(); }},
+  };
+  for (const Case& c : cases) {
+    WriteText("golddata", c.text);
+    try {
+      c.load();
+      ADD_FAILURE() << "no error for " << c.text;
+    } catch (const DamagedFileError& error) {
+      EXPECT_EQ(error.key(), "golddata");
+      EXPECT_NE(std::string(error.what()).find("\"golddata\""), std::string::npos) << error.what();
+    }
+    EXPECT_EQ(FileText("golddata"), c.text);
+  }
+}
+
+TEST_F(StoreTest, RootedKeyNamesTheSameFile) {
+  const DataSerializer<int> rooted("/pvq_client_data");
+  const DataSerializer<int> plain("pvq_client_data");
+  EXPECT_EQ(rooted.path(), dir().str() + "//pvq_client_data");
+  rooted.Save(5);
+  EXPECT_EQ(plain.Load(), 5);
+  plain.Save(6);
+  EXPECT_EQ(rooted.Load(), 6);
+  rooted.Remove();
+  EXPECT_FALSE(plain.Exists());
+}
+
+TEST_F(StoreTest, RemoveOfMissingKeyDoesNothingAndLoadAfterRemoveGivesDefault) {
+  const DataSerializer<int> store("bullet_mode_score");
+  EXPECT_NO_THROW(store.Remove());
+  store.Save(42);
+  EXPECT_TRUE(store.Exists());
+  store.Remove();
+  EXPECT_FALSE(store.Exists());
+  EXPECT_EQ(store.Load(), 0);
+}
+
+TEST_F(StoreTest, StoreNeedsTheRecordedFolder) {
+  KilnApplicationDataProvider::persistentDataPath.clear();
+  EXPECT_THROW(DataSerializer<int>("intr_time"), std::logic_error);
+  EXPECT_THROW(corvane::MarkerFile("showed_rv_for_loot"), std::logic_error);
+}
+
+TEST_F(StoreTest, SaveAsTaskCarriesTheWriteError) {
+  EXPECT_NO_THROW(DataSerializer<int>("intr_time").SaveAsTask(30).get());
+  EXPECT_EQ(FileText("intr_time"), "30");
+
+  KilnApplicationDataProvider::persistentDataPath = (dir().path() / "missing").string();
+  std::future<void> task;
+  EXPECT_NO_THROW(task = DataSerializer<int>("intr_time").SaveAsTask(31));
+  ASSERT_EQ(task.wait_for(std::chrono::seconds(0)), std::future_status::ready);
+  EXPECT_THROW(task.get(), std::system_error);
+  EXPECT_THROW(DataSerializer<int>("intr_time").Save(31), std::system_error);
+}
+
+TEST_F(StoreTest, LoadOrDefaultSetsADamagedFileAside) {
+  const QuietConsole quiet;
+  const DataSerializer<StatMap> store("vqs_");
+  for (const char* damaged : {"{\"DaysPlayed\":", "[1,2"}) {
+    WriteText("vqs_", damaged);
+    LogCapture log;
+    EXPECT_TRUE(store.LoadOrDefault().empty());
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "vqs_"));
+    EXPECT_FALSE(store.Exists());
+
+    store.Save({{Stat::OpenLoot, 1.0f}});
+    EXPECT_EQ(store.LoadOrDefault().at(Stat::OpenLoot), 1.0f);
+  }
+  // The second damaged copy went beside the first, which is kept.
+  EXPECT_EQ(FileText("vqs_.damaged"), "{\"DaysPlayed\":");
+  EXPECT_EQ(FileText("vqs_.damaged.2"), "[1,2");
+}
+
+TEST_F(StoreTest, TwoStoresOfOneKeyNeverReadATornFile) {
+  constexpr std::size_t kSize = 32 * 1024;
+  const DataSerializer<Bulk> first("lhdata");
+  const DataSerializer<Bulk> second("lhdata");
+  first.Save(MakeBulk(0, kSize));
+
+  std::atomic<int> torn{0};
+  std::vector<std::thread> threads;
+  for (int writer = 0; writer < 2; ++writer) {
+    threads.emplace_back([&, writer] {
+      const DataSerializer<Bulk>& store = writer == 0 ? first : second;
+      for (int i = 0; i < 12; ++i) store.Save(MakeBulk(writer * 100 + i, kSize));
+    });
+  }
+  for (int reader = 0; reader < 2; ++reader) {
+    threads.emplace_back([&, reader] {
+      const DataSerializer<Bulk>& store = reader == 0 ? first : second;
+      for (int i = 0; i < 25; ++i) {
+        try {
+          if (!IsWhole(store.Load(), kSize)) ++torn;
+        } catch (const std::exception&) {
+          ++torn;
+        }
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(torn, 0);
+  EXPECT_TRUE(IsWhole(first.Load(), kSize));
+}
+
+// A writer killed at any moment leaves the old value or the new one, never a mix.
+TEST_F(StoreTest, KilledWriterLeavesAWholeValue) {
+  constexpr std::size_t kSize = 200 * 1024;
+  const DataSerializer<Bulk> store("in_wanted_loot");
+  store.Save(MakeBulk(0, kSize));
+  std::mt19937 delays(2024);
+  for (int round = 0; round < 8; ++round) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      for (int i = 1; i < 5000; ++i) store.Save(MakeBulk(round * 5000 + i, kSize));
+      ::_exit(0);
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(2000 + delays() % 30000));
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    Bulk loaded;
+    ASSERT_NO_THROW(loaded = store.Load()) << "round " << round;
+    EXPECT_TRUE(IsWhole(loaded, kSize)) << "round " << round;
+  }
+}
+
+TEST_F(StoreTest, MarkerAndSingleIntFiles) {
+  const corvane::MarkerFile marker("showed_rv_for_loot");
+  EXPECT_FALSE(marker.Exists());
+  marker.Create();
+  EXPECT_TRUE(marker.Exists());
+  EXPECT_EQ(FileText("showed_rv_for_loot"), "");
+  marker.Remove();
+  EXPECT_FALSE(marker.Exists());
+  EXPECT_NO_THROW(marker.Remove());
+
+  const corvane::SingleIntFile wanted("wanted_type");
+  EXPECT_EQ(wanted.Load(), std::nullopt);
+  wanted.Save(-12);
+  EXPECT_EQ(FileText("wanted_type"), "corvane-int 1\n-12\n");
+  EXPECT_EQ(wanted.Load(), -12);
+  wanted.Save(2147483647);
+  EXPECT_EQ(wanted.Load(), 2147483647);
+
+  for (const char* damaged :
+       {"", "corvane-int 1\n", "corvane-int 1\n\n", "corvane-int 1\n4", "corvane-int 2\n4\n",
+        "corvane-int 1\n4x\n", "corvane-int 1\n99999999999\n", "\x01\x00\x00\x00"}) {
+    WriteText("wanted_type", damaged);
+    EXPECT_THROW(wanted.Load(), DamagedFileError) << damaged;
+  }
+  wanted.Remove();
+  EXPECT_EQ(wanted.Load(), std::nullopt);
+}
+
+TEST_F(StoreTest, FactoriesUseTheirKeys) {
+  using corvane::LastPlayedSerializer;
+  using corvane::MenuDataSerializers;
+  const std::pair<std::string, std::string> keys[] = {
+      {LastPlayedSerializer::GetLastChapterSerializer<Chapter>().key(), "last_played_chapter"},
+      {LastPlayedSerializer::GetLastWantedSerializer<Chapter>().key(), "last_played_wanted"},
+      {LastPlayedSerializer::GetLastCompleteSerializer<Chapter>().key(), "last_complete_wanted"},
+      {LastPlayedSerializer::GetLastUnlockedWantedSerializerForScroll<Chapter>().key(),
+       "last_unlocked_wanted_scroll"},
+      {LastPlayedSerializer::GetLastUnlockedWantedSerializer<Chapter>().key(),
+       "last_unlocked_wanted"},
+      {LastPlayedSerializer::GetChapterUnlockedSerializer<Chapter>().key(),
+       "last_chapter_unlocked"},
+      {MenuDataSerializers::GetJustUnlockedSkinsSerializer().key(), "juskins"},
+      {MenuDataSerializers::GetJustUnlockedShopSerializer().key(), "jushop"},
+      {corvane::VersionUpdater::VersionUpdaterSerializer().key(), "last_version_played"},
+  };
+  for (const auto& [key, expected] : keys) EXPECT_EQ(key, expected);
+}
+
+// Inside a running engine.
+class EngineStoreTest : public corvane::testing::HeadlessTest {
+ protected:
+  EngineStoreTest() : previous_(KilnApplicationDataProvider::persistentDataPath) {
+    KilnApplicationDataProvider::persistentDataPath.clear();
+  }
+  ~EngineStoreTest() override { KilnApplicationDataProvider::persistentDataPath = previous_; }
+
+ private:
+  std::string previous_;
+};
+
+TEST_F(EngineStoreTest, ProviderRecordsTheFolderOnceAndStaysAcrossLoads) {
+  engine::GameObject& first = engine().CreateObject("KilnApplicationDataProvider");
+  first.AddComponent<KilnApplicationDataProvider>();
+  EXPECT_EQ(KilnApplicationDataProvider::persistentDataPath, data_folder());
+  EXPECT_TRUE(first.persistent());
+
+  KilnApplicationDataProvider::persistentDataPath = "/elsewhere";
+  engine::GameObject& second = engine().CreateObject("KilnApplicationDataProvider");
+  second.AddComponent<KilnApplicationDataProvider>();
+  const engine::Ref<engine::GameObject> second_ref(second);
+  RunFrames(1);
+  EXPECT_FALSE(second_ref) << "a second provider removes its own object";
+  EXPECT_EQ(KilnApplicationDataProvider::persistentDataPath, "/elsewhere");
+  EXPECT_EQ(engine().CountLive<KilnApplicationDataProvider>(), 1);
+}
+
+TEST_F(EngineStoreTest, VersionUpdaterSavesTheRunningVersion) {
+  engine().CreateObject("KilnApplicationDataProvider").AddComponent<KilnApplicationDataProvider>();
+  engine().CreateObject("VersionUpdater").AddComponent<corvane::VersionUpdater>();
+  RunFrames(1);
+  EXPECT_EQ(corvane::VersionUpdater::VersionUpdaterSerializer().Load(),
+            engine().platform().app_version());
+}
+
+TEST_F(EngineStoreTest, BackgroundSavesLandWithTheLatestValue) {
+  KilnApplicationDataProvider::persistentDataPath = data_folder();
+  const DataSerializer<StatMap> store("vqs_");
+  StatMap stats;
+  for (int i = 1; i <= 200; ++i) {
+    stats[Stat::DaysPlayed] = static_cast<float>(i);
+    store.SaveInBackground(stats);
+  }
+  stats[Stat::OpenLoot] = 1.0f;  // the copy was taken: this change is not in the last save
+  engine().platform().background_writes().Flush();
+  EXPECT_EQ(store.Load(), (StatMap{{Stat::DaysPlayed, 200.0f}}));
+}
+
+TEST_F(EngineStoreTest, TheLastCallWinsOverBackgroundSaves) {
+  KilnApplicationDataProvider::persistentDataPath = data_folder();
+  const DataSerializer<int> store("bullet_mode_score");
+  for (int i = 1; i <= 30; ++i) {
+    store.SaveInBackground(i);
+    EXPECT_EQ(store.Load(), i) << "a waiting save is what the store holds";
+    store.SaveInBackground(i + 1000);
+    store.Save(-i);
+    EXPECT_EQ(store.Load(), -i);
+    store.SaveInBackground(i + 2000);
+    store.Remove();
+    EXPECT_FALSE(store.Exists());
+  }
+  engine().platform().background_writes().Flush();
+  EXPECT_FALSE(store.Exists()) << "no earlier background save lands after the removal";
+}
+
+}  // namespace

@@ -1,0 +1,525 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "engine/engine.h"
+#include "engine/files.h"
+#include "engine/wall_clock.h"
+#include "foundation/daily_claim_tracker.h"
+#include "foundation/data_serializer.h"
+#include "foundation/kiln_application_data_provider.h"
+#include "foundation/metadata_tracker.h"
+#include "foundation/player_generic_data.h"
+#include "foundation/retention_tracker.h"
+#include "foundation/set_fps.h"
+#include "foundation/skin_unlock_evaluator.h"
+#include "foundation/stat_tracker.h"
+#include "tests/support/test_support.h"
+
+#if defined(CORVANE_DEVELOPER_BUILD)
+#include "engine/event.h"
+#include "foundation/click_source.h"
+#include "foundation/debug_helper.h"
+#endif
+
+namespace {
+
+using corvane::DailyClaimTracker;
+using corvane::PlayerGenericData;
+using corvane::RetentionTracker;
+using corvane::StatTracker;
+using corvane::StatType;
+using corvane::testing::HeadlessTest;
+using corvane::testing::LogCapture;
+using engine::DateTime;
+using engine::LogLevel;
+
+struct LocalDay {
+  int year;
+  int month;
+  int day;
+  int minutes_into_day = 12 * 60;
+};
+
+engine::WallClock::time_point MomentOf(const LocalDay& when) {
+  return DateTime::FromLocalDate(when.year, when.month, when.day).utc +
+         std::chrono::minutes(when.minutes_into_day);
+}
+
+std::optional<std::string> ReadStore(const std::string& key) {
+  return engine::ReadFile(corvane::StorePath(key));
+}
+
+void WriteStore(const std::string& key, const std::string& text) {
+  engine::WriteFileAtomic(corvane::StorePath(key), text);
+}
+
+nlohmann::json ReadStoreJson(const std::string& key) {
+  const std::optional<std::string> text = ReadStore(key);
+  return text ? nlohmann::json::parse(*text) : nlohmann::json();
+}
+
+class TrackersTest : public HeadlessTest {
+ protected:
+  void SetUp() override {
+    corvane::KilnApplicationDataProvider::persistentDataPath = data_folder();
+    ForgetWhatWasRead();
+  }
+  void TearDown() override {
+    corvane::SkinUnlockEvaluator::SetCurrent(nullptr);
+    ForgetWhatWasRead();
+  }
+
+  static void ForgetWhatWasRead() {
+    PlayerGenericData::ResetForTests();
+    RetentionTracker::ResetForTests();
+    DailyClaimTracker::ResetForTests();
+  }
+
+  // A new start of the game: a new engine on the same data folder, in a process that has read
+  // nothing yet.
+  void RestartGame() {
+    Restart();
+    ForgetWhatWasRead();
+  }
+
+  void SetToday(const LocalDay& when) {
+    engine().platform().wall_clock().SetOverride(MomentOf(when));
+  }
+
+  StatTracker& MakeStatTracker(const std::string& name = "Managers") {
+    return engine().CreateObject(name).AddComponent<StatTracker>();
+  }
+
+  void FlushWrites() { engine().platform().background_writes().Flush(); }
+};
+
+TEST_F(TrackersTest, AFreshInstallHasNoFlagsCanClaimAndCountsItsFirstDay) {
+  SetToday({2024, 6, 10});
+  EXPECT_FALSE(PlayerGenericData::HasNoAds());
+  EXPECT_FALSE(PlayerGenericData::HasGoldenWhistle());
+  EXPECT_FALSE(PlayerGenericData::IsStreamerModeOn());
+  EXPECT_TRUE(DailyClaimTracker::CanClaim());
+  EXPECT_EQ(DailyClaimTracker::GetDayCount(), 0);
+  EXPECT_EQ(RetentionTracker::GetDayCount(), 1);
+
+  // Reading writes nothing; only the day count saves.
+  for (const char* key : {"ia_pna", "ia_gw", "streamer_mode", "dclm_tracker", "vqs_"}) {
+    EXPECT_FALSE(ReadStore(key)) << key;
+  }
+  const nlohmann::json record = ReadStoreJson("rtn_tracker");
+  EXPECT_EQ(record,
+            (nlohmann::json{{"last_visit", DateTime::FromLocalDate(2024, 6, 10).ToIso8601()},
+                            {"different_days", 1}}));
+}
+
+TEST_F(TrackersTest, FlagsAreWrittenAtOnceAndSurviveARestart) {
+  PlayerGenericData::SetNoAds();
+  PlayerGenericData::SetGoldenWhistle();
+  EXPECT_TRUE(PlayerGenericData::HasNoAds());
+  EXPECT_EQ(ReadStore("ia_pna"), "true");
+  EXPECT_EQ(ReadStore("ia_gw"), "true");
+  EXPECT_FALSE(ReadStore("streamer_mode"));
+
+  RestartGame();
+  EXPECT_TRUE(PlayerGenericData::HasNoAds());
+  EXPECT_TRUE(PlayerGenericData::HasGoldenWhistle());
+  EXPECT_FALSE(PlayerGenericData::IsStreamerModeOn());
+  PlayerGenericData::SetStreamerModeOn();
+  EXPECT_TRUE(PlayerGenericData::IsStreamerModeOn());
+  EXPECT_EQ(ReadStore("streamer_mode"), "true");
+}
+
+TEST_F(TrackersTest, ADamagedFileReadsAsMissingIsSetAsideAndTheNextSaveReplacesIt) {
+  SetToday({2024, 6, 10});
+  // Bad JSON, and good JSON of the wrong shape.
+  const std::vector<std::pair<std::string, std::string>> damaged{
+      {"ia_pna", "7"},
+      {"rtn_tracker", R"({"last_visit":"yesterday","different_days":4})"},
+      {"dclm_tracker", R"({"last_claim":"2024-06-10T00:00)"},
+      {"vqs_", R"({"OpenLoot":"lots"})"},
+  };
+  for (const auto& [key, text] : damaged) WriteStore(key, text);
+  const LogCapture log;
+
+  EXPECT_FALSE(PlayerGenericData::HasNoAds());
+  EXPECT_EQ(RetentionTracker::GetDayCount(), 1);
+  EXPECT_TRUE(DailyClaimTracker::CanClaim());
+  EXPECT_EQ(DailyClaimTracker::GetDayCount(), 0);
+  StatTracker& tracker = MakeStatTracker();
+  EXPECT_EQ(tracker.GetValue(StatType::OpenLoot), 0.0f);
+
+  for (const auto& [key, text] : damaged) {
+    SCOPED_TRACE(key);
+    EXPECT_EQ(ReadStore(key + ".damaged"), text);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "\"" + key + "\""));
+  }
+
+  PlayerGenericData::SetNoAds();
+  DailyClaimTracker::Claim();
+  tracker.AddAndSave(StatType::OpenLoot, 2);
+  FlushWrites();
+  EXPECT_EQ(ReadStore("ia_pna"), "true");
+  EXPECT_EQ(ReadStoreJson("rtn_tracker")["different_days"], 1);
+  EXPECT_EQ(ReadStoreJson("dclm_tracker")["different_days"], 1);
+  EXPECT_EQ(ReadStore("vqs_"), R"({"OpenLoot":2.0})");
+}
+
+struct DaySequence {
+  const char* name;
+  std::vector<LocalDay> starts;
+  std::vector<int> expected_counts;
+};
+
+void PrintTo(const DaySequence& sequence, std::ostream* out) {
+  *out << sequence.name;
+}
+
+class RetentionDaysTest : public TrackersTest, public ::testing::WithParamInterface<DaySequence> {};
+
+// Every start is a new run of the game, so the record goes through its file each time.
+TEST_P(RetentionDaysTest, CountsEachLocalDayOnce) {
+  const DaySequence& sequence = GetParam();
+  ASSERT_EQ(sequence.starts.size(), sequence.expected_counts.size());
+  std::vector<int> counts;
+  for (const LocalDay& start : sequence.starts) {
+    RestartGame();
+    SetToday(start);
+    counts.push_back(RetentionTracker::GetDayCount());
+  }
+  EXPECT_EQ(counts, sequence.expected_counts);
+
+  const LocalDay& last = sequence.starts.back();
+  EXPECT_EQ(ReadStoreJson("rtn_tracker")["last_visit"],
+            DateTime::FromLocalDate(last.year, last.month, last.day).ToIso8601());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sequences, RetentionDaysTest,
+    ::testing::Values(
+        DaySequence{"SameDayTwice", {{2024, 3, 1, 9 * 60}, {2024, 3, 1, 22 * 60}}, {1, 1}},
+        DaySequence{"FirstThenFifth", {{2024, 3, 1}, {2024, 3, 5}}, {1, 2}},
+        DaySequence{"SkippedDaysAddOne",
+                    {{2024, 3, 1}, {2024, 3, 2}, {2024, 3, 2}, {2024, 3, 30}},
+                    {1, 2, 2, 3}},
+        DaySequence{"AcrossMidnight", {{2024, 3, 1, 23 * 60 + 59}, {2024, 3, 2, 1}}, {1, 2}},
+        DaySequence{"AcrossTheYear", {{2024, 12, 31}, {2025, 1, 1}}, {1, 2}},
+        DaySequence{"ClockMovedBack", {{2024, 3, 5}, {2024, 3, 1}, {2024, 3, 1}}, {1, 2, 2}}),
+    [](const ::testing::TestParamInfo<DaySequence>& info) { return info.param.name; });
+
+TEST_F(TrackersTest, RepeatedDayCountsInOneRunReturnTheSameNumber) {
+  SetToday({2024, 3, 1});
+  EXPECT_EQ(RetentionTracker::GetDayCount(), 1);
+  EXPECT_EQ(RetentionTracker::GetDayCount(), 1);
+  SetToday({2024, 3, 2});
+  EXPECT_EQ(RetentionTracker::GetDayCount(), 2);
+  EXPECT_EQ(RetentionTracker::GetDayCount(), 2);
+}
+
+TEST_F(TrackersTest, OneClaimADayAndTheGateOpensWhenTheDateChanges) {
+  SetToday({2024, 6, 10, 9 * 60});
+  ASSERT_TRUE(DailyClaimTracker::CanClaim());
+  DailyClaimTracker::Claim();
+  DailyClaimTracker::Claim();
+  EXPECT_EQ(DailyClaimTracker::GetDayCount(), 1);
+  EXPECT_TRUE(DailyClaimTracker::ClaimedToday());
+  EXPECT_FALSE(DailyClaimTracker::CanClaim());
+
+  SetToday({2024, 6, 10, 23 * 60 + 59});
+  EXPECT_FALSE(DailyClaimTracker::CanClaim());
+  RestartGame();
+  SetToday({2024, 6, 10, 23 * 60 + 59});
+  EXPECT_FALSE(DailyClaimTracker::CanClaim());
+  EXPECT_EQ(DailyClaimTracker::GetDayCount(), 1);
+
+  SetToday({2024, 6, 11, 1});
+  EXPECT_TRUE(DailyClaimTracker::CanClaim());
+  DailyClaimTracker::Claim();
+  EXPECT_EQ(DailyClaimTracker::GetDayCount(), 2);
+  EXPECT_EQ(ReadStoreJson("dclm_tracker"),
+            (nlohmann::json{{"last_claim", DateTime::FromLocalDate(2024, 6, 11).ToIso8601()},
+                            {"different_days", 2}}));
+}
+
+// A record written elsewhere may hold a time of day or another offset; the gate and the claim must
+// still agree on whether today was claimed.
+TEST_F(TrackersTest, TheGateAndTheClaimAgreeOnStoredDatesWithTimesAndOffsets) {
+  SetToday({2024, 6, 10, 10 * 60});
+  const DateTime today = DateTime::FromLocalDate(2024, 6, 10);
+  const DateTime afternoon{today.utc + std::chrono::minutes(15 * 60 + 30), today.offset_minutes};
+  struct Case {
+    std::string last_claim;
+    bool claimed_today;
+  };
+  const std::vector<Case> cases{
+      {today.ToIso8601(), true},
+      {afternoon.ToIso8601(), true},
+      {"2024-06-10T00:00:00+09:00", true},
+      {"2024-06-10T23:30:00-11:00", true},
+      {"2024-06-09T23:59:00-05:00", false},
+      {"2024-06-11T00:00:00+14:00", false},
+      {"1990-01-01T00:00:00Z", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.last_claim);
+    DailyClaimTracker::ResetForTests();
+    WriteStore("dclm_tracker",
+               nlohmann::json{{"last_claim", c.last_claim}, {"different_days", 4}}.dump());
+    EXPECT_EQ(DailyClaimTracker::ClaimedToday(), c.claimed_today);
+    EXPECT_EQ(DailyClaimTracker::CanClaim(), !c.claimed_today);
+    DailyClaimTracker::Claim();
+    EXPECT_EQ(DailyClaimTracker::GetDayCount(), c.claimed_today ? 4 : 5);
+    EXPECT_FALSE(DailyClaimTracker::CanClaim());
+  }
+}
+
+struct StatCase {
+  const char* name;
+  std::function<void(StatTracker&)> change;
+  std::optional<float> expected;  // nullopt: never written, absent from the file
+};
+
+void PrintTo(const StatCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class StatRulesTest : public TrackersTest, public ::testing::WithParamInterface<StatCase> {};
+
+TEST_P(StatRulesTest, ValueInMemoryAndInTheFile) {
+  const StatCase& c = GetParam();
+  StatTracker& tracker = MakeStatTracker();
+  c.change(tracker);
+  EXPECT_EQ(tracker.GetValue(StatType::OpenLoot), c.expected.value_or(0.0f));
+  EXPECT_EQ(tracker.GetValue(StatType::WinTies), 0.0f);
+
+  tracker.Save();
+  FlushWrites();
+  const nlohmann::json file = ReadStoreJson("vqs_");
+  if (c.expected) {
+    EXPECT_EQ(file, (nlohmann::json{{"OpenLoot", *c.expected}}));
+  } else {
+    EXPECT_EQ(file, nlohmann::json::object());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, StatRulesTest,
+    ::testing::Values(
+        StatCase{"NeverWritten", [](StatTracker&) {}, std::nullopt},
+        StatCase{"AddToAbsent", [](StatTracker& t) { t.Add(StatType::OpenLoot, 5); }, 5.0f},
+        StatCase{"AddNegative",
+                 [](StatTracker& t) {
+                   t.Add(StatType::OpenLoot, 5);
+                   t.Add(StatType::OpenLoot, -7);
+                 },
+                 -2.0f},
+        StatCase{"SetMaxSmallerKeeps",
+                 [](StatTracker& t) {
+                   t.Add(StatType::OpenLoot, 5);
+                   t.SetMax(StatType::OpenLoot, 3);
+                 },
+                 5.0f},
+        StatCase{"SetMaxLargerRaises",
+                 [](StatTracker& t) {
+                   t.Add(StatType::OpenLoot, 5);
+                   t.SetMax(StatType::OpenLoot, 8);
+                 },
+                 8.0f},
+        StatCase{"SetMaxOnAbsent", [](StatTracker& t) { t.SetMax(StatType::OpenLoot, 4); }, 4.0f},
+        StatCase{"SetMaxZeroOnAbsentStoresIt",
+                 [](StatTracker& t) { t.SetMax(StatType::OpenLoot, 0); }, 0.0f},
+        StatCase{"SetMaxNegativeOnAbsentStoresIt",
+                 [](StatTracker& t) { t.SetMax(StatType::OpenLoot, -1); }, -1.0f}),
+    [](const ::testing::TestParamInfo<StatCase>& info) { return info.param.name; });
+
+TEST_F(TrackersTest, StatFileUsesValueNamesHoldsTheSavedCopyAndReloads) {
+  {
+    StatTracker& tracker = MakeStatTracker();
+    tracker.AddAndSave(StatType::DaysPlayed, 3);
+    tracker.SetMaxAndSave(StatType::OpenLoot, 5);
+    tracker.Add(StatType::OpenLoot, 1);  // after the save: not in the file
+    EXPECT_EQ(tracker.GetValue(StatType::OpenLoot), 6.0f);
+    FlushWrites();
+    EXPECT_EQ(ReadStore("vqs_"), R"({"DaysPlayed":3.0,"OpenLoot":5.0})");
+  }
+  RestartGame();
+  StatTracker& reloaded = MakeStatTracker();
+  EXPECT_EQ(reloaded.GetValue(StatType::DaysPlayed), 3.0f);
+  EXPECT_EQ(reloaded.GetValue(StatType::OpenLoot), 5.0f);
+
+  reloaded.RemoveAllStats();
+  EXPECT_FALSE(ReadStore("vqs_"));
+}
+
+TEST_F(TrackersTest, UnknownStatNamesInTheFileAreIgnoredWithAWarning) {
+  WriteStore("vqs_", R"({"DaysPlayed":2.0,"PlayedBingo":9.0,"27":4.0})");
+  const LogCapture log;
+  const StatTracker& tracker = MakeStatTracker();
+  EXPECT_EQ(tracker.GetValue(StatType::DaysPlayed), 2.0f);
+  EXPECT_TRUE(log.Contains(LogLevel::Warning, "PlayedBingo"));
+  EXPECT_TRUE(log.Contains(LogLevel::Warning, "\"27\""));
+  EXPECT_EQ(log.Count(LogLevel::Error), 0);
+  EXPECT_FALSE(ReadStore("vqs_.damaged"));
+}
+
+TEST_F(TrackersTest, OneStatTrackerLivesAcrossScenesAndASecondDestroysItself) {
+  EXPECT_EQ(StatTracker::GetInstance(), nullptr);
+  engine().RegisterScene("Map", [](engine::Engine& e) { e.CreateObject("Scenery"); });
+  StatTracker& first = MakeStatTracker("Managers");
+  first.Add(StatType::WinTies, 2);
+  MakeStatTracker("MoreManagers");
+  RunFrames(1);
+  EXPECT_EQ(engine().Find("MoreManagers"), nullptr);
+  EXPECT_EQ(StatTracker::GetInstance(), &first);
+
+  engine().LoadScene("Map");
+  RunFrames(2);
+  ASSERT_EQ(engine().active_scene(), "Map");
+  EXPECT_EQ(StatTracker::GetInstance(), &first);
+  EXPECT_EQ(first.GetValue(StatType::WinTies), 2.0f);
+
+  engine().Destroy(first.game_object());
+  RunFrames(1);
+  EXPECT_EQ(StatTracker::GetInstance(), nullptr);
+}
+
+class CountingEvaluator : public corvane::SkinUnlockEvaluator {
+ public:
+  void EvaluateAll() override {
+    const StatTracker* tracker = StatTracker::GetInstance();
+    days_seen.push_back(tracker ? tracker->GetValue(StatType::DaysPlayed) : -1.0f);
+  }
+  std::vector<float> days_seen;
+};
+
+class MetadataTrackerTest : public TrackersTest {
+ protected:
+  void SetUp() override {
+    TrackersTest::SetUp();
+    corvane::SkinUnlockEvaluator::SetCurrent(&evaluator);
+    SetToday({2024, 6, 10});
+  }
+
+  void StartMetadataTracker() {
+    engine().CreateObject("Metadata").AddComponent<corvane::MetadataTracker>();
+    RunFrames(1);
+  }
+
+  CountingEvaluator evaluator;
+};
+
+TEST_F(MetadataTrackerTest, RaisesDaysPlayedToTheDayCountThenEvaluatesOnce) {
+  WriteStore("rtn_tracker", nlohmann::json{{"last_visit", DateTime::FromLocalDate(2024, 6, 9)},
+                                           {"different_days", 3}}
+                                .dump());
+  WriteStore("vqs_", R"({"DaysPlayed":3.0})");
+  MakeStatTracker();
+  StartMetadataTracker();
+  EXPECT_EQ(evaluator.days_seen, std::vector<float>{4.0f});
+  FlushWrites();
+  EXPECT_EQ(ReadStore("vqs_"), R"({"DaysPlayed":4.0})");
+  RunFrames(3);
+  EXPECT_EQ(evaluator.days_seen.size(), 1u);
+}
+
+TEST_F(MetadataTrackerTest, NeverLowersDaysPlayedWhenTheDayRecordWasLost) {
+  WriteStore("vqs_", R"({"DaysPlayed":5.0})");
+  MakeStatTracker();
+  StartMetadataTracker();
+  EXPECT_EQ(evaluator.days_seen, std::vector<float>{5.0f});
+  EXPECT_EQ(ReadStoreJson("rtn_tracker")["different_days"], 1);
+}
+
+TEST_F(MetadataTrackerTest, WithoutAStatTrackerWarnsStillCountsTheDayAndEvaluates) {
+  const LogCapture log;
+  StartMetadataTracker();
+  EXPECT_TRUE(log.Contains(LogLevel::Warning, "StatTracker"));
+  EXPECT_EQ(evaluator.days_seen, std::vector<float>{-1.0f});
+  EXPECT_EQ(ReadStoreJson("rtn_tracker")["different_days"], 1);
+}
+
+TEST_F(MetadataTrackerTest, WithoutAnEvaluatorOnlyRecordsTheDays) {
+  corvane::SkinUnlockEvaluator::SetCurrent(nullptr);
+  const StatTracker& tracker = MakeStatTracker();
+  StartMetadataTracker();
+  EXPECT_EQ(tracker.GetValue(StatType::DaysPlayed), 1.0f);
+  EXPECT_TRUE(evaluator.days_seen.empty());
+}
+
+TEST_F(TrackersTest, SetFpsAsksForSixtyFramesWithoutVsync) {
+  engine().time().set_target_frame_rate(30);
+  engine().time().set_vsync(true);
+  engine().CreateObject("Settings").AddComponent<corvane::SetFPS>();
+  RunFrames(1);
+  EXPECT_EQ(engine().time().target_frame_rate(), 60);
+  EXPECT_FALSE(engine().time().vsync());
+}
+
+#if defined(CORVANE_DEVELOPER_BUILD)
+
+class FakeButton : public engine::Component, public corvane::ClickSource {
+ public:
+  engine::Event<>::Id AddClickListener(std::function<void()> listener) override {
+    return clicked.Add(std::move(listener));
+  }
+  void RemoveClickListener(engine::Event<>::Id id) override { clicked.Remove(id); }
+  void Click() const { clicked.Invoke(); }
+
+  engine::Event<> clicked;
+};
+
+class FakeChapterProvider : public engine::Component, public corvane::DebugUnlockTarget {
+ public:
+  void UnlockAllChapters() override { ++chapters; }
+  void UnlockAllWanteds() override { ++wanteds; }
+  int chapters = 0;
+  int wanteds = 0;
+};
+
+TEST_F(TrackersTest, DebugPanelButtonsUnlockThroughTheChapterProvider) {
+  FakeChapterProvider& provider =
+      engine().CreateObject("ChapterDataProvider").AddComponent<FakeChapterProvider>();
+  FakeButton& chapters = engine().CreateObject("UnlockChapters").AddComponent<FakeButton>();
+  FakeButton& wanteds = engine().CreateObject("UnlockWanteds").AddComponent<FakeButton>();
+  corvane::DebugHelper& helper =
+      engine().CreateObject("Debug").AddComponent<corvane::DebugHelper>();
+  helper.unlock_chapters_button = &chapters.game_object();
+  helper.unlock_wanteds_button = &wanteds.game_object();
+  RunFrames(1);
+
+  chapters.Click();
+  EXPECT_EQ(provider.chapters, 1);
+  EXPECT_EQ(provider.wanteds, 0);
+  wanteds.Click();
+  wanteds.Click();
+  EXPECT_EQ(provider.wanteds, 2);
+
+  engine().Destroy(helper.game_object());
+  RunFrames(1);
+  EXPECT_TRUE(chapters.clicked.empty());
+  EXPECT_TRUE(wanteds.clicked.empty());
+}
+
+TEST_F(TrackersTest, DebugPanelWithoutAProviderOrAButtonWarns) {
+  const LogCapture log;
+  FakeButton& chapters = engine().CreateObject("UnlockChapters").AddComponent<FakeButton>();
+  corvane::DebugHelper& helper =
+      engine().CreateObject("Debug").AddComponent<corvane::DebugHelper>();
+  helper.unlock_chapters_button = &chapters.game_object();
+  RunFrames(1);
+  EXPECT_TRUE(log.Contains(LogLevel::Warning, "ChapterDataProvider"));
+  EXPECT_TRUE(log.Contains(LogLevel::Warning, "unlock_wanteds_button"));
+
+  chapters.Click();
+  EXPECT_EQ(log.Count(LogLevel::Error), 0);
+}
+
+#endif
+
+}  // namespace
