@@ -27,20 +27,6 @@ void WriteAll(int fd, std::string_view bytes) {
   }
 }
 
-std::string FolderOf(const std::string& path) {
-  const std::string folder = std::filesystem::path(path).parent_path().string();
-  return folder.empty() ? "." : folder;
-}
-
-void SyncFolder(const std::string& path) {
-  const int fd = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) ThrowErrno(errno, "Could not open the folder of", path);
-  const int result = ::fsync(fd);
-  const int error = errno;
-  ::close(fd);
-  // Some file systems cannot flush a folder; the rename has happened all the same.
-  if (result != 0 && error != EINVAL) ThrowErrno(error, "Could not flush the folder of", path);
-}
 
 }  // namespace
 
@@ -66,7 +52,8 @@ void WriteFileAtomic(const std::string& path, std::string_view bytes) {
     ::unlink(temporary.c_str());
     ThrowErrno(error, "Could not replace", path);
   }
-  SyncFolder(path);
+  // The folder is not flushed: the rename alone guarantees a reader sees the old value or the new
+  // one, and a second flush per save would double its cost.
 }
 
 std::optional<std::string> ReadFile(const std::string& path) {

@@ -9,7 +9,7 @@ namespace engine {
 
 // Replaces the file's whole content so that a crash at any moment leaves either the old content or
 // the new one: the bytes go to "<path>.tmp" beside the target, are flushed to disk and renamed over
-// the target, and the folder is flushed too. Writers of one path must not overlap (take
+// the target. Writers of one path must not overlap (take
 // FileLocks::For(path)), since they share that temporary name. Throws std::system_error naming the
 // path; the temporary file is removed then.
 void WriteFileAtomic(const std::string& path, std::string_view bytes);
