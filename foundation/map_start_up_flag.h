@@ -1,0 +1,11 @@
+#pragma once
+
+namespace corvane {
+
+// Set by the map screen's start-up sequence for as long as it runs; the slice transition then
+// leaves the input lock to that sequence. Process-wide, false at start.
+struct MapStartUpFlag {
+  static inline bool in_map_init_animation = false;
+};
+
+}  // namespace corvane
