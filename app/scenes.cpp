@@ -1,5 +1,6 @@
 #include "app/scenes.h"
 
+#include "duel/game_scene.h"
 #include "engine/presentation/camera.h"
 #include "foundation/kiln_application_data_provider.h"
 #include "foundation/metadata_tracker.h"
@@ -30,6 +31,9 @@ void BuildIntro(engine::Engine& engine) {
 
 }  // namespace
 
-void RegisterScenes(engine::Engine& engine) { engine.RegisterScene(kIntroScene, BuildIntro); }
+void RegisterScenes(engine::Engine& engine) {
+  engine.RegisterScene(kIntroScene, BuildIntro);
+  RegisterGameScene(engine);
+}
 
 }  // namespace corvane

@@ -1,7 +1,20 @@
-# One static library per top-level folder; sources are every .cpp under it.
+# One static library per top-level folder; sources are every .cpp under it, except those under the
+# subfolders named by EXCLUDE (which build libraries of their own).
 function(corvane_library name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;EXCLUDE" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  foreach(folder IN LISTS ARG_EXCLUDE)
+    set(prefix "${CMAKE_CURRENT_SOURCE_DIR}/${folder}/")
+    string(LENGTH "${prefix}" prefix_length)
+    set(kept "")
+    foreach(source IN LISTS sources)
+      string(SUBSTRING "${source}" 0 ${prefix_length} head)
+      if(NOT head STREQUAL prefix)
+        list(APPEND kept "${source}")
+      endif()
+    endforeach()
+    set(sources ${kept})
+  endforeach()
   if(NOT sources)
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE "${PROJECT_SOURCE_DIR}")

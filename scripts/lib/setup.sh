@@ -5,6 +5,7 @@ CORVANE_PACKAGES=(
   cmake ninja-build g++ pkg-config
   nlohmann-json3-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
+  libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev fonts-dejavu-core
 )
 
 corvane_missing_packages() {

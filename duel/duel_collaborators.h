@@ -1,0 +1,228 @@
+#pragma once
+
+// What the duel asks of the parts of the game that are built around it (the run, onboarding,
+// the indication, the buttons, the hearts, the panels, the services). Each is a small interface
+// that the real component implements; the duel finds it by its object name, or has it wired in
+// by the scene, and does without it when it is missing.
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "duel/encounter_action.h"
+#include "duel/enemy_config.h"
+#include "duel/enemy_types.h"
+#include "engine/engine.h"
+#include "engine/object.h"
+#include "engine/routine.h"
+
+namespace corvane {
+
+// A weak handle to a component seen through one of its interfaces: null once the component goes.
+template <class I>
+class Wired {
+ public:
+  Wired() = default;
+  Wired(I* target) { set(target); }  // NOLINT: made from what it points at
+
+  void set(I* target) {
+    target_ = target;
+    component_ = dynamic_cast<engine::Component*>(target);
+    if (!component_) target_ = nullptr;
+  }
+  I* get() const { return component_ ? target_ : nullptr; }
+  I* operator->() const { return get(); }
+  explicit operator bool() const { return get() != nullptr; }
+  engine::Component* component() const { return component_.get(); }
+
+ private:
+  engine::Ref<engine::Component> component_;
+  I* target_ = nullptr;
+};
+
+// The first component of the live object named `object_name` that implements I, or null.
+template <class I>
+I* FindCollaborator(const engine::Engine& engine, std::string_view object_name) {
+  engine::GameObject* object = engine.Find(object_name);
+  if (object == nullptr) return nullptr;
+  for (const auto& component : object->components()) {
+    if (component->destroyed()) continue;
+    if (auto* found = dynamic_cast<I*>(component.get())) return found;
+  }
+  return nullptr;
+}
+
+// The current run ("WantedController").
+class WantedControllerInterface {
+ public:
+  virtual ~WantedControllerInterface() = default;
+  virtual bool IsBossBattle() const = 0;
+  virtual bool IsSpecificBossBattle() const = 0;
+  virtual bool IsMerchant() const = 0;
+  virtual const std::vector<EnemyConfig>& GetWantedEnemies() const = 0;
+  virtual bool GetWantedEnemiesIsRandomOrder() const = 0;
+  virtual const EnemyConfig& GetWantedBoss() const = 0;
+  virtual int GetStage() const = 0;
+  // The wanted's and the chapter's names.
+  virtual std::string GetWantedType() const = 0;
+  virtual std::string GetChapterType() const = 0;
+  virtual int GetEnemyHpForCurrentStage() const = 0;
+  virtual float GetFavorThePlayerPct() const = 0;
+  virtual int LoadPlayerHealth() const = 0;
+  virtual void SavePlayerHealth(int health) = 0;
+  virtual void DoPlayerWinPreReward(const std::string& chapter, EnemyType enemy_type) = 0;
+  virtual void DoPlayerWin() = 0;
+  virtual void DoPlayerRevive() = 0;
+  virtual void DoPlayerDeath(bool use_encounter_end_delay) = 0;
+  virtual void GoToMapScene(bool use_encounter_end_delay) = 0;
+};
+
+// Onboarding ("OnboardingController"). Its routines run on the duel controller.
+class OnboardingControllerInterface {
+ public:
+  virtual ~OnboardingControllerInterface() = default;
+  virtual bool IsOnboardingDone() const = 0;
+  virtual bool IsOnboardingChapterDone() const = 0;
+  virtual std::vector<EncounterAction> GetEnemyScriptedActionList(const std::string& wanted,
+                                                                  int stage) const = 0;
+  virtual EnemyBehaviorName GetEnemyTrait(const std::string& wanted, int stage) const = 0;
+  // Empty: every button is allowed.
+  virtual std::vector<EncounterAction> GetAllowedButtons(const std::string& wanted, int stage,
+                                                         int turn_count) const = 0;
+  virtual bool ShouldShowBulletMode() const = 0;
+  virtual engine::Routine OnEncounterIntro(const std::string& wanted, int stage) = 0;
+  virtual engine::Routine OnEncounterIntroAfterActionUnlock(const std::string& wanted,
+                                                            int stage) = 0;
+  virtual engine::Routine OnProcessTurnEnd(const std::string& wanted, int stage,
+                                           int turn_count) = 0;
+  virtual engine::Routine OnEncounterWin(const std::string& wanted, int stage) = 0;
+};
+
+// The turn's indication sequence ("EncounterActionIndicator"). The special icon is the enemy
+// template's "Indication" object, null when the enemy has no template.
+class EncounterActionIndicatorInterface {
+ public:
+  virtual ~EncounterActionIndicatorInterface() = default;
+  // Runs on the caller's host.
+  virtual engine::Routine Indicate(EncounterAction player_action, EncounterAction enemy_action,
+                                   engine::GameObject* special_icon) = 0;
+  virtual void WinLoseSentence(bool win) = 0;
+  virtual void ChainIndication(EncounterAction action, engine::GameObject* special_icon) = 0;
+  virtual void IndicateSpecialShowNextAction(EncounterAction action) = 0;
+};
+
+// One action button. Its action is Shoot, Shield or Load, or for the booster button the
+// equipped booster's action (None without a booster).
+class EncounterActionButtonInterface {
+ public:
+  virtual ~EncounterActionButtonInterface() = default;
+  virtual EncounterAction GetAction() const = 0;
+  virtual bool IsLocked() const = 0;
+  virtual void SetLocked(bool locked) = 0;
+  virtual void SetCanPerform(bool can_perform) = 0;
+  virtual void SetChainLocked(bool chain_locked) = 0;
+  virtual void EvaluateState() = 0;
+};
+
+class EncounterBoosterButtonInterface : public EncounterActionButtonInterface {
+ public:
+  virtual void SetBoosterType(BoosterType type) = 0;
+};
+
+// The four buttons ("EncounterButtonController"), in the order shoot, shield, load, booster.
+class EncounterButtonControllerInterface {
+ public:
+  virtual ~EncounterButtonControllerInterface() = default;
+  virtual std::vector<EncounterActionButtonInterface*> GetEncounterActionButtons() = 0;
+  virtual void ShowButtons(const std::vector<EncounterActionButtonInterface*>& excluded) = 0;
+  virtual void HideButtons() = 0;
+};
+
+// A side's heart row.
+class HealthPointsInterface {
+ public:
+  virtual ~HealthPointsInterface() = default;
+  virtual int GetCount() const = 0;
+  virtual int GetMaxHealth() const = 0;
+  // One heart on, unless the row is full.
+  virtual void Add() = 0;
+  // Stops at zero.
+  virtual void Remove(int amount) = 0;
+  virtual void SetCount(int count) = 0;
+  virtual void SetMaxHealth(int max_health) = 0;
+  virtual void SetCentering(bool on) = 0;
+};
+
+class EnemyMoodDisplayInterface {
+ public:
+  virtual ~EnemyMoodDisplayInterface() = default;
+  virtual void UpdateDisplay(EnemyMoodType mood) = 0;
+  virtual void ClearDisplay() = 0;
+  virtual void SetAncorPos(engine::GameObject* anchor) = 0;
+};
+
+class InfoControllerInterface {
+ public:
+  virtual ~InfoControllerInterface() = default;
+  virtual void ActivateInfo() = 0;
+};
+
+class IngameRewardControllerInterface {
+ public:
+  virtual ~IngameRewardControllerInterface() = default;
+  virtual void CleanUI(bool clean) = 0;
+  virtual void ActivateReward() = 0;
+  virtual bool RewardIsActive() const = 0;
+};
+
+// The boss-win bonus mode; activating shows its object.
+class BulletModeInterface {
+ public:
+  virtual ~BulletModeInterface() = default;
+  virtual void Activate() = 0;
+  virtual bool IsActive() const = 0;
+  virtual bool Started() const = 0;
+};
+
+// "ParvexAnalytics"; posts are not awaited.
+class ParvexAnalyticsInterface {
+ public:
+  virtual ~ParvexAnalyticsInterface() = default;
+  virtual void PostEventMessage(const std::string& event_type, const nlohmann::json& payload,
+                                bool event_context) = 0;
+};
+
+// "AnalyticsReporter".
+class AnalyticsReporterInterface {
+ public:
+  virtual ~AnalyticsReporterInterface() = default;
+  virtual void AddEncounterCount(bool with_whistle_energy) = 0;
+  virtual void AddReviveUsed() = 0;
+};
+
+// "IronsourceController". Exactly one of the callbacks comes, later, on the main thread.
+class IronsourceControllerInterface {
+ public:
+  virtual ~IronsourceControllerInterface() = default;
+  virtual void ShowRewardedVideoIfAvailable(const std::string& role, std::function<void()> reward,
+                                            std::function<void()> failure) = 0;
+};
+
+// "LootHorseController": the whistle count.
+class LootHorseControllerInterface {
+ public:
+  virtual ~LootHorseControllerInterface() = default;
+  virtual int GetUses() const = 0;
+};
+
+// "UnlockTracker".
+class UnlockTrackerInterface {
+ public:
+  virtual ~UnlockTrackerInterface() = default;
+  virtual void EvaluateAll() = 0;
+};
+
+}  // namespace corvane

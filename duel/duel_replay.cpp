@@ -1,0 +1,248 @@
+#include "duel/duel_replay.h"
+
+#include <atomic>
+#include <filesystem>
+#include <optional>
+#include <ostream>
+#include <stdexcept>
+#include <unistd.h>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "duel/encounter_controller.h"
+#include "duel/encounter_enemy.h"
+#include "duel/encounter_player.h"
+#include "duel/enum_text.h"
+#include "duel/game_scene.h"
+#include "duel/run_records.h"
+#include "engine/content.h"
+#include "engine/engine.h"
+#include "engine/headless.h"
+#include "engine/log.h"
+#include "foundation/kiln_application_data_provider.h"
+
+namespace corvane {
+namespace {
+
+constexpr double kReplayFrameSeconds = 0.25;
+constexpr int kMaxFramesPerTurn = 10000;
+
+class BadInput : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+struct Scenario {
+  std::uint64_t seed = 0;
+  int player_hearts = 3;
+  int player_bullets = 0;
+  BoosterType booster = BoosterType::None;
+  int booster_uses = 0;
+  EnemyConfig enemy;
+  int enemy_hearts = 3;
+  float favor_the_player_pct = 0;
+  std::optional<std::vector<EncounterAction>> enemy_actions;
+  std::vector<EncounterAction> player_actions;
+};
+
+EncounterAction ActionNamed(const engine::ContentNode& node) {
+  const auto name = node.As<std::string>();
+  const auto action = ParseEncounterAction(name);
+  if (!action) node.Fail("is not an action name: \"" + name + "\"");
+  return *action;
+}
+
+std::vector<EncounterAction> ActionList(const engine::ContentNode& node) {
+  if (!node.is_array()) node.Fail("is not a list");
+  std::vector<EncounterAction> actions;
+  for (std::size_t i = 0; i < node.size(); ++i) actions.push_back(ActionNamed(node.At(i)));
+  return actions;
+}
+
+Scenario ReadScenario(const std::string& text, const std::string& assets_folder) {
+  const engine::ContentNode root = engine::ParseContent(text, "scenario");
+  if (!root.is_object()) root.Fail("is not an object");
+  Scenario scenario;
+  scenario.seed = root.Get<std::uint64_t>("seed");
+
+  const engine::ContentNode player = root["player"];
+  scenario.player_hearts = player.Get<int>("hearts");
+  if (scenario.player_hearts < 1) player["hearts"].Fail("must be at least 1");
+  scenario.player_bullets = player.GetOr<int>("bullets", 0);
+  if (const auto booster = player.Optional("booster")) {
+    const auto name = booster->As<std::string>();
+    const auto type = ParseBoosterType(name);
+    if (!type) booster->Fail("is not a booster name: \"" + name + "\"");
+    scenario.booster = *type;
+  }
+  scenario.booster_uses = player.GetOr<int>("booster_uses", 0);
+
+  const engine::ContentNode enemy = root["enemy"];
+  if (const auto config = enemy.Optional("config")) {
+    scenario.enemy = ParseEnemyConfig(*config);
+  } else if (const auto id = enemy.Optional("template")) {
+    const EnemyContent content = LoadEnemyContent(assets_folder + "/" + EnemyContent::kFileName);
+    const EnemyConfig* found = content.FindTemplate(id->As<std::string>());
+    if (found == nullptr) id->Fail("names no enemy template");
+    scenario.enemy = *found;
+  } else {
+    enemy.Fail("has neither a template nor a config");
+  }
+  if (const auto behavior = enemy.Optional("behavior")) {
+    const auto name = behavior->As<std::string>();
+    const auto value = EnumFromText<EnemyBehaviorName>(name);
+    if (!value || !(IsLiveBehavior(*value) || *value == EnemyBehaviorName::None)) {
+      behavior->Fail("is not a behaviour that drives an enemy: \"" + name + "\"");
+    }
+    scenario.enemy.enemy_behavior_name = *value;
+  }
+  scenario.enemy_hearts = enemy.Get<int>("hearts");
+  if (scenario.enemy_hearts < 1) enemy["hearts"].Fail("must be at least 1");
+  scenario.favor_the_player_pct = enemy.GetOr<float>("favor_the_player_pct", 0);
+
+  if (const auto scripted = root.Optional("enemy_actions")) {
+    scenario.enemy_actions = ActionList(*scripted);
+  }
+  scenario.player_actions = ActionList(root["player_actions"]);
+  return scenario;
+}
+
+nlohmann::ordered_json SideState(const EncounterEntity& side) {
+  return nlohmann::ordered_json{{"hearts", side.GetHearts()},
+                        {"bullets", side.GetBullets()},
+                        {"shield_uses", side.GetShieldUses()},
+                        {"booster_uses", side.GetBoosterUses()}};
+}
+
+class TempFolder {
+ public:
+  TempFolder() {
+    static std::atomic<int> counter{0};
+    path_ = std::filesystem::temp_directory_path() /
+            ("corvane-duel-replay-" + std::to_string(::getpid()) + "-" +
+             std::to_string(counter++));
+    std::filesystem::create_directories(path_);
+  }
+  ~TempFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  std::string str() const { return path_.string(); }
+
+ private:
+  std::filesystem::path path_;
+};
+
+StandInActionButton* ButtonFor(engine::Engine& engine, EncounterAction action) {
+  const char* name = "BoosterButton";
+  if (action == EncounterAction::Shoot) name = "ShootButton";
+  if (action == EncounterAction::Load) name = "LoadButton";
+  if (action == EncounterAction::Shield) name = "ShieldButton";
+  engine::GameObject* object = engine.Find(name);
+  return object != nullptr ? object->GetComponent<StandInActionButton>() : nullptr;
+}
+
+int Play(const Scenario& scenario, const std::string& assets_folder, std::ostream& out,
+         std::ostream& err) {
+  const TempFolder data;
+  engine::HeadlessBackend backend;
+  backend.set_frame_delta(kReplayFrameSeconds);
+  engine::PlatformSettings platform;
+  platform.data_folder = data.str();
+  platform.assets_folder = assets_folder;
+  platform.random_seed = scenario.seed == 0 ? 1 : scenario.seed;
+  platform.worker_threads = 1;
+  engine::Engine engine(backend, platform);
+
+  engine.CreateObject("KilnApplicationDataProvider").AddComponent<KilnApplicationDataProvider>();
+  if (scenario.booster != BoosterType::None) {
+    BoosterDataSerializer().Save(BoosterWantedSave{scenario.booster, scenario.booster_uses});
+  }
+  engine.platform().preferences().SetInt(kPlayerHealthPref, scenario.player_hearts);
+
+  GameSceneSettings settings;
+  settings.run.wanted = "Replay";
+  settings.run.enemy_hearts = scenario.enemy_hearts;
+  settings.run.player_hearts = scenario.player_hearts;
+  settings.run.favor_the_player_pct = scenario.favor_the_player_pct;
+  EnemyBundle bundle;
+  bundle.wanted = "Replay";
+  bundle.is_random_order = false;
+  bundle.enemylist = {scenario.enemy};
+  bundle.enemy_boss = scenario.enemy;
+  settings.run.bundle = bundle;
+  settings.scripted_enemy_actions = scenario.enemy_actions;
+  RegisterGameScene(engine, settings);
+  engine.LoadSceneNow(kGameScene);
+
+  EncounterController* controller = EncounterController::GetInstance();
+  if (controller == nullptr || !controller->player || !controller->enemy) {
+    err << "error: the duel scene did not start\n";
+    return kReplayUnfinished;
+  }
+  controller->player->ammo->SetCount(scenario.player_bullets);
+
+  const auto settled = [&engine] {
+    return engine.RunUntil(
+        [] {
+          const EncounterController* live = EncounterController::GetInstance();
+          return live == nullptr || live->IsWaitingForPress() || live->IsEncounterEnded();
+        },
+        kMaxFramesPerTurn);
+  };
+
+  int turns = 0;
+  for (const EncounterAction action : scenario.player_actions) {
+    if (!settled()) break;
+    controller = EncounterController::GetInstance();
+    if (controller == nullptr || controller->IsEncounterEnded()) break;
+    StandInActionButton* button = ButtonFor(engine, action);
+    const std::string name(EncounterActionName(action));
+    if (button == nullptr || button->GetAction() != action) {
+      err << "error: player_actions[" << turns << "]: \"" << name
+          << "\" is neither Shoot, Load, Shield nor the equipped booster's action\n";
+      return kReplayBadInput;
+    }
+    if (!button->Press()) {
+      err << "error: player_actions[" << turns << "]: \"" << name
+          << "\" cannot be taken in turn " << turns + 1 << "\n";
+      return kReplayBadInput;
+    }
+    ++turns;
+    if (!settled()) break;
+    const EncounterPlayer& player = *controller->player;
+    const EncounterEnemy& enemy = *controller->enemy;
+    nlohmann::ordered_json line{{"turn", turns},
+                        {"player_action", name},
+                        {"enemy_action", std::string(EncounterActionName(enemy.GetCurrentAction()))},
+                        {"player", SideState(player)},
+                        {"enemy", SideState(enemy)}};
+    out << line.dump() << "\n";
+  }
+
+  controller = EncounterController::GetInstance();
+  std::string outcome = "unfinished";
+  if (controller != nullptr && controller->IsEncounterEnded() && controller->player &&
+      controller->enemy) {
+    outcome = controller->player->GetHearts() == 0 ? "lost" : "won";
+  }
+  out << nlohmann::ordered_json{{"outcome", outcome}, {"turns", turns}}.dump() << "\n";
+  return outcome == "unfinished" ? kReplayUnfinished : kReplayFinished;
+}
+
+}  // namespace
+
+int RunDuelReplay(const std::string& scenario_text, const std::string& assets_folder,
+                  std::ostream& out, std::ostream& err) {
+  Scenario scenario;
+  try {
+    scenario = ReadScenario(scenario_text, assets_folder);
+  } catch (const engine::ContentError& error) {
+    err << "error: " << error.what() << "\n";
+    return kReplayBadInput;
+  }
+  return Play(scenario, assets_folder, out, err);
+}
+
+}  // namespace corvane

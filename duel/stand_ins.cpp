@@ -1,0 +1,174 @@
+#include "duel/stand_ins.h"
+
+#include <algorithm>
+
+#include "duel/booster_utils.h"
+#include "duel/duel_audio.h"
+#include "duel/encounter_controller.h"
+#include "duel/encounter_player.h"
+#include "duel/run_records.h"
+#include "engine/content.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+
+namespace corvane {
+
+void FixedWantedRun::Awake() {
+  engine().DontDestroyOnLoad(game_object());
+  if (settings_.bundle) {
+    bundle_ = *settings_.bundle;
+    return;
+  }
+  const std::string path = engine().platform().assets_folder() + "/" + EnemyContent::kFileName;
+  const EnemyContent content = LoadEnemyContent(path);
+  const EnemyBundle* bundle = content.FindBundle(settings_.wanted);
+  if (bundle == nullptr) {
+    throw engine::ContentError(path, "/bundles",
+                               "has no bundle for the wanted \"" + settings_.wanted + "\"");
+  }
+  bundle_ = *bundle;
+}
+
+int FixedWantedRun::LoadPlayerHealth() const {
+  return engine().platform().preferences().GetInt(kPlayerHealthPref, settings_.player_hearts);
+}
+
+void FixedWantedRun::SavePlayerHealth(int health) {
+  engine().platform().preferences().SetInt(kPlayerHealthPref, health);
+}
+
+void FixedWantedRun::DoPlayerWinPreReward(const std::string&, EnemyType) {}
+
+void FixedWantedRun::EndEncounter(bool win) {
+  ++encounter_ends_;
+  outcome_ = win ? Outcome::Won : Outcome::Lost;
+  if (EncounterController* controller = EncounterController::GetInstance()) {
+    if (EncounterPlayer* player = controller->player.get()) player->OnEncounterEnd(win);
+  }
+}
+
+void FixedWantedRun::DoPlayerWin() { EndEncounter(true); }
+
+void FixedWantedRun::DoPlayerDeath(bool) { EndEncounter(false); }
+
+void FixedWantedRun::DoPlayerRevive() {
+  ++revives_;
+  outcome_ = Outcome::Revived;
+  if (engine().HasScene("game_scene")) engine().LoadScene("game_scene");
+}
+
+void FixedWantedRun::GoToMapScene(bool) { outcome_ = Outcome::Left; }
+
+engine::Routine ScriptedEnemyOnboarding::OnEncounterIntro(const std::string&, int) { co_return; }
+engine::Routine ScriptedEnemyOnboarding::OnEncounterIntroAfterActionUnlock(const std::string&,
+                                                                          int) {
+  co_return;
+}
+engine::Routine ScriptedEnemyOnboarding::OnProcessTurnEnd(const std::string&, int, int) {
+  co_return;
+}
+engine::Routine ScriptedEnemyOnboarding::OnEncounterWin(const std::string&, int) { co_return; }
+
+engine::Routine WaitingIndication::Indicate(EncounterAction, EncounterAction,
+                                            engine::GameObject*) {
+  ++indications;
+  co_await engine::WaitForSeconds{seconds};
+}
+
+EncounterAction StandInActionButton::GetAction() const {
+  if (action_ != EncounterAction::None) return action_;
+  return BoosterUtils::GetBoosterAction(booster_type);
+}
+
+bool StandInActionButton::IsActionable() const {
+  return !is_locked && can_perform && !is_chain_locked && GetAction() != EncounterAction::None;
+}
+
+bool StandInActionButton::Press() {
+  EncounterController* controller = EncounterController::GetInstance();
+  if (!IsActionable() || controller == nullptr) {
+    PlayDuelSound(AudioSourceType::ErrorButton);
+    return false;
+  }
+  return controller->StartProcessTurn(GetAction());
+}
+
+std::vector<EncounterActionButtonInterface*> StandInButtonController::GetEncounterActionButtons() {
+  std::vector<EncounterActionButtonInterface*> buttons;
+  for (StandInActionButton* button : {shoot.get(), shield.get(), load.get(), booster.get()}) {
+    if (button != nullptr) buttons.push_back(button);
+  }
+  return buttons;
+}
+
+void StandInButtonController::ShowButtons(
+    const std::vector<EncounterActionButtonInterface*>& excluded) {
+  for (StandInActionButton* button : {shoot.get(), shield.get(), load.get(), booster.get()}) {
+    if (button == nullptr) continue;
+    button->visible = std::find(excluded.begin(), excluded.end(), button) == excluded.end();
+  }
+}
+
+void StandInButtonController::HideButtons() {
+  for (StandInActionButton* button : {shoot.get(), shield.get(), load.get(), booster.get()}) {
+    if (button != nullptr) button->visible = false;
+  }
+}
+
+void CountingHeartRow::Add() {
+  if (count < max_health) ++count;
+}
+
+void CountingHeartRow::Remove(int amount) { count = std::max(count - amount, 0); }
+
+void CountingHeartRow::SetCount(int value) { count = std::max(value, 0); }
+
+void CountingHeartRow::SetMaxHealth(int value) {
+  max_health = value;
+  count = std::min(count, max_health);
+}
+
+void StandInAds::ShowRewardedVideoIfAvailable(const std::string&, std::function<void()> reward,
+                                              std::function<void()> failure) {
+  ++requests;
+  switch (mode) {
+    case Mode::Grant:
+      if (reward) reward();
+      break;
+    case Mode::Fail:
+      if (failure) failure();
+      break;
+    case Mode::Hold:
+      held_reward_ = std::move(reward);
+      held_failure_ = std::move(failure);
+      break;
+  }
+}
+
+void StandInAds::GrantHeld() {
+  auto reward = std::move(held_reward_);
+  held_reward_ = nullptr;
+  held_failure_ = nullptr;
+  if (reward) reward();
+}
+
+void StandInAds::FailHeld() {
+  auto failure = std::move(held_failure_);
+  held_reward_ = nullptr;
+  held_failure_ = nullptr;
+  if (failure) failure();
+}
+
+const RecordingAnalytics::Posted* RecordingAnalytics::Last(const std::string& event_type) const {
+  for (auto it = events.rbegin(); it != events.rend(); ++it) {
+    if (it->event_type == event_type) return &*it;
+  }
+  return nullptr;
+}
+
+void CountingAnalyticsReporter::AddEncounterCount(bool with_whistle_energy) {
+  ++encounters;
+  if (with_whistle_energy) ++encounters_with_whistles;
+}
+
+}  // namespace corvane

@@ -1,0 +1,128 @@
+#include "engine/sdl/looks.h"
+
+#include <cmath>
+
+#include "engine/sdl/name_hash.h"
+
+namespace engine::sdl {
+
+namespace {
+
+constexpr std::size_t kDerivedLabelLength = 14;
+
+bool ParseShape(std::string_view text, LookShape& shape) {
+  static const std::pair<std::string_view, LookShape> kShapes[] = {{"rect", LookShape::Rect},
+                                                                   {"rounded", LookShape::Rounded},
+                                                                   {"circle", LookShape::Circle},
+                                                                   {"heart", LookShape::Heart},
+                                                                   {"diamond", LookShape::Diamond}};
+  for (const auto& [name, value] : kShapes) {
+    if (text == name) {
+      shape = value;
+      return true;
+    }
+  }
+  return false;
+}
+
+Color FromHsv(float hue, float saturation, float value) {
+  const float h = std::fmod(hue, 1.0f) * 6;
+  const float c = value * saturation;
+  const float x = c * (1 - std::fabs(std::fmod(h, 2.0f) - 1));
+  const float m = value - c;
+  float r = 0, g = 0, b = 0;
+  switch (static_cast<int>(h)) {
+    case 0:
+      r = c, g = x;
+      break;
+    case 1:
+      r = x, g = c;
+      break;
+    case 2:
+      g = c, b = x;
+      break;
+    case 3:
+      g = x, b = c;
+      break;
+    case 4:
+      r = x, b = c;
+      break;
+    default:
+      r = c, b = x;
+      break;
+  }
+  return {r + m, g + m, b + m, 1};
+}
+
+}  // namespace
+
+bool Looks::ParseHexColor(std::string_view text, Color& color) {
+  if (text.size() != 7 || text[0] != '#') return false;
+  std::uint32_t rgb = 0;
+  for (const char c : text.substr(1)) {
+    int digit;
+    if (c >= '0' && c <= '9') {
+      digit = c - '0';
+    } else if (c >= 'a' && c <= 'f') {
+      digit = c - 'a' + 10;
+    } else if (c >= 'A' && c <= 'F') {
+      digit = c - 'A' + 10;
+    } else {
+      return false;
+    }
+    rgb = rgb * 16 + static_cast<std::uint32_t>(digit);
+  }
+  color = Color::FromRgb24(rgb);
+  return true;
+}
+
+Looks Looks::Load(const std::string& path) {
+  return FromContent(LoadContent(path));
+}
+
+Looks Looks::FromContent(const ContentNode& root) {
+  Looks looks;
+  const ContentNode entries = root["looks"];
+  if (!entries.is_object()) entries.Fail("must be an object of sprite names");
+  for (const auto& item : entries.json().items()) {
+    const ContentNode entry = entries[item.key()];
+    if (!entry.is_object()) entry.Fail("must be an object");
+    Look look;
+    const ContentNode color = entry["color"];
+    if (!ParseHexColor(color.As<std::string>(), look.color)) color.Fail("must be #RRGGBB");
+    if (const auto shape = entry.Optional("shape")) {
+      if (!ParseShape(shape->As<std::string>(), look.shape)) {
+        shape->Fail("must be rect, rounded, circle, heart or diamond");
+      }
+    }
+    if (const auto size = entry.Optional("size")) {
+      look.size = size->As<float>();
+      if (!(look.size > 0)) size->Fail("must be above 0");
+    }
+    look.label = entry.GetOr<std::string>("label", "");
+    looks.looks_.emplace(item.key(), std::move(look));
+  }
+  return looks;
+}
+
+Look Looks::Derived(std::string_view sprite) {
+  const std::uint32_t hash = NameHash(sprite);
+  Look look;
+  look.shape = LookShape::Rounded;
+  look.color =
+      FromHsv((hash & 0xFFFF) / 65536.0f, 0.45f + ((hash >> 16) & 0xFF) / 255.0f * 0.3f, 0.85f);
+  // The last part of a path names the picture best.
+  const std::size_t slash = sprite.rfind('/');
+  const std::string_view last = slash == std::string_view::npos ? sprite : sprite.substr(slash + 1);
+  look.label = std::string(last.substr(0, kDerivedLabelLength));
+  return look;
+}
+
+const Look& Looks::For(const std::string& sprite) const {
+  if (const auto found = looks_.find(sprite); found != looks_.end()) return found->second;
+  auto derived = derived_.find(sprite);
+  if (derived == derived_.end()) derived = derived_.emplace(sprite, Derived(sprite)).first;
+  return derived->second;
+}
+
+}  // namespace engine::sdl

@@ -1,0 +1,130 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "duel/encounter_controller.h"
+#include "duel/encounter_enemy.h"
+#include "duel/encounter_player.h"
+#include "duel/game_over_controller.h"
+#include "duel/game_scene.h"
+#include "duel/run_records.h"
+#include "duel/stand_ins.h"
+#include "foundation/kiln_application_data_provider.h"
+#include "foundation/stat_tracker.h"
+#include "tests/support/test_support.h"
+
+namespace corvane::testing {
+
+// A test enemy template: a plain Worm unless a test says otherwise.
+inline EnemyConfig TestEnemy(std::string id, EnemyType type = EnemyType::Worm,
+                             EnemyBehaviorName behavior = EnemyBehaviorName::Balanced,
+                             int chance_to_spacial = 0) {
+  EnemyConfig config;
+  config.id = std::move(id);
+  config.type = type;
+  config.enemy_behavior_name = behavior;
+  config.chance_to_spacial = chance_to_spacial;
+  return config;
+}
+
+inline EnemyBundle TestBundle(std::vector<EnemyConfig> enemies, EnemyConfig boss,
+                              bool random_order = false) {
+  EnemyBundle bundle;
+  bundle.wanted = "BanjoOne";
+  bundle.is_random_order = random_order;
+  bundle.enemylist = std::move(enemies);
+  bundle.enemy_boss = std::move(boss);
+  return bundle;
+}
+
+// A headless duel in the real "game_scene", driven frame by frame. Frames are long (0.1 s) so
+// that a duel takes a few hundred frames.
+class DuelTest : public HeadlessTest {
+ protected:
+  DuelTest() {
+    backend().set_frame_delta(0.1);
+    engine().CreateObject("KilnApplicationDataProvider").AddComponent<KilnApplicationDataProvider>();
+    engine().CreateObject("StatTracker").AddComponent<StatTracker>();
+    EncounterEnemy::seen_enemies_ix().clear();
+    settings.run.bundle = TestBundle({TestEnemy("first"), TestEnemy("second")},
+                                     TestEnemy("boss", EnemyType::Worm, EnemyBehaviorName::Balanced));
+  }
+
+  void SaveBooster(BoosterType type, int uses) {
+    BoosterDataSerializer().Save(BoosterWantedSave{type, uses});
+  }
+
+  // Builds the scene and plays the intro up to the first press.
+  void StartDuel() {
+    RegisterGameScene(engine(), settings);
+    engine().LoadSceneNow(kGameScene);
+    WaitForPress();
+  }
+
+  // Runs frames until the duel waits for a press or has ended; false when neither came.
+  bool WaitForPress() {
+    return engine().RunUntil(
+        [] {
+          const EncounterController* live = EncounterController::GetInstance();
+          return live != nullptr && (live->IsWaitingForPress() || live->IsEncounterEnded());
+        },
+        2000);
+  }
+
+  EncounterController& controller() { return *EncounterController::GetInstance(); }
+  EncounterPlayer& player() { return *controller().player; }
+  EncounterEnemy& enemy() { return *controller().enemy; }
+  FixedWantedRun& run() {
+    return *engine().Find("WantedController")->GetComponent<FixedWantedRun>();
+  }
+  RecordingAnalytics& analytics() {
+    return *engine().Find("ParvexAnalytics")->GetComponent<RecordingAnalytics>();
+  }
+  StandInAds& ads() { return *engine().Find("IronsourceController")->GetComponent<StandInAds>(); }
+  StandInActionButton& button(const char* name) {
+    return *engine().Find(name)->GetComponent<StandInActionButton>();
+  }
+  StandInActionButton& ButtonFor(EncounterAction action) {
+    switch (action) {
+      case EncounterAction::Shoot:
+        return button("ShootButton");
+      case EncounterAction::Load:
+        return button("LoadButton");
+      case EncounterAction::Shield:
+        return button("ShieldButton");
+      default:
+        return button("BoosterButton");
+    }
+  }
+  GameOverController& game_over() {
+    return *engine().Find("GameOverController", true)->GetComponent<GameOverController>();
+  }
+
+  // Presses the action's button and plays the turn out; false when the press was ignored.
+  bool PlayTurn(EncounterAction action) {
+    if (!ButtonFor(action).Press()) return false;
+    WaitForPress();
+    return true;
+  }
+  void PlayTurns(const std::vector<EncounterAction>& actions) {
+    for (const EncounterAction action : actions) {
+      ASSERT_TRUE(PlayTurn(action)) << "press of " << EncounterActionName(action) << " ignored";
+    }
+  }
+  // Lets the loss reach the game-over screen's buttons.
+  void WaitForGameOverButtons() {
+    engine().RunUntil(
+        [this] {
+          engine::GameObject* home = engine().Find("HomeButton");
+          return home != nullptr && home->active_in_hierarchy();
+        },
+        200);
+  }
+
+  float Stat(StatType type) { return StatTracker::GetInstance()->GetValue(type); }
+
+  GameSceneSettings settings;
+};
+
+}  // namespace corvane::testing

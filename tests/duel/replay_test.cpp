@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "duel/duel_replay.h"
+#include "tests/support/test_support.h"
+
+namespace corvane::testing {
+namespace {
+
+constexpr const char* kWon = R"({
+  "seed": 3,
+  "player": {"hearts": 3, "bullets": 0, "booster": "QuickDraw", "booster_uses": 2},
+  "enemy": {"template": "worm_kid", "behavior": "Balanced", "hearts": 2},
+  "enemy_actions": ["Load", "Load", "Shield", "Load"],
+  "player_actions": ["Load", "Shoot", "Load", "BoosterQuickDraw"]
+})";
+
+constexpr const char* kLost = R"({
+  "seed": 5,
+  "player": {"hearts": 1},
+  "enemy": {"config": {"id": "inline", "type": 9}, "hearts": 3, "favor_the_player_pct": 0},
+  "enemy_actions": ["Load", "Load", "DoubleDamage"],
+  "player_actions": ["Load", "Shield", "Load"]
+})";
+
+struct ToolRun {
+  int status;
+  std::vector<nlohmann::json> lines;
+  std::string err;
+};
+
+// Runs the built tool on a scenario file, as a user would.
+ToolRun RunTool(const std::string& scenario) {
+  const TempDir dir;
+  const std::string path = dir.str() + "/scenario.json";
+  const std::string err_path = dir.str() + "/err.txt";
+  std::ofstream(path) << scenario;
+  const std::string command =
+      std::string(DUEL_REPLAY_PATH) + " '" + path + "' 2>'" + err_path + "'";
+  FILE* pipe = ::popen(command.c_str(), "r");
+  ToolRun run{};
+  std::string out;
+  char buffer[4096];
+  while (std::size_t read = std::fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, read);
+  const int status = ::pclose(pipe);
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  std::istringstream lines(out);
+  for (std::string line; std::getline(lines, line);) run.lines.push_back(nlohmann::json::parse(line));
+  std::ifstream err(err_path);
+  std::getline(err, run.err);
+  return run;
+}
+
+TEST(DuelReplayToolTest, AWonScenarioPrintsEveryTurnAndTheOutcome) {
+  const ToolRun run = RunTool(kWon);
+  ASSERT_EQ(run.status, 0) << run.err;
+  ASSERT_EQ(run.lines.size(), 5u);
+  const nlohmann::json& first = run.lines[0];
+  EXPECT_EQ(first["turn"], 1);
+  EXPECT_EQ(first["player_action"], "Load");
+  EXPECT_EQ(first["enemy_action"], "Load");
+  EXPECT_EQ(first["player"],
+            (nlohmann::json{{"hearts", 3}, {"bullets", 1}, {"shield_uses", 3}, {"booster_uses", 2}}));
+  const nlohmann::json& last = run.lines[3];
+  EXPECT_EQ(last["turn"], 4);
+  EXPECT_EQ(last["player_action"], "BoosterQuickDraw");
+  EXPECT_EQ(last["player"]["booster_uses"], 1);
+  EXPECT_EQ(last["enemy"]["hearts"], 0);
+  EXPECT_EQ(run.lines[2]["enemy"]["shield_uses"], 2);
+  EXPECT_EQ(run.lines[4], (nlohmann::json{{"outcome", "won"}, {"turns", 4}}));
+}
+
+TEST(DuelReplayToolTest, ALostScenarioEndsWithTheLoss) {
+  const ToolRun run = RunTool(kLost);
+  ASSERT_EQ(run.status, 0) << run.err;
+  ASSERT_EQ(run.lines.size(), 4u);
+  EXPECT_EQ(run.lines[1]["enemy_action"], "Load");
+  EXPECT_EQ(run.lines[1]["player"]["shield_uses"], 2);
+  EXPECT_EQ(run.lines[2]["enemy_action"], "DoubleDamage");
+  EXPECT_EQ(run.lines[2]["player"]["hearts"], 0);
+  EXPECT_EQ(run.lines[2]["enemy"]["bullets"], 0);
+  EXPECT_EQ(run.lines[3], (nlohmann::json{{"outcome", "lost"}, {"turns", 3}}));
+}
+
+TEST(DuelReplayToolTest, AScenarioThatStopsEarlyIsUnfinished) {
+  std::ostringstream out;
+  std::ostringstream err;
+  const std::string scenario = R"({"seed": 1, "player": {"hearts": 3},
+      "enemy": {"template": "worm_old", "hearts": 3}, "player_actions": ["Load", "Shield"]})";
+  EXPECT_EQ(RunDuelReplay(scenario, CORVANE_TEST_ASSETS_DIR, out, err), kReplayUnfinished);
+  std::istringstream lines(out.str());
+  std::vector<std::string> all;
+  for (std::string line; std::getline(lines, line);) all.push_back(line);
+  ASSERT_EQ(all.size(), 3u);
+  EXPECT_EQ(nlohmann::json::parse(all[2])["outcome"], "unfinished");
+}
+
+struct BadScenario {
+  const char* name;
+  const char* text;
+  const char* fragment;
+};
+
+class DuelReplayInputTest : public ::testing::TestWithParam<BadScenario> {};
+
+TEST_P(DuelReplayInputTest, BadInputIsOneLineAndStatusTwo) {
+  const BadScenario& c = GetParam();
+  std::ostringstream out;
+  std::ostringstream err;
+  EXPECT_EQ(RunDuelReplay(c.text, CORVANE_TEST_ASSETS_DIR, out, err), kReplayBadInput);
+  const std::string message = err.str();
+  EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1) << message;
+  EXPECT_NE(message.find(c.fragment), std::string::npos) << message;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Replay, DuelReplayInputTest,
+    ::testing::Values(
+        BadScenario{"MalformedJson", R"({"seed": 1,)", "not valid JSON"},
+        BadScenario{"UnknownAction",
+                    R"({"seed": 1, "player": {"hearts": 3}, "enemy": {"template": "worm_kid", "hearts": 1},
+                        "player_actions": ["Load", "Reload"]})",
+                    "/player_actions/1 is not an action name: \"Reload\""},
+        BadScenario{"MissingField",
+                    R"({"seed": 1, "player": {}, "enemy": {"template": "worm_kid", "hearts": 1},
+                        "player_actions": []})",
+                    "/player/hearts is missing"},
+        BadScenario{"UnknownTemplate",
+                    R"({"seed": 1, "player": {"hearts": 3}, "enemy": {"template": "ghost", "hearts": 1},
+                        "player_actions": []})",
+                    "/enemy/template names no enemy template"},
+        BadScenario{"UnknownBehaviour",
+                    R"({"seed": 1, "player": {"hearts": 3},
+                        "enemy": {"template": "worm_kid", "behavior": "Mimic", "hearts": 1},
+                        "player_actions": []})",
+                    "/enemy/behavior"},
+        BadScenario{"NotTheEquippedBooster",
+                    R"({"seed": 1, "player": {"hearts": 3, "booster": "FullClip", "booster_uses": 1},
+                        "enemy": {"template": "worm_kid", "hearts": 1}, "player_actions": ["BoosterDeflect"]})",
+                    "player_actions[0]"},
+        BadScenario{"AnActionThatCannotBeTaken",
+                    R"({"seed": 1, "player": {"hearts": 3}, "enemy": {"template": "worm_kid", "hearts": 1},
+                        "player_actions": ["Shoot"]})",
+                    "cannot be taken in turn 1"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace corvane::testing

@@ -1,0 +1,368 @@
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "engine/content.h"
+#include "engine/presentation/camera.h"
+#include "engine/presentation/particle_system.h"
+#include "engine/presentation/sorting_group.h"
+#include "engine/presentation/sprite_renderer.h"
+#include "engine/presentation/trail_renderer.h"
+#include "engine/presentation/ui_text.h"
+#include "engine/sdl/offscreen_backend.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+using corvane::testing::LogCapture;
+using corvane::testing::TempDir;
+using engine::Color;
+using engine::GameObject;
+using engine::SpriteRenderer;
+using engine::Vec3;
+using engine::sdl::Looks;
+using engine::sdl::OffscreenBackend;
+using engine::sdl::OffscreenSettings;
+
+// 540 x 960 pixels showing 10 world units of height: 96 pixels a unit, the world's origin at the
+// picture's centre (270, 480), y up.
+constexpr float kPixelsPerUnit = 96;
+
+const char* const kTestLooks = R"({"looks": {
+  "red": {"shape": "rect", "color": "#FF0000"},
+  "blue": {"shape": "rect", "color": "#0000FF"},
+  "green": {"shape": "rect", "color": "#00FF00"},
+  "ball": {"shape": "circle", "color": "#FFFF00"},
+  "gem": {"shape": "diamond", "color": "#00FFFF", "size": 0.5}
+}})";
+
+struct Pixel {
+  int r, g, b;
+};
+
+bool Near(SDL_Color c, Pixel want, int tolerance = 40) {
+  return std::abs(c.r - want.r) <= tolerance && std::abs(c.g - want.g) <= tolerance &&
+         std::abs(c.b - want.b) <= tolerance;
+}
+
+class OffscreenRenderTest : public ::testing::Test {
+ protected:
+  explicit OffscreenRenderTest(OffscreenSettings settings = {}) {
+    engine::Log::SetConsoleLevel(engine::LogLevel::Error);
+    settings.render.sorting_layers = {"Back", "Default"};
+    backend_ = std::make_unique<OffscreenBackend>(settings);
+    engine_ = std::make_unique<engine::Engine>(*backend_,
+                                               corvane::testing::TestPlatformSettings(dir_.str()));
+    backend_->scene_renderer().SetLooks(
+        Looks::FromContent(engine::ParseContent(kTestLooks, "test_looks.json")));
+    GameObject& camera_object = engine_->CreateObject("Main Camera");
+    camera_object.set_tag(engine::Camera::kMainCameraTag);
+    camera_object.transform().position = {0, 0, -10};
+    auto& camera = camera_object.AddComponent<engine::Camera>();
+    camera.orthographic_size = 5;
+    camera.background_color = Color::FromRgb24(0x202020);
+  }
+  ~OffscreenRenderTest() override {
+    engine_.reset();
+    backend_.reset();
+  }
+
+  SpriteRenderer& AddSprite(const std::string& sprite, Vec3 position, int order = 0,
+                            GameObject* parent = nullptr, engine::Vec2 size = {2, 2}) {
+    GameObject& object = engine_->CreateObject(sprite, parent);
+    object.transform().position = position;
+    auto& renderer = object.AddComponent<SpriteRenderer>();
+    renderer.sprite = sprite;
+    renderer.sorting_order = order;
+    renderer.size = size;
+    return renderer;
+  }
+
+  // The picture's pixel at a world point.
+  SDL_Color At(float x, float y) const {
+    return backend_->PixelAt(static_cast<int>(270 + x * kPixelsPerUnit),
+                             static_cast<int>(480 - y * kPixelsPerUnit));
+  }
+
+  int CountNear(Pixel want, int left, int top, int right, int bottom, int tolerance = 40) const {
+    int count = 0;
+    for (int y = top; y < bottom; ++y) {
+      for (int x = left; x < right; ++x) count += Near(backend_->PixelAt(x, y), want, tolerance);
+    }
+    return count;
+  }
+
+  void Frame(int count = 1) { engine_->RunFrames(count); }
+
+  TempDir dir_;
+  std::unique_ptr<OffscreenBackend> backend_;
+  std::unique_ptr<engine::Engine> engine_;
+};
+
+TEST_F(OffscreenRenderTest, SceneBecomesARealPicture) {
+  AddSprite("red", {-1.5f, 3});
+  AddSprite("ball", {1.5f, 3});
+  AddSprite("gem", {-1.5f, 0});
+  AddSprite("some/unlisted_sprite", {1.5f, 0});
+  GameObject& label = engine_->CreateObject("Label");
+  label.transform().position = {0, -3, 0};
+  auto& text = label.AddComponent<engine::UIText>();
+  text.text = "Draw <color=#00FF00>GREEN</color> now";
+  text.font_size = 0.6f;
+  text.size = {5, 1};
+  text.alignment = engine::TextAlignment::Center;
+  text.color = Color::FromRgb24(0xFFFFFF);
+  Frame();
+
+  EXPECT_TRUE(Near(At(-1.5f, 3), {255, 0, 0}));
+  EXPECT_TRUE(Near(At(1.5f, 3), {255, 255, 0}));
+  // A circle leaves the corners of its box to the background; a diamond of half size its own.
+  EXPECT_TRUE(Near(At(1.5f + 0.95f, 3.95f), {32, 32, 32}));
+  EXPECT_TRUE(Near(At(-1.5f, 0), {0, 255, 255}));
+  EXPECT_TRUE(Near(At(-1.5f + 0.6f, 0), {32, 32, 32}));
+  // A sprite with no look of its own still shows: its colour comes from its name.
+  const SDL_Color derived = At(1.5f - 0.8f, 0.8f);
+  EXPECT_FALSE(Near(derived, {32, 32, 32}, 8));
+  const Color expected = Looks::Derived("some/unlisted_sprite").color;
+  EXPECT_TRUE(
+      Near(derived, {int(expected.r * 255), int(expected.g * 255), int(expected.b * 255)}, 3));
+
+  // The text's box: 5 x 1 units around (0, -3), so pixels 30..510 across and 720..816 down.
+  EXPECT_GT(CountNear({255, 255, 255}, 30, 720, 510, 816, 30), 150);
+  EXPECT_GT(CountNear({0, 255, 0}, 30, 720, 510, 816, 30), 150);
+  EXPECT_EQ(CountNear({0, 255, 0}, 0, 0, 540, 700, 30), 0);
+
+  std::set<std::uint32_t> colours;
+  const SDL_Surface& picture = backend_->surface();
+  for (int y = 0; y < picture.h; y += 3) {
+    for (int x = 0; x < picture.w; x += 3) {
+      const SDL_Color c = backend_->PixelAt(x, y);
+      colours.insert((c.r >> 4) << 8 | (c.g >> 4) << 4 | (c.b >> 4));
+    }
+  }
+  EXPECT_GT(colours.size(), 12u);
+  EXPECT_EQ(backend_->scene_renderer().items_drawn(), 5);
+}
+
+TEST_F(OffscreenRenderTest, InactiveObjectsAndDisabledRenderersAreNotDrawn) {
+  AddSprite("red", {-1.5f, 3}).game_object().SetActive(false);
+  AddSprite("blue", {1.5f, 3}).set_enabled(false);
+  GameObject& parent = engine_->CreateObject("Hidden parent");
+  AddSprite("green", {0, -2}, 0, &parent);
+  parent.SetActive(false);
+  Frame();
+  EXPECT_TRUE(Near(At(-1.5f, 3), {32, 32, 32}, 4));
+  EXPECT_TRUE(Near(At(1.5f, 3), {32, 32, 32}, 4));
+  EXPECT_TRUE(Near(At(0, -2), {32, 32, 32}, 4));
+  EXPECT_EQ(backend_->scene_renderer().items_drawn(), 0);
+}
+
+TEST_F(OffscreenRenderTest, TransformScalesRotatesAndFlips) {
+  // Scale 0.5 of a 2-unit sprite: a 1-unit square.
+  AddSprite("red", {-1.5f, 3}).transform().scale = {0.5f, 0.5f, 1};
+  // A thin bar turned a quarter turn stands upright.
+  SpriteRenderer& bar = AddSprite("blue", {1.5f, 0}, 0, nullptr, {3, 0.4f});
+  bar.transform().rotation_z = 90;
+  Frame();
+  EXPECT_TRUE(Near(At(-1.5f + 0.4f, 3), {255, 0, 0}));
+  EXPECT_TRUE(Near(At(-1.5f + 0.6f, 3), {32, 32, 32}, 4));
+  EXPECT_TRUE(Near(At(1.5f, 1.3f), {0, 0, 255}));
+  EXPECT_TRUE(Near(At(1.5f + 1.3f, 0), {32, 32, 32}, 4));
+}
+
+TEST_F(OffscreenRenderTest, CameraPositionMovesTheView) {
+  AddSprite("red", {1, 1});
+  engine_->FindWithTag(engine::Camera::kMainCameraTag)->transform().position = {1, 1, -10};
+  Frame();
+  EXPECT_TRUE(Near(At(0, 0), {255, 0, 0}));
+  EXPECT_TRUE(Near(At(-1.2f, 0), {32, 32, 32}, 4));
+}
+
+struct SortCase {
+  const char* name;
+  // Built in this order: the first sprite is created first.
+  const char* first_layer;
+  int first_order;
+  const char* second_layer;
+  int second_order;
+  bool group_first;  // the first sprite sits under a SortingGroup at Default, order 5
+  bool first_on_top;
+};
+
+class SortingTest : public OffscreenRenderTest, public ::testing::WithParamInterface<SortCase> {};
+
+TEST_P(SortingTest, OverlapShowsTheSpriteInFront) {
+  const SortCase& c = GetParam();
+  GameObject* parent = nullptr;
+  if (c.group_first) {
+    parent = &engine_->CreateObject("Group");
+    auto& group = parent->AddComponent<engine::SortingGroup>();
+    group.sorting_order = 5;
+  }
+  SpriteRenderer& first = AddSprite("red", {-0.5f, 0}, c.first_order, parent);
+  first.sorting_layer = c.first_layer;
+  SpriteRenderer& second = AddSprite("blue", {0.5f, 0}, c.second_order);
+  second.sorting_layer = c.second_layer;
+  Frame();
+  EXPECT_TRUE(Near(At(0, 0), c.first_on_top ? Pixel{255, 0, 0} : Pixel{0, 0, 255})) << c.name;
+  EXPECT_TRUE(Near(At(-1.2f, 0), {255, 0, 0}));
+  EXPECT_TRUE(Near(At(1.2f, 0), {0, 0, 255}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SortingTest,
+    ::testing::Values(
+        SortCase{"higher order in front", "Default", 3, "Default", 1, false, true},
+        SortCase{"lower order behind", "Default", -1, "Default", 0, false, false},
+        SortCase{"same order: later in front", "Default", 0, "Default", 0, false, false},
+        SortCase{"later layer wins over order", "Default", -50, "Back", 50, false, true},
+        SortCase{"unknown layer after known", "Zlayer", -50, "Default", 50, false, true},
+        SortCase{"group order overrides child's", "Default", -100, "Default", 0, true, true},
+        SortCase{"group order below a sprite's", "Default", 100, "Default", 6, true, false}),
+    [](const ::testing::TestParamInfo<SortCase>& info) { return std::to_string(info.index); });
+
+TEST_F(OffscreenRenderTest, TextDrawsInFrontOfItsOwnSpriteOnly) {
+  // A label on a button is seen; a panel in front of the button covers both.
+  SpriteRenderer& button = AddSprite("blue", {0, 0}, 0, nullptr, {4, 2});
+  auto& text = button.game_object().AddComponent<engine::UIText>();
+  text.text = "WWWWWW";
+  text.font_size = 0.8f;
+  text.size = {4, 1};
+  text.alignment = engine::TextAlignment::Center;
+  text.color = Color::FromRgb24(0xFFFFFF);
+  Frame();
+  EXPECT_GT(CountNear({255, 255, 255}, 78, 432, 462, 528, 30), 300);
+
+  // Half faded: white over blue.
+  text.color.a = 0.5f;
+  Frame();
+  EXPECT_EQ(CountNear({255, 255, 255}, 78, 432, 462, 528, 30), 0);
+  EXPECT_GT(CountNear({128, 128, 255}, 78, 432, 462, 528, 20), 300);
+
+  AddSprite("green", {0, 0}, 1, nullptr, {5, 3});
+  Frame();
+  EXPECT_EQ(CountNear({255, 255, 255}, 78, 432, 462, 528, 30), 0);
+}
+
+TEST_F(OffscreenRenderTest, ParticlesAndTrailsAreDrawn) {
+  GameObject& sparks = engine_->CreateObject("Sparks");
+  sparks.transform().position = {-1, 2, 0};
+  auto& system = sparks.AddComponent<engine::ParticleSystem>();
+  system.emission_rate = 0;
+  system.start_speed = 0;
+  system.velocity_spread = 0;
+  system.start_size = 0.6f;
+  system.start_lifetime = 5;
+  system.start_color = Color::FromRgb24(0xFF00FF);
+  system.Emit(3);
+
+  GameObject& bullet = engine_->CreateObject("Bullet");
+  auto& trail = bullet.AddComponent<engine::TrailRenderer>();
+  trail.start_color = Color::FromRgb24(0xFFFF00);
+  trail.end_color = Color::FromRgb24(0xFFFF00);
+  trail.width = 0.3f;
+  trail.time = 5;
+  for (int i = 0; i <= 10; ++i) {
+    bullet.transform().position = {-2.0f + i * 0.3f, -2, 0};
+    Frame();
+  }
+  EXPECT_TRUE(Near(At(-1, 2), {255, 0, 255}));
+  EXPECT_GT(CountNear({255, 255, 0}, 0, 650, 540, 690), 100);
+}
+
+TEST_F(OffscreenRenderTest, PictureIsWrittenAsPng) {
+  AddSprite("red", {-1, 1});
+  AddSprite("ball", {1, -1});
+  Frame();
+  const TempDir out;
+  const std::string path = out.str() + "/shot.png";
+  ASSERT_TRUE(backend_->SavePng(path));
+
+  SDL_Surface* const loaded = IMG_Load(path.c_str());
+  ASSERT_NE(loaded, nullptr) << IMG_GetError();
+  SDL_Surface* const argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_FreeSurface(loaded);
+  ASSERT_NE(argb, nullptr);
+  EXPECT_EQ(argb->w, 540);
+  EXPECT_EQ(argb->h, 960);
+  for (const auto& [x, y] : {std::pair{174, 384}, std::pair{366, 576}, std::pair{5, 5}}) {
+    const Uint32 pixel = static_cast<const Uint32*>(argb->pixels)[y * argb->pitch / 4 + x];
+    SDL_Color c;
+    SDL_GetRGBA(pixel, argb->format, &c.r, &c.g, &c.b, &c.a);
+    const SDL_Color want = backend_->PixelAt(x, y);
+    EXPECT_EQ((std::tuple{c.r, c.g, c.b}), (std::tuple{want.r, want.g, want.b})) << x << "," << y;
+  }
+  SDL_FreeSurface(argb);
+
+  LogCapture log;
+  EXPECT_FALSE(backend_->SavePng(out.str() + "/no/such/folder/shot.png"));
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "shot.png"));
+}
+
+class MissingFontTest : public OffscreenRenderTest {
+ protected:
+  static OffscreenSettings WithoutFont() {
+    OffscreenSettings settings;
+    settings.render.font_path = "/no/such/font.ttf";
+    return settings;
+  }
+  MissingFontTest() : OffscreenRenderTest(WithoutFont()) {}
+};
+
+TEST_F(MissingFontTest, TextIsSkippedWithOneErrorAndTheRestDrawn) {
+  LogCapture log;
+  AddSprite("red", {0, 2});
+  for (const char* words : {"First", "Second"}) {
+    GameObject& object = engine_->CreateObject(words);
+    object.AddComponent<engine::UIText>().text = words;
+  }
+  AddSprite("derived/with_label", {0, -2});
+  Frame(3);
+  EXPECT_EQ(log.Count(engine::LogLevel::Error), 1);
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "/no/such/font.ttf"));
+  EXPECT_TRUE(Near(At(0, 2), {255, 0, 0}));
+}
+
+TEST(LooksTest, AssetFileLoadsAndBadEntriesNameTheirField) {
+  const Looks looks = Looks::Load(std::string(CORVANE_TEST_ASSETS_DIR) + "/looks.json");
+  EXPECT_GT(looks.size(), 0);
+  EXPECT_TRUE(looks.Has("ammo_full"));
+
+  struct Bad {
+    const char* json;
+    const char* field;
+  };
+  for (const Bad& bad : {
+           Bad{R"({"looks": {"a": {"color": "red"}}})", "/looks/a/color"},
+           Bad{R"({"looks": {"a": {"color": "#12345G"}}})", "/looks/a/color"},
+           Bad{R"({"looks": {"a": {"color": "#123456", "shape": "star"}}})", "/looks/a/shape"},
+           Bad{R"({"looks": {"a": {"color": "#123456", "size": 0}}})", "/looks/a/size"},
+           Bad{R"({"looks": {"a": {"shape": "rect"}}})", "/looks/a/color"},
+           Bad{R"({"look": {}})", "/looks"},
+       }) {
+    try {
+      Looks::FromContent(engine::ParseContent(bad.json, "looks.json"));
+      ADD_FAILURE() << bad.json;
+    } catch (const engine::ContentError& error) {
+      EXPECT_EQ(error.file(), "looks.json");
+      EXPECT_EQ(error.field(), bad.field) << bad.json;
+    }
+  }
+}
+
+TEST(LooksTest, DerivedLooksAreStableAndTellNamesApart) {
+  const auto a = Looks::Derived("rewards/no_ads");
+  EXPECT_EQ(a.color, Looks::Derived("rewards/no_ads").color);
+  EXPECT_EQ(a.label, "no_ads");
+  EXPECT_NE(a.color, Looks::Derived("rewards/rv_sack").color);
+  const Looks none;
+  EXPECT_EQ(&none.For("x"), &none.For("x"));
+  EXPECT_EQ(none.For("x").color, Looks::Derived("x").color);
+}
+
+}  // namespace
