@@ -1,25 +1,39 @@
-// The game's entry point. Until the menus exist it runs a short headless demo of the first scene.
+// The game's entry point: a window when there is a display, a picture with --screenshot, or a
+// short headless run with --headless.
 
 #include <cstdlib>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "app/scenes.h"
+#include "engine/content.h"
 #include "engine/engine.h"
 #include "engine/headless.h"
 #include "engine/log.h"
+#include "engine/sdl/offscreen_backend.h"
+#include "engine/sdl/sdl_backend.h"
 #include "foundation/stat_tracker.h"
 
 namespace {
 
+enum class Mode { Window, Screenshot, Headless };
+
 struct Options {
+  Mode mode = Mode::Window;
   std::string data_folder;
-  int frames = 180;  // three seconds at 60 frames per second
+  std::string screenshot;
+  std::string scene;
+  int frames = -1;
 };
 
+constexpr int kDefaultHeadlessFrames = 180;   // three seconds at 60 frames per second
+constexpr int kDefaultScreenshotFrames = 240;  // past the intro's wait and the duel's intro
+
 int Usage() {
-  std::cerr << "usage: corvane [--data-folder DIR] [--frames N]\n";
+  std::cerr << "usage: corvane [--data-folder DIR] [--headless [--frames N]]\n"
+               "               [--screenshot FILE.png [--frames N] [--scene NAME]]\n";
   return 2;
 }
 
@@ -32,11 +46,81 @@ bool ParseOptions(int argc, char** argv, Options& options) {
     } else if (arg == "--frames" && has_value) {
       options.frames = std::atoi(argv[++i]);
       if (options.frames < 0) return false;
+    } else if (arg == "--screenshot" && has_value) {
+      options.mode = Mode::Screenshot;
+      options.screenshot = argv[++i];
+    } else if (arg == "--scene" && has_value) {
+      options.scene = argv[++i];
+    } else if (arg == "--headless") {
+      options.mode = Mode::Headless;
     } else {
       return false;
     }
   }
   return true;
+}
+
+// The game's drawing layers from back to front.
+engine::sdl::RenderSettings GameRenderSettings(const std::string& assets_folder) {
+  engine::sdl::RenderSettings render;
+  render.sorting_layers = {"Hide", "Default", "Highlight"};
+  render.looks_path = assets_folder + "/looks.json";
+  return render;
+}
+
+// Loads the first scene, or the scene asked for once the first one has set the managers up.
+void StartScenes(engine::Engine& engine, const std::string& scene) {
+  corvane::RegisterScenes(engine);
+  engine.LoadSceneNow(corvane::kIntroScene);
+  if (scene.empty() || scene == corvane::kIntroScene) return;
+  if (!engine.HasScene(scene)) {
+    engine::Log::Error("There is no scene \"" + scene + "\"");
+    return;
+  }
+  engine.LoadSceneNow(scene);
+}
+
+int RunHeadless(const engine::PlatformSettings& settings, const Options& options) {
+  engine::HeadlessBackend backend;
+  engine::Engine engine(backend, settings);
+  StartScenes(engine, options.scene);
+  engine.RunFrames(options.frames < 0 ? kDefaultHeadlessFrames : options.frames);
+  const corvane::StatTracker* stats = corvane::StatTracker::GetInstance();
+  const float days = stats ? stats->GetValue(corvane::StatType::DaysPlayed) : 0.0f;
+  engine::Log::Info("Ran " + std::to_string(engine.time().frame_count()) + " frames (" +
+                    std::to_string(engine.time().time()) + " s of game time); scene \"" +
+                    engine.active_scene() + "\" with " + std::to_string(engine.object_count()) +
+                    " objects; days played: " + std::to_string(static_cast<int>(days)));
+  engine.Quit();
+  return 0;
+}
+
+int RunScreenshot(const engine::PlatformSettings& settings, const Options& options) {
+  engine::sdl::OffscreenSettings shot;
+  shot.render = GameRenderSettings(settings.assets_folder);
+  engine::sdl::OffscreenBackend backend(shot);
+  engine::Engine engine(backend, settings);
+  StartScenes(engine, options.scene);
+  engine.RunFrames(options.frames < 0 ? kDefaultScreenshotFrames : options.frames);
+  const bool saved = backend.SavePng(options.screenshot);
+  if (saved) engine::Log::Info("Wrote " + options.screenshot);
+  engine.Quit();
+  return saved ? 0 : 1;
+}
+
+int RunWindow(const engine::PlatformSettings& settings, const Options& options) {
+  if (!engine::sdl::HasDisplay()) {
+    std::cerr << "corvane: no display; run it under xvfb-run, or draw one picture with "
+                 "--screenshot FILE.png\n";
+    return 1;
+  }
+  engine::sdl::WindowSettings window;
+  window.render = GameRenderSettings(settings.assets_folder);
+  engine::sdl::SdlBackend backend(window);
+  engine::Engine engine(backend, settings);
+  StartScenes(engine, options.scene);
+  engine::sdl::RunLoop(engine);
+  return 0;
 }
 
 }  // namespace
@@ -49,22 +133,24 @@ int main(int argc, char** argv) {
   settings.data_folder = options.data_folder;
   settings.assets_folder = CORVANE_ASSETS_DIR;
   settings.app_version = CORVANE_VERSION;
-  settings.launch_links = true;
+  settings.launch_links = options.mode == Mode::Window;
 
-  engine::HeadlessBackend backend;
-  engine::Engine engine(backend, settings);
-  corvane::RegisterScenes(engine);
-  engine::Log::Info("Corvane " + settings.app_version + ", data in " +
-                    engine.platform().data_folder());
-  engine.LoadSceneNow(corvane::kIntroScene);
-  engine.RunFrames(options.frames);
+  try {
+    corvane::ValidateContent(settings.assets_folder);
+  } catch (const engine::ContentError& error) {
+    std::cerr << "corvane: " << error.what() << "\n";
+    return 1;
+  }
 
-  const corvane::StatTracker* stats = corvane::StatTracker::GetInstance();
-  const float days = stats ? stats->GetValue(corvane::StatType::DaysPlayed) : 0.0f;
-  engine::Log::Info("Ran " + std::to_string(engine.time().frame_count()) + " frames (" +
-                    std::to_string(engine.time().time()) + " s of game time) in scene \"" +
-                    engine.active_scene() + "\" with " + std::to_string(engine.object_count()) +
-                    " objects; days played: " + std::to_string(static_cast<int>(days)));
-  engine.Quit();
+  try {
+    switch (options.mode) {
+      case Mode::Headless: return RunHeadless(settings, options);
+      case Mode::Screenshot: return RunScreenshot(settings, options);
+      case Mode::Window: return RunWindow(settings, options);
+    }
+  } catch (const std::exception& error) {
+    std::cerr << "corvane: " << error.what() << "\n";
+    return 1;
+  }
   return 0;
 }

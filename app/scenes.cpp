@@ -1,10 +1,17 @@
 #include "app/scenes.h"
 
+#include "app/intro_route.h"
+#include "duel/enemy_config.h"
 #include "duel/game_scene.h"
+#include "engine/content.h"
 #include "engine/presentation/camera.h"
+#include "foundation/audio_content.h"
+#include "foundation/audio_controller.h"
+#include "foundation/input_controller.h"
 #include "foundation/kiln_application_data_provider.h"
 #include "foundation/metadata_tracker.h"
 #include "foundation/set_fps.h"
+#include "foundation/sprite_data_provider.h"
 #include "foundation/stat_tracker.h"
 #include "foundation/version_updater.h"
 
@@ -19,10 +26,14 @@ void AddManager(engine::Engine& engine, const char* name) {
 void BuildIntro(engine::Engine& engine) {
   // The data folder is recorded before anything opens a store.
   AddManager<KilnApplicationDataProvider>(engine, "KilnApplicationDataProvider");
+  AddManager<InputController>(engine, "InputController");
+  AddManager<AudioController>(engine, "AudioController");
+  AddManager<SpriteDataProvider>(engine, "SpriteDataProvider");
   AddManager<StatTracker>(engine, "StatTracker");
   AddManager<MetadataTracker>(engine, "MetadataTracker");
   AddManager<SetFPS>(engine, "SetFPS");
   AddManager<VersionUpdater>(engine, "VersionUpdater");
+  AddManager<IntroRoute>(engine, "SceneNavigator");
 
   engine::GameObject& camera = engine.CreateObject("Main Camera");
   camera.set_tag("MainCamera");
@@ -34,6 +45,13 @@ void BuildIntro(engine::Engine& engine) {
 void RegisterScenes(engine::Engine& engine) {
   engine.RegisterScene(kIntroScene, BuildIntro);
   RegisterGameScene(engine);
+}
+
+void ValidateContent(const std::string& assets_folder) {
+  const std::string folder = assets_folder + "/";
+  LoadEnemyContent(folder + EnemyContent::kFileName);
+  LoadAudioContent(folder + "audio.json");
+  ReadSpriteData(engine::LoadContent(folder + "sprite_data.json"));
 }
 
 }  // namespace corvane

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "engine/engine.h"
 
 namespace corvane {
@@ -9,5 +11,9 @@ inline constexpr const char* kIntroScene = "intro";
 
 // Registers every scene of the game with its builder.
 void RegisterScenes(engine::Engine& engine);
+
+// Reads and checks every content file once, so a bad one stops the start with an error naming the
+// file and the field. Throws engine::ContentError.
+void ValidateContent(const std::string& assets_folder);
 
 }  // namespace corvane

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+
+#include "engine/object.h"
+#include "engine/routine.h"
+
+namespace corvane {
+
+// Stand-in for the intro's router until the menus exist: after the intro's wait it opens the duel
+// scene instead of the map.
+class IntroRoute final : public engine::Component {
+ public:
+  std::string next_scene = "game_scene";
+  double wait_seconds = 2.0;
+
+  void Start() override;
+
+ private:
+  engine::Routine Route();
+};
+
+}  // namespace corvane
