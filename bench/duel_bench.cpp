@@ -9,9 +9,11 @@
 #include <vector>
 
 #include "duel/ammo_controller.h"
+#include "duel/encounter_action_button.h"
 #include "duel/encounter_controller.h"
 #include "duel/encounter_entity.h"
 #include "duel/game_scene.h"
+#include "duel/health_points_controller.h"
 #include "duel/stand_ins.h"
 #include "engine/engine.h"
 #include "engine/headless.h"
@@ -40,7 +42,8 @@ corvane::EncounterEntity& MakeSide(engine::Engine& engine, const std::string& na
   auto& shield = engine.CreateObject(name + "Shield", &object).AddComponent<corvane::ShieldController>();
   shield.max_amount = 3;
   side.shield = &shield;
-  side.health.set(&engine.CreateObject(name + "Hearts", &object).AddComponent<corvane::CountingHeartRow>());
+  side.health.set(
+      &engine.CreateObject(name + "Hearts", &object).AddComponent<corvane::HealthPointsController>());
   return side;
 }
 
@@ -71,8 +74,8 @@ void BM_RuleResolution(benchmark::State& state) {
     a.ProcessAdversaryAction(b_action);
     b.ProcessAdversaryAction(a_action);
     if (a.GetHearts() == 0 || b.GetHearts() == 0) {
-      a.health->SetCount(3);
-      b.health->SetCount(3);
+      a.health->SetMaxHealth(3);
+      b.health->SetMaxHealth(3);
     }
     a.shielded = b.shielded = false;
     a.booster_uses = b.booster_uses = 3;
@@ -107,7 +110,7 @@ void BM_TenTurnDuel(benchmark::State& state) {
     const int ends = run.encounter_ends();
     for (const char* name : presses) {
       engine.RunUntil(waiting, 1000);
-      engine.Find(name)->GetComponent<corvane::StandInActionButton>()->Press();
+      corvane::PressActionButton(*engine.Find(name)->GetComponent<corvane::EncounterActionButton>());
     }
     engine.RunUntil([&run, ends] { return run.encounter_ends() > ends; }, 1000);
     if (run.encounter_ends() == ends) state.SkipWithError("the duel did not end");

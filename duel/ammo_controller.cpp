@@ -7,8 +7,7 @@
 namespace corvane {
 
 void AmmoController::Awake() {
-  if (!group_animator) group_animator = GetComponent<engine::SortingGroup>();
-  if (group_animator) own_layer_ = group_animator->sorting_layer;
+  if (!group_animator) group_animator = GetComponent<SortingGroupAnimator>();
 }
 
 void AmmoController::Start() { ClearSlotsBeyondCapacity(); }
@@ -75,12 +74,12 @@ engine::Vec3 AmmoController::GetCurrentTrasform() const {
 
 void AmmoController::HideController() {
   hidden_ = true;
-  if (group_animator) group_animator->sorting_layer = kHiddenLayer;
+  if (SortingGroupAnimator* group = group_animator.get()) group->HideGroup();
 }
 
 void AmmoController::DefualtController() {
   hidden_ = false;
-  if (group_animator) group_animator->sorting_layer = own_layer_;
+  if (SortingGroupAnimator* group = group_animator.get()) group->DefualtGroup();
 }
 
 void AmmoController::MultiplayerPosition() { transform().position = multiplayer_pos; }

@@ -6,8 +6,8 @@
 #include "engine/engine.h"
 #include "engine/math.h"
 #include "engine/object.h"
-#include "engine/presentation/sorting_group.h"
 #include "engine/presentation/sprite_renderer.h"
+#include "foundation/sorting_group_animator.h"
 
 namespace corvane {
 
@@ -15,12 +15,11 @@ namespace corvane {
 // uses and booster uses.
 class AmmoController : public engine::Component {
  public:
-  static constexpr const char* kHiddenLayer = "Hide";
-
   std::string ammo_sprite = "ammo_full";
   std::string empty_sprite = "ammo_empty";
   std::vector<engine::Ref<engine::SpriteRenderer>> ammo_pos;
-  engine::Ref<engine::SortingGroup> group_animator;
+  // Taken from the counter's own object when it wakes, unless the scene set one.
+  engine::Ref<SortingGroupAnimator> group_animator;
   int count = 0;
   int visual_count = 0;
   int max_amount = 6;
@@ -41,6 +40,7 @@ class AmmoController : public engine::Component {
   void UpdateCountVisual();
   // The highest full slot's position; asked only when count is at least 1.
   engine::Vec3 GetCurrentTrasform() const;
+  // Move the counter's drawing group to the hidden layer and back to its own.
   void HideController();
   void DefualtController();
   bool hidden() const { return hidden_; }
@@ -50,7 +50,6 @@ class AmmoController : public engine::Component {
   void ClearSlotsBeyondCapacity();
 
  private:
-  std::string own_layer_ = "Default";
   bool hidden_ = false;
 };
 

@@ -55,6 +55,9 @@ I* FindCollaborator(const engine::Engine& engine, std::string_view object_name) 
   return nullptr;
 }
 
+// What one stage of a wanted is.
+enum class EncounterType : int { Fight = 0, Merchant = 1 };
+
 // The current run ("WantedController").
 class WantedControllerInterface {
  public:
@@ -78,6 +81,11 @@ class WantedControllerInterface {
   virtual void DoPlayerRevive() = 0;
   virtual void DoPlayerDeath(bool use_encounter_end_delay) = 0;
   virtual void GoToMapScene(bool use_encounter_end_delay) = 0;
+  // The wanted's stages in order; the last is the boss fight.
+  virtual std::vector<EncounterType> GetWantedEncounters() const { return {}; }
+  virtual int GetWantedEncounterCount() const {
+    return static_cast<int>(GetWantedEncounters().size());
+  }
 };
 
 // Onboarding ("OnboardingController"). Its routines run on the duel controller.
@@ -93,6 +101,8 @@ class OnboardingControllerInterface {
   virtual std::vector<EncounterAction> GetAllowedButtons(const std::string& wanted, int stage,
                                                          int turn_count) const = 0;
   virtual bool ShouldShowBulletMode() const = 0;
+  // The enemy's trait may be shown before the onboarding chapter is done.
+  virtual bool ShouldShowTrait() const { return false; }
   virtual engine::Routine OnEncounterIntro(const std::string& wanted, int stage) = 0;
   virtual engine::Routine OnEncounterIntroAfterActionUnlock(const std::string& wanted,
                                                             int stage) = 0;
@@ -127,7 +137,8 @@ class EncounterActionButtonInterface {
   virtual void EvaluateState() = 0;
 };
 
-class EncounterBoosterButtonInterface : public EncounterActionButtonInterface {
+// Virtual, so that a booster button that is also an action button is one button to the duel.
+class EncounterBoosterButtonInterface : public virtual EncounterActionButtonInterface {
  public:
   virtual void SetBoosterType(BoosterType type) = 0;
 };
@@ -139,6 +150,10 @@ class EncounterButtonControllerInterface {
   virtual std::vector<EncounterActionButtonInterface*> GetEncounterActionButtons() = 0;
   virtual void ShowButtons(const std::vector<EncounterActionButtonInterface*>& excluded) = 0;
   virtual void HideButtons() = 0;
+  // The bonus modes and the tutorial put the uses counters and the player's hearts away.
+  virtual void HideResources() {}
+  virtual void ShowResources() {}
+  virtual void HidePlayerHP(bool hide) { (void)hide; }
 };
 
 // A side's heart row.
@@ -154,6 +169,19 @@ class HealthPointsInterface {
   virtual void SetCount(int count) = 0;
   virtual void SetMaxHealth(int max_health) = 0;
   virtual void SetCentering(bool on) = 0;
+  // What the turn's indication shows on the row before the rules take the hearts: the hit
+  // animation and sound, the last full heart drawn empty, the one before it drawn empty (a double
+  // hit), the newest heart drawn full (a heal). A row without pictures ignores them.
+  virtual void PlayHitClip() {}
+  virtual void RemoveVisual() {}
+  virtual void RemoveVisualBefore() {}
+  virtual void AddVisualBefore() {}
+  // Where the last heart (index max(count, 1) - 1) stands, in world units; the row's own place
+  // when it draws no hearts.
+  virtual engine::Vec3 GetLastHPPosition() const {
+    const auto* component = dynamic_cast<const engine::Component*>(this);
+    return component != nullptr ? component->game_object().world_position() : engine::Vec3{};
+  }
 };
 
 class EnemyMoodDisplayInterface {

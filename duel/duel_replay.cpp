@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "duel/encounter_action_button.h"
 #include "duel/encounter_controller.h"
 #include "duel/encounter_enemy.h"
 #include "duel/encounter_player.h"
@@ -134,13 +135,13 @@ class TempFolder {
   std::filesystem::path path_;
 };
 
-StandInActionButton* ButtonFor(engine::Engine& engine, EncounterAction action) {
+EncounterActionButton* ButtonFor(engine::Engine& engine, EncounterAction action) {
   const char* name = "BoosterButton";
   if (action == EncounterAction::Shoot) name = "ShootButton";
   if (action == EncounterAction::Load) name = "LoadButton";
   if (action == EncounterAction::Shield) name = "ShieldButton";
   engine::GameObject* object = engine.Find(name);
-  return object != nullptr ? object->GetComponent<StandInActionButton>() : nullptr;
+  return object != nullptr ? object->GetComponent<EncounterActionButton>() : nullptr;
 }
 
 int Play(const Scenario& scenario, const std::string& assets_folder, std::ostream& out,
@@ -197,14 +198,14 @@ int Play(const Scenario& scenario, const std::string& assets_folder, std::ostrea
     if (!settled()) break;
     controller = EncounterController::GetInstance();
     if (controller == nullptr || controller->IsEncounterEnded()) break;
-    StandInActionButton* button = ButtonFor(engine, action);
+    EncounterActionButton* button = ButtonFor(engine, action);
     const std::string name(EncounterActionName(action));
     if (button == nullptr || button->GetAction() != action) {
       err << "error: player_actions[" << turns << "]: \"" << name
           << "\" is neither Shoot, Load, Shield nor the equipped booster's action\n";
       return kReplayBadInput;
     }
-    if (!button->Press()) {
+    if (!PressActionButton(*button)) {
       err << "error: player_actions[" << turns << "]: \"" << name
           << "\" cannot be taken in turn " << turns + 1 << "\n";
       return kReplayBadInput;

@@ -364,10 +364,18 @@ engine::Routine EncounterController::StartIngameReward() {
 }
 
 bool EncounterController::Leave() {
+  return EndEarly([](WantedControllerInterface& run) { run.GoToMapScene(true); });
+}
+
+bool EncounterController::GiveUp() {
+  return EndEarly([](WantedControllerInterface& run) { run.DoPlayerDeath(false); });
+}
+
+bool EncounterController::EndEarly(const std::function<void(WantedControllerInterface&)>& end) {
   if (in_process_turn || encounter_ended_) return false;
   encounter_ended_ = true;
   waiting_for_press_ = false;
-  if (wanted_controller) wanted_controller->GoToMapScene(true);
+  if (WantedControllerInterface* run = wanted_controller.get()) end(*run);
   return true;
 }
 

@@ -85,8 +85,11 @@ class EncounterController : public engine::Component {
   engine::Routine StartBulletModeAndWaitFor();
   engine::Routine StartIngameReward();
 
-  // The way out: ends the run to the map. Ignored during a turn and once the duel has ended.
+  // The ways out, both ignored during a turn and once the duel has ended, so an encounter ends
+  // once. Leave (the pause button) goes back to the map after the encounter-end delay; GiveUp (the
+  // info panel) ends the run as lost at once.
   bool Leave();
+  bool GiveUp();
 
 
  protected:
@@ -96,6 +99,7 @@ class EncounterController : public engine::Component {
   int Stage() const;
 
  private:
+  bool EndEarly(const std::function<void(WantedControllerInterface&)>& end);
   static inline engine::Ref<EncounterController> _instance;
   static inline bool is_multiplayer = false;
 

@@ -3,13 +3,20 @@
 #include <string>
 
 #include "duel/ammo_controller.h"
+#include "duel/duel_hud.h"
+#include "duel/duel_hud_content.h"
+#include "duel/duel_panels.h"
+#include "duel/encounter_button_controller.h"
 #include "duel/encounter_controller.h"
 #include "duel/encounter_enemy.h"
 #include "duel/encounter_player.h"
 #include "duel/game_over_controller.h"
+#include "duel/indication_content.h"
 #include "engine/presentation/camera.h"
+#include "engine/presentation/camera_shake.h"
 #include "engine/presentation/sprite_renderer.h"
 #include "foundation/custom_button.h"
+#include "foundation/input_controller.h"
 
 namespace corvane {
 namespace {
@@ -42,19 +49,11 @@ Counter& AddCounter(engine::Engine& engine, engine::GameObject& parent, const st
   return counter;
 }
 
-CountingHeartRow& AddHearts(engine::Engine& engine, engine::GameObject& parent,
-                            const std::string& name) {
-  return engine.CreateObject(name, &parent).AddComponent<CountingHeartRow>();
-}
-
-StandInActionButton& AddButton(engine::Engine& engine, engine::GameObject& parent,
-                               const char* name, EncounterAction action) {
-  return engine.CreateObject(name, &parent).AddComponent<StandInActionButton>(action);
-}
-
 }  // namespace
 
 void BuildGameScene(engine::Engine& engine, const GameSceneSettings& settings) {
+  // The buttons register their listeners when they wake, so the input manager comes first.
+  AddManagerOnce<InputController>(engine, InputController::kObjectName);
   AddManagerOnce<FixedWantedRun>(engine, "WantedController", settings.run);
   AddManagerOnce<RecordingAnalytics>(engine, "ParvexAnalytics");
   AddManagerOnce<CountingAnalyticsReporter>(engine, "AnalyticsReporter");
@@ -66,27 +65,20 @@ void BuildGameScene(engine::Engine& engine, const GameSceneSettings& settings) {
 
   engine::GameObject& camera = engine.CreateObject("Main Camera");
   camera.set_tag("MainCamera");
-  camera.AddComponent<engine::Camera>();
+  // The portrait view: about 22 units high.
+  camera.AddComponent<engine::Camera>().orthographic_size = 11.1f;
+  camera.AddComponent<engine::CameraShake>();
   engine.CreateObject("MoodAncor").set_tag("MoodAncor");
 
-  engine::GameObject& buttons_object = engine.CreateObject("EncounterButtonController");
-  auto& buttons = buttons_object.AddComponent<StandInButtonController>();
-  StandInActionButton& shoot_button =
-      AddButton(engine, buttons_object, "ShootButton", EncounterAction::Shoot);
-  StandInActionButton& shield_button =
-      AddButton(engine, buttons_object, "ShieldButton", EncounterAction::Shield);
-  StandInActionButton& load_button =
-      AddButton(engine, buttons_object, "LoadButton", EncounterAction::Load);
-  StandInActionButton& booster_button =
-      AddButton(engine, buttons_object, "BoosterButton", EncounterAction::None);
-  buttons.shoot = &shoot_button;
-  buttons.shield = &shield_button;
-  buttons.load = &load_button;
-  buttons.booster = &booster_button;
+  const DuelHudContent hud = LoadDuelHudContent(engine.platform().assets_folder());
+  BuildEncounterBackground(engine, hud);
+  EncounterButtonController& buttons = BuildActionButtons(engine, hud);
+  EncounterActionButton& shoot_button = *buttons.shoot_button;
+  EncounterActionButton& shield_button = *buttons.shield_button;
+  EncounterActionButton& load_button = *buttons.load_button;
+  EncounterBoosterButton& booster_button = *buttons.booster_button;
 
-  auto& indication =
-      engine.CreateObject("EncounterActionIndicator").AddComponent<WaitingIndication>();
-  indication.seconds = settings.indication_seconds;
+  EncounterActionIndicator& indication = BuildActionIndicator(engine);
   auto& reward = engine.CreateObject("IngameRewardController").AddComponent<NeverActiveReward>();
 
   engine::GameObject& controller_object = engine.CreateObject("EncounterController");
@@ -100,7 +92,11 @@ void BuildGameScene(engine::Engine& engine, const GameSceneSettings& settings) {
   enemy.renderer = &engine.CreateObject("EnemyRenderer", &enemy_object);
   enemy.ammo = &AddCounter<AmmoController>(engine, enemy_object, "EnemyAmmo", 6);
   enemy.shield = &AddCounter<ShieldController>(engine, enemy_object, "EnemyShield", 3);
-  enemy.health.set(&AddHearts(engine, enemy_object, "EnemyHearts"));
+  enemy.health.set(&BuildHeartRow(engine, enemy_object, "EnemyHearts", hud, hud.enemy_hearts, 3,
+                                  false));
+  PlaceCounter(*enemy.ammo, hud, hud.enemy_ammo);
+  PlaceCounter(*enemy.shield, hud, hud.enemy_shield);
+  BuildMoodDisplay(engine, enemy_object, enemy, hud);
   enemy.action_indicator.set(&indication);
 
   engine::GameObject& player_object = engine.CreateObject("EncounterPlayer", &controller_object);
@@ -109,8 +105,16 @@ void BuildGameScene(engine::Engine& engine, const GameSceneSettings& settings) {
   player.shield = &AddCounter<ShieldController>(engine, player_object, "PlayerShield", 3);
   player.booster_use_controller =
       &AddCounter<BoosterUseController>(engine, player_object, "PlayerBoosterUses", 6);
-  CountingHeartRow& player_hearts = AddHearts(engine, player_object, "PlayerHearts");
+  HealthPointsController& player_hearts =
+      BuildHeartRow(engine, player_object, "PlayerHearts", hud, hud.player_hearts, 3, true);
   player.health.set(&player_hearts);
+  PlaceCounterUnderButton(*player.ammo, hud, hud.shoot.x);
+  PlaceCounterUnderButton(*player.shield, hud, hud.shield.x);
+  PlaceCounterUnderButton(*player.booster_use_controller, hud, hud.booster.x);
+  buttons.ammo_uses = player.ammo.get();
+  buttons.shield_uses = player.shield.get();
+  buttons.booster_uses = player.booster_use_controller.get();
+  buttons.player_hp = player_hearts.GetComponent<SortingGroupAnimator>();
   player.shoot_button.set(&shoot_button);
   player.shield_button.set(&shield_button);
   player.load_button.set(&load_button);
@@ -135,6 +139,7 @@ void BuildGameScene(engine::Engine& engine, const GameSceneSettings& settings) {
   controller.player = &player;
   controller.gameover_controller = &game_over;
   controller.ingame_reward_controller.set(&reward);
+  BuildDuelPanels(engine, controller, buttons, enemy, indication);
 }
 
 void RegisterGameScene(engine::Engine& engine, GameSceneSettings settings) {

@@ -19,7 +19,6 @@ struct GameSceneSettings {
   StandInAds::Mode ads_mode = StandInAds::Mode::Grant;
   // The enemy's actions turn by turn, through the onboarding stand-in; none: the enemy's AI.
   std::optional<std::vector<EncounterAction>> scripted_enemy_actions;
-  double indication_seconds = 0.1;
   // Adds the duel controller to its object; empty adds the plain one.
   std::function<EncounterController&(engine::GameObject&)> make_controller;
 };

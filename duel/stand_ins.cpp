@@ -1,9 +1,5 @@
 #include "duel/stand_ins.h"
 
-#include <algorithm>
-
-#include "duel/booster_utils.h"
-#include "duel/duel_audio.h"
 #include "duel/encounter_controller.h"
 #include "duel/encounter_player.h"
 #include "duel/run_records.h"
@@ -68,65 +64,6 @@ engine::Routine ScriptedEnemyOnboarding::OnProcessTurnEnd(const std::string&, in
   co_return;
 }
 engine::Routine ScriptedEnemyOnboarding::OnEncounterWin(const std::string&, int) { co_return; }
-
-engine::Routine WaitingIndication::Indicate(EncounterAction, EncounterAction,
-                                            engine::GameObject*) {
-  ++indications;
-  co_await engine::WaitForSeconds{seconds};
-}
-
-EncounterAction StandInActionButton::GetAction() const {
-  if (action_ != EncounterAction::None) return action_;
-  return BoosterUtils::GetBoosterAction(booster_type);
-}
-
-bool StandInActionButton::IsActionable() const {
-  return !is_locked && can_perform && !is_chain_locked && GetAction() != EncounterAction::None;
-}
-
-bool StandInActionButton::Press() {
-  EncounterController* controller = EncounterController::GetInstance();
-  if (!IsActionable() || controller == nullptr) {
-    PlayDuelSound(AudioSourceType::ErrorButton);
-    return false;
-  }
-  return controller->StartProcessTurn(GetAction());
-}
-
-std::vector<EncounterActionButtonInterface*> StandInButtonController::GetEncounterActionButtons() {
-  std::vector<EncounterActionButtonInterface*> buttons;
-  for (StandInActionButton* button : {shoot.get(), shield.get(), load.get(), booster.get()}) {
-    if (button != nullptr) buttons.push_back(button);
-  }
-  return buttons;
-}
-
-void StandInButtonController::ShowButtons(
-    const std::vector<EncounterActionButtonInterface*>& excluded) {
-  for (StandInActionButton* button : {shoot.get(), shield.get(), load.get(), booster.get()}) {
-    if (button == nullptr) continue;
-    button->visible = std::find(excluded.begin(), excluded.end(), button) == excluded.end();
-  }
-}
-
-void StandInButtonController::HideButtons() {
-  for (StandInActionButton* button : {shoot.get(), shield.get(), load.get(), booster.get()}) {
-    if (button != nullptr) button->visible = false;
-  }
-}
-
-void CountingHeartRow::Add() {
-  if (count < max_health) ++count;
-}
-
-void CountingHeartRow::Remove(int amount) { count = std::max(count - amount, 0); }
-
-void CountingHeartRow::SetCount(int value) { count = std::max(value, 0); }
-
-void CountingHeartRow::SetMaxHealth(int value) {
-  max_health = value;
-  count = std::min(count, max_health);
-}
 
 void StandInAds::ShowRewardedVideoIfAvailable(const std::string&, std::function<void()> reward,
                                               std::function<void()> failure) {

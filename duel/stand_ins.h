@@ -4,10 +4,6 @@
 // that the duel runs on its own; each goes when the real part lands:
 //   FixedWantedRun         -> the wanted run controller
 //   ScriptedEnemyOnboarding-> onboarding (only its scripted enemy actions)
-//   WaitingIndication      -> the turn indication sequence
-//   StandInActionButton,
-//   StandInButtonController-> the action buttons
-//   CountingHeartRow       -> the heart row
 //   NeverActiveReward      -> the post-duel reward
 //   StandInAds             -> the ads controller
 //   RecordingAnalytics,
@@ -43,6 +39,9 @@ class FixedWantedRun : public engine::Component, public WantedControllerInterfac
     float favor_the_player_pct = 0;
     // The wanted's enemies; empty: the bundle of `wanted` in the enemies file.
     std::optional<EnemyBundle> bundle;
+    // The wanted's stages; the last is the boss.
+    std::vector<EncounterType> encounters{EncounterType::Fight, EncounterType::Merchant,
+                                          EncounterType::Fight};
   };
   enum class Outcome { None, Won, Lost, Left, Revived };
 
@@ -69,6 +68,7 @@ class FixedWantedRun : public engine::Component, public WantedControllerInterfac
   void DoPlayerRevive() override;
   void DoPlayerDeath(bool use_encounter_end_delay) override;
   void GoToMapScene(bool use_encounter_end_delay) override;
+  std::vector<EncounterType> GetWantedEncounters() const override { return settings_.encounters; }
 
   Outcome outcome() const { return outcome_; }
   int revives() const { return revives_; }
@@ -111,80 +111,6 @@ class ScriptedEnemyOnboarding : public engine::Component, public OnboardingContr
 
  private:
   std::vector<EncounterAction> script_;
-};
-
-// Stand-in: the turn's indication only waits a short fixed time.
-class WaitingIndication : public engine::Component, public EncounterActionIndicatorInterface {
- public:
-  double seconds = 0.1;
-  int indications = 0;
-  int chain_indications = 0;
-  std::optional<bool> last_sentence_win;
-
-  engine::Routine Indicate(EncounterAction player_action, EncounterAction enemy_action,
-                           engine::GameObject* special_icon) override;
-  void WinLoseSentence(bool win) override { last_sentence_win = win; }
-  void ChainIndication(EncounterAction, engine::GameObject*) override { ++chain_indications; }
-  void IndicateSpecialShowNextAction(EncounterAction) override {}
-};
-
-// Stand-in: an action button without a picture. A press acts only when the button is
-// actionable (unlocked, able, not chain-locked) and the duel waits for a press.
-class StandInActionButton : public engine::Component, public EncounterBoosterButtonInterface {
- public:
-  explicit StandInActionButton(EncounterAction action) : action_(action) {}
-
-  EncounterAction GetAction() const override;
-  bool IsLocked() const override { return is_locked; }
-  void SetLocked(bool locked) override { is_locked = locked; }
-  void SetCanPerform(bool can) override { can_perform = can; }
-  void SetChainLocked(bool chain_locked) override { is_chain_locked = chain_locked; }
-  void EvaluateState() override { ++evaluations; }
-  void SetBoosterType(BoosterType type) override { booster_type = type; }
-
-  bool IsActionable() const;
-  // The click: true when it started a turn.
-  bool Press();
-
-  bool is_locked = false;
-  bool can_perform = true;
-  bool is_chain_locked = false;
-  bool visible = true;
-  int evaluations = 0;
-  BoosterType booster_type = BoosterType::None;
-
- private:
-  EncounterAction action_;  // None: the booster button
-};
-
-// Stand-in: the four buttons, shown and hidden as a flag.
-class StandInButtonController : public engine::Component,
-                                public EncounterButtonControllerInterface {
- public:
-  Wired<StandInActionButton> shoot;
-  Wired<StandInActionButton> shield;
-  Wired<StandInActionButton> load;
-  Wired<StandInActionButton> booster;
-
-  std::vector<EncounterActionButtonInterface*> GetEncounterActionButtons() override;
-  void ShowButtons(const std::vector<EncounterActionButtonInterface*>& excluded) override;
-  void HideButtons() override;
-};
-
-// Stand-in: a heart row that is only a counter.
-class CountingHeartRow : public engine::Component, public HealthPointsInterface {
- public:
-  int count = 3;
-  int max_health = 3;
-  bool centering = true;
-
-  int GetCount() const override { return count; }
-  int GetMaxHealth() const override { return max_health; }
-  void Add() override;
-  void Remove(int amount) override;
-  void SetCount(int value) override;
-  void SetMaxHealth(int value) override;
-  void SetCentering(bool on) override { centering = on; }
 };
 
 // Stand-in: the post-duel reward never shows.

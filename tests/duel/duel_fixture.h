@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "duel/encounter_action_button.h"
 #include "duel/encounter_controller.h"
 #include "duel/encounter_enemy.h"
 #include "duel/encounter_player.h"
@@ -82,10 +83,12 @@ class DuelTest : public HeadlessTest {
     return *engine().Find("ParvexAnalytics")->GetComponent<RecordingAnalytics>();
   }
   StandInAds& ads() { return *engine().Find("IronsourceController")->GetComponent<StandInAds>(); }
-  StandInActionButton& button(const char* name) {
-    return *engine().Find(name)->GetComponent<StandInActionButton>();
+  EncounterActionButton& button(const char* name) {
+    return *engine().Find(name)->GetComponent<EncounterActionButton>();
   }
-  StandInActionButton& ButtonFor(EncounterAction action) {
+  // A click on the button; true when it started a turn.
+  bool Press(const char* name) { return PressActionButton(button(name)); }
+  EncounterActionButton& ButtonFor(EncounterAction action) {
     switch (action) {
       case EncounterAction::Shoot:
         return button("ShootButton");
@@ -103,7 +106,7 @@ class DuelTest : public HeadlessTest {
 
   // Presses the action's button and plays the turn out; false when the press was ignored.
   bool PlayTurn(EncounterAction action) {
-    if (!ButtonFor(action).Press()) return false;
+    if (!PressActionButton(ButtonFor(action))) return false;
     WaitForPress();
     return true;
   }

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "duel/action_indication_icon.h"
+#include "duel/action_speach_bubble.h"
+#include "duel/enemy_interaction_text.h"
 #include "tests/duel/duel_fixture.h"
 
 namespace corvane::testing {
@@ -32,9 +36,13 @@ TEST_F(DuelTest, AWonDuelEndsTheEncounterOnceAndSavesTheBooster) {
   EXPECT_EQ(done->payload["hp_lost"], 0);
   EXPECT_EQ(done->payload["booster_type"], "QuickDraw");
   EXPECT_EQ(BoosterDataSerializer().Load(), (BoosterWantedSave{BoosterType::QuickDraw, 2}));
-  EXPECT_EQ(engine().Find("EncounterActionIndicator")->GetComponent<WaitingIndication>()
-                ->last_sentence_win,
-            true);
+  // The enemy's losing line: one of the chapter's "Player_Win" lines.
+  const auto& lines =
+      engine().Find("EnemyInteractionText")->GetComponent<EnemyInteractionText>()->texts;
+  const std::vector<std::string>& win_lines = lines.at("Player_Win_banjo");
+  const std::string said =
+      engine().Find("ActionSpeachBubble")->GetComponent<ActionSpeachBubble>()->action_text;
+  EXPECT_NE(std::find(win_lines.begin(), win_lines.end(), said), win_lines.end()) << said;
 }
 
 TEST_F(DuelTest, ALostDuelShowsTheGameOverScreenAndHomeEndsTheRunOnce) {
@@ -220,19 +228,21 @@ TEST_F(DuelTest, PressesCountOnlyWhileTheDuelWaitsForOne) {
   RegisterGameScene(engine(), settings);
   engine().LoadSceneNow(kGameScene);
   RunFrames(2);
-  EXPECT_FALSE(button("LoadButton").Press()) << "intro";
+  EXPECT_FALSE(Press("LoadButton")) << "intro";
   WaitForPress();
 
-  EXPECT_TRUE(button("BoosterButton").Press());
-  EXPECT_FALSE(button("LoadButton").Press()) << "during the turn";
+  EXPECT_TRUE(Press("BoosterButton"));
+  EXPECT_FALSE(Press("LoadButton")) << "during the turn";
   engine().RunUntil([this] { return !controller().IsinTurnProcess(); }, 200);
-  EXPECT_FALSE(button("ShootButton").Press()) << "during the turn's tail";
+  EXPECT_FALSE(Press("ShootButton")) << "during the turn's tail";
   WaitForPress();
   EXPECT_EQ(player().GetBullets(), 3);
 
-  // The booster's last use locked its button.
-  EXPECT_TRUE(button("BoosterButton").is_locked);
-  EXPECT_FALSE(button("BoosterButton").Press());
+  // The booster's last use put its button out of action, and it looks locked.
+  EXPECT_FALSE(button("BoosterButton").IsButtonActionable());
+  EXPECT_EQ(button("BoosterButton").button_animator->GetInteger(EncounterActionButton::kStateParameter),
+            EncounterActionButton::kStateLocked);
+  EXPECT_FALSE(Press("BoosterButton"));
   EXPECT_EQ(player().GetBoosterUses(), 0);
 
   ASSERT_TRUE(PlayTurn(A::Shoot));
@@ -243,13 +253,13 @@ TEST_F(DuelTest, PressesCountOnlyWhileTheDuelWaitsForOne) {
 
 TEST_F(DuelTest, TheWayOutIsIgnoredDuringATurn) {
   StartDuel();
-  ASSERT_TRUE(button("LoadButton").Press());
+  ASSERT_TRUE(Press("LoadButton"));
   EXPECT_FALSE(controller().Leave());
   WaitForPress();
   EXPECT_TRUE(controller().Leave());
   EXPECT_EQ(run().outcome(), FixedWantedRun::Outcome::Left);
   EXPECT_FALSE(controller().Leave());
-  EXPECT_FALSE(button("LoadButton").Press());
+  EXPECT_FALSE(Press("LoadButton"));
 }
 
 TEST_F(DuelTest, AMerchantStopHasNoTemplateAndPlaysNoTurn) {
@@ -261,11 +271,11 @@ TEST_F(DuelTest, AMerchantStopHasNoTemplateAndPlaysNoTurn) {
   EXPECT_EQ(enemy().GetCurrentEnemyConfig(), nullptr);
   EXPECT_EQ(enemy().GetSpecialIcon(), nullptr);
   EXPECT_TRUE(player().shoot_locked && player().load_locked && player().shield_locked);
-  EXPECT_TRUE(button("LoadButton").visible);
+  EXPECT_FALSE(button("LoadButton").IsHidden());
   EXPECT_FALSE(controller().IsWaitingForPress());
   EXPECT_FALSE(controller().StartProcessTurn(A::Load));
-  EXPECT_EQ(engine().Find("EncounterActionIndicator")->GetComponent<WaitingIndication>()->indications,
-            0);
+  // No turn was shown: no icon was copied out of its (inactive) template.
+  EXPECT_TRUE(engine().FindObjectsOfType<ActionIndicationIcon>().empty());
 }
 
 TEST_F(DuelTest, ShieldAgainstAShotIsAPerfectBlock) {

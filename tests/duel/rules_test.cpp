@@ -4,6 +4,7 @@
 #include <string>
 
 #include "duel/booster_utils.h"
+#include "duel/health_points_controller.h"
 #include "engine/files.h"
 #include "engine/random.h"
 #include "tests/duel/duel_fixture.h"
@@ -15,7 +16,7 @@ using A = EncounterAction;
 
 struct Side {
   EncounterEntity* entity;
-  CountingHeartRow* hearts;
+  HealthPointsController* hearts;
 };
 
 struct PairCase {
@@ -39,12 +40,14 @@ class ActionPairTest : public DuelTest, public ::testing::WithParamInterface<Pai
     auto& ammo = engine().CreateObject(name + "Ammo", &object).AddComponent<AmmoController>();
     auto& shield = engine().CreateObject(name + "Shield", &object).AddComponent<ShieldController>();
     shield.max_amount = 3;
-    auto& row = engine().CreateObject(name + "Hearts", &object).AddComponent<CountingHeartRow>();
+    auto& row =
+        engine().CreateObject(name + "Hearts", &object).AddComponent<HealthPointsController>();
     side.ammo = &ammo;
     side.shield = &shield;
     side.health.set(&row);
     ammo.SetCount(bullets);
-    row.count = hearts;
+    row.SetMaxHealth(3);
+    row.SetCount(hearts);
     side.shield_uses = shield_uses;
     side.booster_uses = 3;
     return {&side, &row};
