@@ -16,7 +16,7 @@ class OffscreenBackend::PictureRenderer final : public Renderer {
     if (!surface_) throw std::runtime_error(std::string("No picture: ") + SDL_GetError());
     renderer_.reset(SDL_CreateSoftwareRenderer(surface_.get()));
     if (!renderer_) throw std::runtime_error(std::string("No renderer: ") + SDL_GetError());
-    scene_ = std::make_unique<SceneRenderer>(*renderer_, settings);
+    scene_ = std::make_unique<SceneRenderer>(*renderer_, *surface_, settings);
   }
 
   ~PictureRenderer() override { scene_.reset(); }

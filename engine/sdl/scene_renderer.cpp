@@ -13,6 +13,7 @@
 #include "engine/presentation/sorting_group.h"
 #include "engine/presentation/sprite_renderer.h"
 #include "engine/presentation/trail_renderer.h"
+#include "engine/sdl/shape_raster.h"
 
 namespace engine::sdl {
 
@@ -23,6 +24,16 @@ constexpr int kShapeSupersampling = 4;
 constexpr int kMaxFontPixels = 400;
 constexpr int kMaxCachedFonts = 24;
 constexpr std::int64_t kTextKeptFrames = 60;
+constexpr std::int64_t kShapeKeptFrames = 120;
+// Larger shapes are scaled from the fixed-size picture instead of being made at their size.
+constexpr int kMaxShapePicturePixels = 2048;
+// Making pictures costs far more than copying them: a frame that would make more than this many
+// pixels draws the rest scaled, and makes them on later frames.
+constexpr long kShapePixelsPerFrame = 250'000;
+// Turns are kept in steps of a quarter degree, so a still, turned sprite is made once.
+constexpr float kTurnStepsPerDegree = 4;
+// Below this many pixels, splitting a picture into a plain copy and blended edges does not pay.
+constexpr int kMinOpaqueCore = 64;
 constexpr int kMinLabelPixels = 8;
 constexpr int kMaxLabelPixels = 28;
 
@@ -43,31 +54,6 @@ Color Multiply(Color a, Color b) {
 Color Mix(Color a, Color b, float t) {
   return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t,
           a.a + (b.a - a.a) * t};
-}
-
-// x and y in [-1, 1], y up.
-bool InsideShape(LookShape shape, float x, float y) {
-  switch (shape) {
-    case LookShape::Rect:
-      return true;
-    case LookShape::Rounded: {
-      constexpr float kRadius = 0.35f;
-      const float dx = std::max(std::fabs(x) - (1 - kRadius), 0.0f);
-      const float dy = std::max(std::fabs(y) - (1 - kRadius), 0.0f);
-      return dx * dx + dy * dy <= kRadius * kRadius;
-    }
-    case LookShape::Circle:
-      return x * x + y * y <= 1;
-    case LookShape::Diamond:
-      return std::fabs(x) + std::fabs(y) <= 1;
-    case LookShape::Heart: {
-      const float hx = x * 1.2f;
-      const float hy = y * 1.2f + 0.12f;
-      const float a = hx * hx + hy * hy - 1;
-      return a * a * a - hx * hx * hy * hy * hy <= 0;
-    }
-  }
-  return true;
 }
 
 void SetTint(SDL_Texture* texture, Color color) {
@@ -115,7 +101,10 @@ struct SceneRenderer::View {
 };
 
 SceneRenderer::SceneRenderer(SDL_Renderer& renderer, RenderSettings settings)
-    : renderer_(renderer), settings_(std::move(settings)) {
+    : renderer_(renderer),
+      settings_(std::move(settings)),
+      shape_pictures_(kShapeKeptFrames, settings_.texture_budget_bytes),
+      texts_(kTextKeptFrames, settings_.texture_budget_bytes) {
   ttf_started_ = TTF_Init() == 0;
   if (!ttf_started_) {
     Log::Error(std::string("The font library could not start (") + TTF_GetError() +
@@ -124,8 +113,14 @@ SceneRenderer::SceneRenderer(SDL_Renderer& renderer, RenderSettings settings)
   }
 }
 
+SceneRenderer::SceneRenderer(SDL_Renderer& renderer, SDL_Surface& target, RenderSettings settings)
+    : SceneRenderer(renderer, std::move(settings)) {
+  if (target.format->BytesPerPixel == 4 && !SDL_MUSTLOCK(&target)) target_ = &target;
+}
+
 SceneRenderer::~SceneRenderer() {
-  texts_.clear();
+  texts_.Clear();
+  shape_pictures_.Clear();
   shapes_.clear();
   for (const auto& [size, font] : fonts_) TTF_CloseFont(font);
   if (ttf_started_) TTF_Quit();
@@ -227,19 +222,38 @@ std::vector<SceneRenderer::Item> SceneRenderer::CollectItems(Engine& engine) {
 }
 
 void SceneRenderer::Draw(Engine& engine) {
-  ++frame_;
   items_drawn_ = 0;
+  shape_pixels_made_ = 0;
   LoadLooksOnce(engine);
   const Camera* const camera = Camera::main();
   const SDL_Color background =
       ToSdl(camera != nullptr ? camera->background_color : Color{0, 0, 0, 1});
-  SDL_SetRenderDrawBlendMode(&renderer_, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(&renderer_, background.r, background.g, background.b, 255);
-  SDL_RenderClear(&renderer_);
-  if (camera == nullptr || camera->orthographic_size <= 0) return;
+  ClearBackground(background);
+  if (camera != nullptr && camera->orthographic_size > 0) DrawItems(engine, *camera);
+  texts_.EndFrame();
+  shape_pictures_.EndFrame();
+}
 
-  const View view{engine.screen_size(), engine.screen_size().y / (2 * camera->orthographic_size),
-                  camera};
+void SceneRenderer::ClearBackground(SDL_Color color) {
+  if (target_ == nullptr) {
+    SDL_SetRenderDrawBlendMode(&renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(&renderer_, color.r, color.g, color.b, 255);
+    SDL_RenderClear(&renderer_);
+    return;
+  }
+  // What was queued must land before the pixels are written directly.
+  SDL_RenderFlush(&renderer_);
+  const Uint32 pixel = SDL_MapRGBA(target_->format, color.r, color.g, color.b, 255);
+  auto* const pixels = static_cast<Uint8*>(target_->pixels);
+  for (int y = 0; y < target_->h; ++y) {
+    auto* const row = reinterpret_cast<Uint32*>(pixels + y * target_->pitch);
+    std::fill(row, row + target_->w, pixel);
+  }
+}
+
+void SceneRenderer::DrawItems(Engine& engine, const Camera& camera) {
+  const View view{engine.screen_size(), engine.screen_size().y / (2 * camera.orthographic_size),
+                  &camera};
   for (const Item& item : CollectItems(engine)) {
     switch (item.kind) {
       case Kind::Sprite:
@@ -257,7 +271,6 @@ void SceneRenderer::Draw(Engine& engine) {
     }
     ++items_drawn_;
   }
-  EvictUnusedTexts();
 }
 
 void SceneRenderer::DrawSprite(const View& view, const SpriteRenderer& sprite) {
@@ -272,15 +285,99 @@ void SceneRenderer::DrawSprite(const View& view, const SpriteRenderer& sprite) {
 
   const SDL_FRect box{center.x - width / 2, center.y - height / 2, width, height};
   const Color tint = Multiply(sprite.color, look.color);
-  SDL_Texture* const texture = ShapeTexture(look.shape);
-  SetTint(texture, tint);
-  int flip = SDL_FLIP_NONE;
-  if (sprite.flip_x != (scale.x < 0)) flip |= SDL_FLIP_HORIZONTAL;
-  if (sprite.flip_y != (scale.y < 0)) flip |= SDL_FLIP_VERTICAL;
-  // The engine turns counter-clockwise with y up; SDL clockwise with y down: the same sign flip.
-  SDL_RenderCopyExF(&renderer_, texture, nullptr, &box, -object.world_rotation_z(), nullptr,
-                    static_cast<SDL_RendererFlip>(flip));
+  const SDL_Color color = ToSdl(tint);
+  if (color.a == 0) return;
+  const bool flip_x = sprite.flip_x != (scale.x < 0);
+  const bool flip_y = sprite.flip_y != (scale.y < 0);
+  const float turn = std::remainder(object.world_rotation_z(), 360.0f);
+  const float steps = std::round(turn * kTurnStepsPerDegree);
+  const float degrees =
+      (steps < 0 ? steps + 360 * kTurnStepsPerDegree : steps) / kTurnStepsPerDegree;
+  if (look.shape == LookShape::Rect && degrees == 0) {
+    FillRect(box, color);
+  } else {
+    const ShapePicture picture{look.shape,
+                               std::max(1, static_cast<int>(std::lround(width))),
+                               std::max(1, static_cast<int>(std::lround(height))),
+                               degrees,
+                               flip_x,
+                               flip_y,
+                               color};
+    if (!DrawShapePicture(picture, center, color.a)) {
+      SDL_Texture* const texture = ShapeTexture(look.shape);
+      SetTint(texture, tint);
+      int flip = SDL_FLIP_NONE;
+      if (flip_x) flip |= SDL_FLIP_HORIZONTAL;
+      if (flip_y) flip |= SDL_FLIP_VERTICAL;
+      // The engine turns counter-clockwise with y up, SDL clockwise with y down.
+      SDL_RenderCopyExF(&renderer_, texture, nullptr, &box, -object.world_rotation_z(), nullptr,
+                        static_cast<SDL_RendererFlip>(flip));
+    }
+  }
   if (settings_.draw_labels && !look.label.empty()) DrawLabel(look.label, box, tint);
+}
+
+void SceneRenderer::FillRect(const SDL_FRect& box, SDL_Color color) {
+  const SDL_Rect pixels{static_cast<int>(std::lround(box.x)), static_cast<int>(std::lround(box.y)),
+                        std::max(1, static_cast<int>(std::lround(box.w))),
+                        std::max(1, static_cast<int>(std::lround(box.h)))};
+  SDL_SetRenderDrawBlendMode(&renderer_, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(&renderer_, color.r, color.g, color.b, color.a);
+  SDL_RenderFillRect(&renderer_, &pixels);
+}
+
+bool SceneRenderer::DrawShapePicture(const ShapePicture& picture, SDL_FPoint center, Uint8 alpha) {
+  if (picture.width > kMaxShapePicturePixels || picture.height > kMaxShapePicturePixels) {
+    return false;
+  }
+  const int turn_steps = static_cast<int>(std::lround(picture.degrees * kTurnStepsPerDegree));
+  const char key[] = {static_cast<char>(picture.shape),
+                      static_cast<char>(picture.width & 0xFF),
+                      static_cast<char>(picture.width >> 8),
+                      static_cast<char>(picture.height & 0xFF),
+                      static_cast<char>(picture.height >> 8),
+                      static_cast<char>(turn_steps & 0xFF),
+                      static_cast<char>(turn_steps >> 8),
+                      static_cast<char>(picture.flip_x | picture.flip_y << 1),
+                      static_cast<char>(picture.color.r),
+                      static_cast<char>(picture.color.g),
+                      static_cast<char>(picture.color.b)};
+  const std::string name(key, sizeof key);
+  const TextureCache::Entry* entry = shape_pictures_.Find(name);
+  if (entry == nullptr) {
+    const SDL_Point size = TurnedSize(picture.width, picture.height, picture.degrees);
+    const long pixels = static_cast<long>(size.x) * size.y;
+    if (shape_pixels_made_ > 0 && shape_pixels_made_ + pixels > kShapePixelsPerFrame) return false;
+    shape_pixels_made_ += pixels;
+    const RasterizedShape made = RasterizeShape(picture);
+    TextureHandle texture(
+        made.surface ? SDL_CreateTextureFromSurface(&renderer_, made.surface.get()) : nullptr);
+    entry = &shape_pictures_.Insert(name, std::move(texture), size.x, size.y, made.opaque);
+  }
+  SDL_Texture* const texture = entry->texture.get();
+  if (texture == nullptr) return false;
+  SDL_SetTextureAlphaMod(texture, alpha);
+  const int left = static_cast<int>(std::lround(center.x - entry->width / 2.0f));
+  const int top = static_cast<int>(std::lround(center.y - entry->height / 2.0f));
+  const auto copy = [&](SDL_Rect part) {
+    if (part.w <= 0 || part.h <= 0) return;
+    const SDL_Rect where{left + part.x, top + part.y, part.w, part.h};
+    SDL_RenderCopy(&renderer_, texture, &part, &where);
+  };
+  const SDL_Rect core = entry->opaque;
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  // Each copy keeps the blend mode it was queued with, so one picture serves both parts.
+  if (alpha < 255 || core.w * core.h < kMinOpaqueCore) {
+    copy({0, 0, entry->width, entry->height});
+    return true;
+  }
+  copy({0, 0, entry->width, core.y});
+  copy({0, core.y + core.h, entry->width, entry->height - core.y - core.h});
+  copy({0, core.y, core.x, core.h});
+  copy({core.x + core.w, core.y, entry->width - core.x - core.w, core.h});
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+  copy(core);
+  return true;
 }
 
 void SceneRenderer::DrawLabel(const std::string& label, const SDL_FRect& box, Color fill) {
@@ -326,13 +423,20 @@ void SceneRenderer::DrawText(const View& view, const UIText& text) {
 }
 
 void SceneRenderer::DrawParticles(const View& view, const ParticleSystem& system) {
-  SDL_Texture* const texture = ShapeTexture(LookShape::Circle);
   const Vec2 origin = system.game_object().world_position().xy();
   for (const Particle& particle : system.particles()) {
     const float size = particle.size * view.pixels_per_unit;
     if (size < 0.5f) continue;
     const SDL_FPoint center = view.ToPixels(origin + particle.position);
     if (view.Offscreen(center, size)) continue;
+    const SDL_Color color = ToSdl(particle.color);
+    if (color.a == 0) continue;
+    const int pixels = std::max(1, static_cast<int>(std::lround(size)));
+    if (DrawShapePicture({LookShape::Circle, pixels, pixels, 0, false, false, color}, center,
+                         color.a)) {
+      continue;
+    }
+    SDL_Texture* const texture = ShapeTexture(LookShape::Circle);
     SetTint(texture, particle.color);
     const SDL_FRect box{center.x - size / 2, center.y - size / 2, size, size};
     SDL_RenderCopyF(&renderer_, texture, nullptr, &box);
@@ -391,7 +495,7 @@ SDL_Texture* SceneRenderer::ShapeTexture(LookShape shape) {
       pixels[py * pitch + px] = (alpha << 24) | 0x00FFFFFFu;
     }
   }
-  Texture texture(SDL_CreateTextureFromSurface(&renderer_, surface));
+  TextureHandle texture(SDL_CreateTextureFromSurface(&renderer_, surface));
   SDL_FreeSurface(surface);
   if (texture == nullptr) return nullptr;
   SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
@@ -402,7 +506,7 @@ TTF_Font* SceneRenderer::Font(int pixel_size) {
   if (font_failed_) return nullptr;
   if (const auto found = fonts_.find(pixel_size); found != fonts_.end()) return found->second;
   if (static_cast<int>(fonts_.size()) >= kMaxCachedFonts) {
-    texts_.clear();
+    texts_.Clear();
     for (const auto& [size, font] : fonts_) TTF_CloseFont(font);
     fonts_.clear();
   }
@@ -429,14 +533,14 @@ const SceneRenderer::CachedText* SceneRenderer::TextBlock(const std::vector<Text
                 static_cast<char>(c.a)});
     key += run.text;
   }
-  if (const auto found = texts_.find(key); found != texts_.end()) {
-    found->second.last_used = frame_;
-    return found->second.texture ? &found->second : nullptr;
+  if (const CachedText* const found = texts_.Find(key)) {
+    return found->texture ? found : nullptr;
   }
-  CachedText& cached = texts_[key];
-  cached.last_used = frame_;
   TTF_Font* const font = Font(pixel_size);
-  if (font == nullptr) return nullptr;
+  if (font == nullptr) {
+    texts_.Insert(key, nullptr, 0, 0);
+    return nullptr;
+  }
 
   // Greedy word wrap: a line breaks before a word that would overflow the box.
   struct Piece {
@@ -490,7 +594,8 @@ const SceneRenderer::CachedText* SceneRenderer::TextBlock(const std::vector<Text
     int width = 0;
   };
   std::vector<RenderedLine> rendered(lines.size());
-  int block_width = width;
+  // As wide as the widest line, not the box: the unused width would be blended for nothing.
+  int block_width = 0;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     auto& line = lines[i];
     if (!line.empty()) {
@@ -527,20 +632,17 @@ const SceneRenderer::CachedText* SceneRenderer::TextBlock(const std::vector<Text
       SDL_FreeSurface(piece);
     }
   }
-  if (block == nullptr) return nullptr;
-  cached.texture.reset(SDL_CreateTextureFromSurface(&renderer_, block));
-  cached.width = block->w;
-  cached.height = block->h;
+  if (block == nullptr) {
+    texts_.Insert(key, nullptr, 0, 0);
+    return nullptr;
+  }
+  TextureHandle texture(SDL_CreateTextureFromSurface(&renderer_, block));
+  const int block_w = block->w;
+  const int block_h = block->h;
   SDL_FreeSurface(block);
-  if (!cached.texture) return nullptr;
-  SDL_SetTextureBlendMode(cached.texture.get(), SDL_BLENDMODE_BLEND);
-  return &cached;
-}
-
-void SceneRenderer::EvictUnusedTexts() {
-  std::erase_if(texts_, [this](const auto& entry) {
-    return frame_ - entry.second.last_used > kTextKeptFrames;
-  });
+  if (texture) SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
+  const CachedText& cached = texts_.Insert(key, std::move(texture), block_w, block_h);
+  return cached.texture ? &cached : nullptr;
 }
 
 }  // namespace engine::sdl

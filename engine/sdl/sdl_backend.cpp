@@ -23,11 +23,15 @@ class SdlBackend::WindowRenderer final : public Renderer {
  public:
   WindowRenderer(SDL_Window& window, const WindowSettings& settings)
       : screen_size_(settings.screen_size) {
-    renderer_.reset(
-        SDL_CreateRenderer(&window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE));
+    // The software renderer first: it draws exactly what the off-screen pictures show, is fast
+    // enough for the game's placeholder looks, and keeps a GL driver's memory out of the game.
+    // Otherwise SDL would present the software window surface through a GL texture anyway.
+    if (!settings.accelerated) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    const Uint32 first = settings.accelerated ? SDL_RENDERER_ACCELERATED : SDL_RENDERER_SOFTWARE;
+    const Uint32 second = settings.accelerated ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED;
+    renderer_.reset(SDL_CreateRenderer(&window, -1, first | SDL_RENDERER_TARGETTEXTURE));
     if (!renderer_) {
-      renderer_.reset(
-          SDL_CreateRenderer(&window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE));
+      renderer_.reset(SDL_CreateRenderer(&window, -1, second | SDL_RENDERER_TARGETTEXTURE));
     }
     if (!renderer_) {
       throw std::runtime_error(std::string("No renderer for the window: ") + SDL_GetError());

@@ -25,6 +25,8 @@ struct WindowSettings {
   int window_height = 960;
   RenderSettings render;
   bool audio = true;
+  // Draw through the graphics driver rather than in software.
+  bool accelerated = false;
 };
 
 // The desktop back end: a resizable window, a steady clock, the mouse and keys, and the mixer.

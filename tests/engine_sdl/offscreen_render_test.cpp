@@ -38,7 +38,8 @@ const char* const kTestLooks = R"({"looks": {
   "blue": {"shape": "rect", "color": "#0000FF"},
   "green": {"shape": "rect", "color": "#00FF00"},
   "ball": {"shape": "circle", "color": "#FFFF00"},
-  "gem": {"shape": "diamond", "color": "#00FFFF", "size": 0.5}
+  "gem": {"shape": "diamond", "color": "#00FFFF", "size": 0.5},
+  "heart": {"shape": "heart", "color": "#FF00FF"}
 }})";
 
 struct Pixel {
@@ -175,6 +176,65 @@ TEST_F(OffscreenRenderTest, TransformScalesRotatesAndFlips) {
   EXPECT_TRUE(Near(At(1.5f + 1.3f, 0), {32, 32, 32}, 4));
 }
 
+TEST_F(OffscreenRenderTest, FlipsAndNegativeScalesMirrorTheLook) {
+  // A heart's notch is at the top of its box; mirrored upside down it is at the bottom. Two
+  // mirrorings cancel out.
+  struct Case {
+    bool flip_y;
+    float scale_y;
+    bool notch_on_top;
+  };
+  const Case cases[] = {{false, 1, true}, {true, 1, false}, {false, -1, false}, {true, -1, true}};
+  for (int i = 0; i < 4; ++i) {
+    SpriteRenderer& heart = AddSprite("heart", {-2.1f + i * 1.4f, 0}, 0, nullptr, {1.2f, 1.2f});
+    heart.flip_y = cases[i].flip_y;
+    heart.transform().scale = {1, cases[i].scale_y, 1};
+    // Turned a full turn and back: the same as not turned.
+    heart.transform().rotation_z = i % 2 == 0 ? 360.0f : -720.0f;
+  }
+  Frame();
+  for (int i = 0; i < 4; ++i) {
+    const float x = -2.1f + i * 1.4f;
+    const Pixel magenta{255, 0, 255};
+    const Pixel background{32, 32, 32};
+    EXPECT_TRUE(Near(At(x, 0.5f), cases[i].notch_on_top ? background : magenta)) << i;
+    EXPECT_TRUE(Near(At(x, -0.5f), cases[i].notch_on_top ? magenta : background)) << i;
+    EXPECT_TRUE(Near(At(x, 0), magenta)) << i;
+  }
+}
+
+TEST_F(OffscreenRenderTest, TranslucentSpritesBlendWithWhatIsBehind) {
+  AddSprite("blue", {0, 0}, 0, nullptr, {6, 6});
+  AddSprite("red", {-1.5f, 1.5f}, 1).color.a = 0.5f;
+  AddSprite("ball", {1.5f, -1.5f}, 1).color.a = 0.5f;
+  SpriteRenderer& faded_out = AddSprite("green", {1.5f, 1.5f}, 1);
+  faded_out.color.a = 0;
+  Frame();
+  EXPECT_TRUE(Near(At(-1.5f, 1.5f), {128, 0, 128}, 8));
+  EXPECT_TRUE(Near(At(1.5f, -1.5f), {128, 128, 128}, 8));
+  EXPECT_TRUE(Near(At(1.5f, 1.5f), {0, 0, 255}, 4));
+}
+
+TEST_F(OffscreenRenderTest, ShapesTooLargeOrTooManyToMakeAtOnceAreStillDrawn) {
+  // One circle far wider than the screen, and more large turned shapes than one frame makes
+  // pictures of: the first frame already shows them all, and so do later ones.
+  AddSprite("ball", {0, 0}, 0, nullptr, {40, 40});
+  for (int i = 0; i < 12; ++i) {
+    SpriteRenderer& gem =
+        AddSprite("gem", {-1.5f + (i % 3) * 1.5f, 3.5f - (i / 3) * 2.0f}, 1, nullptr, {3.2f, 3.2f});
+    gem.transform().rotation_z = 10.0f + i;
+  }
+  for (int frame = 0; frame < 3; ++frame) {
+    Frame();
+    EXPECT_TRUE(Near(At(-2.6f, -4.8f), {255, 255, 0})) << frame;
+    EXPECT_TRUE(Near(At(2.6f, 4.8f), {255, 255, 0})) << frame;
+    for (int i = 0; i < 12; ++i) {
+      EXPECT_TRUE(Near(At(-1.5f + (i % 3) * 1.5f, 3.5f - (i / 3) * 2.0f), {0, 255, 255}))
+          << frame << " " << i;
+    }
+  }
+}
+
 TEST_F(OffscreenRenderTest, CameraPositionMovesTheView) {
   AddSprite("red", {1, 1});
   engine_->FindWithTag(engine::Camera::kMainCameraTag)->transform().position = {1, 1, -10};
@@ -302,6 +362,40 @@ TEST_F(OffscreenRenderTest, PictureIsWrittenAsPng) {
   LogCapture log;
   EXPECT_FALSE(backend_->SavePng(out.str() + "/no/such/folder/shot.png"));
   EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "shot.png"));
+}
+
+class SmallBudgetTest : public OffscreenRenderTest {
+ protected:
+  static constexpr std::size_t kBudget = 64 * 1024;
+  static OffscreenSettings WithSmallBudget() {
+    OffscreenSettings settings;
+    settings.render.texture_budget_bytes = kBudget;
+    return settings;
+  }
+  SmallBudgetTest() : OffscreenRenderTest(WithSmallBudget()) {}
+};
+
+TEST_F(SmallBudgetTest, TextsChangingEveryFrameKeepTheirPicturesWithinTheBudget) {
+  GameObject& counter = engine_->CreateObject("Counter");
+  auto& text = counter.AddComponent<engine::UIText>();
+  text.size = {5, 1};
+  text.font_size = 0.5f;
+  text.alignment = engine::TextAlignment::Center;
+  for (int frame = 0; frame < 120; ++frame) {
+    text.text = "Gold " + std::to_string(1000 + frame * 37);
+    Frame();
+    ASSERT_LE(backend_->scene_renderer().text_pictures().bytes(), kBudget) << frame;
+  }
+  // The last one is drawn all the same.
+  EXPECT_GT(CountNear({255, 255, 255}, 30, 432, 510, 528, 30), 100);
+  // Sprites that change size every frame, as in a pop, are bounded the same way.
+  SpriteRenderer& ball = AddSprite("ball", {0, 2});
+  for (int frame = 0; frame < 60; ++frame) {
+    ball.size = {0.5f + frame * 0.01f, 0.5f + frame * 0.01f};
+    Frame();
+    ASSERT_LE(backend_->scene_renderer().shape_pictures().bytes(), kBudget) << frame;
+  }
+  EXPECT_TRUE(Near(At(0, 2), {255, 255, 0}));
 }
 
 class MissingFontTest : public OffscreenRenderTest {

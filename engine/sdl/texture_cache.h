@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+
+#include "engine/sdl/sdl_handles.h"
+
+namespace engine::sdl {
+
+// Pictures made once for a key and drawn again while they are in use. An entry not used for
+// `kept_frames` frames is dropped, and when the pictures pass `byte_budget` the least recently
+// used go first, so texts that change every frame cannot pile up.
+class TextureCache {
+ public:
+  struct Entry {
+    TextureHandle texture;  // null: nothing can be drawn for the key, and it is not tried again
+    int width = 0;
+    int height = 0;
+    SDL_Rect opaque{0, 0, 0, 0};  // a part with no transparent pixels, which needs no blending
+    std::size_t bytes = 0;
+    std::int64_t last_used = 0;
+  };
+
+  TextureCache(std::int64_t kept_frames, std::size_t byte_budget)
+      : kept_frames_(kept_frames), byte_budget_(byte_budget) {}
+
+  // The entry for the key, marked as used this frame; null when there is none.
+  const Entry* Find(const std::string& key);
+  const Entry& Insert(const std::string& key, TextureHandle texture, int width, int height,
+                      SDL_Rect opaque = {0, 0, 0, 0});
+  // Ends a frame: drops what went unused too long or does not fit the budget.
+  void EndFrame();
+  void Clear();
+
+  int size() const { return static_cast<int>(entries_.size()); }
+  std::size_t bytes() const { return bytes_; }
+  std::size_t byte_budget() const { return byte_budget_; }
+
+ private:
+  void Erase(std::unordered_map<std::string, Entry>::iterator at);
+
+  std::int64_t kept_frames_;
+  std::size_t byte_budget_;
+  std::unordered_map<std::string, Entry> entries_;
+  std::size_t bytes_ = 0;
+  std::int64_t frame_ = 0;
+};
+
+}  // namespace engine::sdl
