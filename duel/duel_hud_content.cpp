@@ -25,6 +25,13 @@ void ReadPoint(const engine::ContentNode& parent, std::string_view member, engin
   into = {node->At(0).As<float>(), node->At(1).As<float>(), 0};
 }
 
+void ReadSize(const engine::ContentNode& parent, std::string_view member, engine::Vec2& into) {
+  const auto node = parent.Optional(member);
+  if (!node) return;
+  if (!node->is_array() || node->size() != 2) node->Fail("must be a size [width, height]");
+  into = {node->At(0).As<float>(), node->At(1).As<float>()};
+}
+
 void ReadButton(const engine::ContentNode& parent, std::string_view member,
                 ActionButtonLook& into) {
   const auto node = parent.Optional(member);
@@ -41,10 +48,7 @@ DuelHudContent ReadDuelHudContent(const engine::ContentNode& root) {
   DuelHudContent hud;
   if (const auto buttons = root.Optional("buttons")) {
     hud.button_y = buttons->GetOr<float>("y", hud.button_y);
-    if (const auto size = buttons->Optional("size")) {
-      if (!size->is_array() || size->size() != 2) size->Fail("must be a size [width, height]");
-      hud.button_size = {size->At(0).As<float>(), size->At(1).As<float>()};
-    }
+    ReadSize(*buttons, "size", hud.button_size);
     ReadColor(*buttons, "locked_color", hud.locked_color);
     ReadColor(*buttons, "trail_color", hud.trail_color);
     ReadButton(*buttons, "shoot", hud.shoot);

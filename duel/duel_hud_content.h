@@ -51,6 +51,14 @@ struct DuelHudContent {
   engine::Vec3 enemy_ammo{-3.2f, 7.4f, 0};
   engine::Vec3 enemy_shield{1.6f, 7.4f, 0};
 
+  // The two sides: the enemy's figure (its template's sprite) above the middle, the player's
+  // below it. The mood clouds and the player's bullets aim at the enemy's figure.
+  engine::Vec3 enemy_figure{0, 3.6f, 0};
+  engine::Vec2 enemy_figure_size{3.4f, 3.4f};
+  engine::Vec3 player_figure{0, -4.4f, 0};
+  engine::Vec2 player_figure_size{2.6f, 2.6f};
+  std::string player_sprite = "player_gunslinger";
+
   engine::Color angry_color{0.88f, 0.25f, 0.16f, 1};
   engine::Color scared_color{0.35f, 0.55f, 0.95f, 1};
   engine::Color laughing_color{0.98f, 0.85f, 0.3f, 1};

@@ -144,7 +144,10 @@ void EncounterEnemy::PlaceTemplate(const EnemyConfig& config) {
   engine::GameObject& placed = engine().Instantiate(
       [config](engine::GameObject& object) {
         if (!config.sprite.empty()) object.AddComponent<engine::SpriteRenderer>().sprite = config.sprite;
+        // The special's badge sits on the figure's upper corner.
         engine::GameObject& icon = object.engine().CreateObject("Indication", &object);
+        icon.transform().position = {0.42f, 0.42f, 0};
+        icon.transform().scale = {0.3f, 0.3f, 1};
         icon.AddComponent<engine::SpriteRenderer>().sprite = config.Indication;
       },
       *renderer, config.id);

@@ -68,9 +68,11 @@ void BuildGameScene(engine::Engine& engine, const GameSceneSettings& settings) {
   // The portrait view: about 22 units high.
   camera.AddComponent<engine::Camera>().orthographic_size = 11.1f;
   camera.AddComponent<engine::CameraShake>();
-  engine.CreateObject("MoodAncor").set_tag("MoodAncor");
 
   const DuelHudContent hud = LoadDuelHudContent(engine.platform().assets_folder());
+  engine::GameObject& mood_anchor = engine.CreateObject("MoodAncor");
+  mood_anchor.set_tag("MoodAncor");
+  mood_anchor.transform().position = hud.enemy_figure;
   BuildEncounterBackground(engine, hud);
   EncounterButtonController& buttons = BuildActionButtons(engine, hud);
   EncounterActionButton& shoot_button = *buttons.shoot_button;
@@ -89,7 +91,10 @@ void BuildGameScene(engine::Engine& engine, const GameSceneSettings& settings) {
   // The enemy comes first so that it has set itself up when the player side reports the start.
   engine::GameObject& enemy_object = engine.CreateObject("EncounterEnemy", &controller_object);
   auto& enemy = enemy_object.AddComponent<EncounterEnemy>();
-  enemy.renderer = &engine.CreateObject("EnemyRenderer", &enemy_object);
+  engine::GameObject& enemy_figure = engine.CreateObject("EnemyRenderer", &enemy_object);
+  enemy_figure.transform().position = hud.enemy_figure;
+  enemy_figure.transform().scale = {hud.enemy_figure_size.x, hud.enemy_figure_size.y, 1};
+  enemy.renderer = &enemy_figure;
   enemy.ammo = &AddCounter<AmmoController>(engine, enemy_object, "EnemyAmmo", 6);
   enemy.shield = &AddCounter<ShieldController>(engine, enemy_object, "EnemyShield", 3);
   enemy.health.set(&BuildHeartRow(engine, enemy_object, "EnemyHearts", hud, hud.enemy_hearts, 3,
@@ -101,6 +106,11 @@ void BuildGameScene(engine::Engine& engine, const GameSceneSettings& settings) {
 
   engine::GameObject& player_object = engine.CreateObject("EncounterPlayer", &controller_object);
   auto& player = player_object.AddComponent<EncounterPlayer>();
+  engine::GameObject& player_figure = engine.CreateObject("PlayerFigure", &player_object);
+  player_figure.transform().position = hud.player_figure;
+  auto& player_look = player_figure.AddComponent<engine::SpriteRenderer>();
+  player_look.sprite = hud.player_sprite;
+  player_look.size = hud.player_figure_size;
   player.ammo = &AddCounter<AmmoController>(engine, player_object, "PlayerAmmo", 6);
   player.shield = &AddCounter<ShieldController>(engine, player_object, "PlayerShield", 3);
   player.booster_use_controller =
