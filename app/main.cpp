@@ -23,6 +23,7 @@ enum class Mode { Window, Screenshot, Headless };
 struct Options {
   Mode mode = Mode::Window;
   std::string data_folder;
+  std::string assets_folder = CORVANE_ASSETS_DIR;
   std::string screenshot;
   std::string scene;
   int frames = -1;
@@ -32,7 +33,7 @@ constexpr int kDefaultHeadlessFrames = 180;   // three seconds at 60 frames per 
 constexpr int kDefaultScreenshotFrames = 240;  // past the intro's wait and the duel's intro
 
 int Usage() {
-  std::cerr << "usage: corvane [--data-folder DIR] [--headless [--frames N]]\n"
+  std::cerr << "usage: corvane [--data-folder DIR] [--assets-folder DIR] [--headless [--frames N]]\n"
                "               [--screenshot FILE.png [--frames N] [--scene NAME]]\n";
   return 2;
 }
@@ -43,6 +44,8 @@ bool ParseOptions(int argc, char** argv, Options& options) {
     const bool has_value = i + 1 < argc;
     if (arg == "--data-folder" && has_value) {
       options.data_folder = argv[++i];
+    } else if (arg == "--assets-folder" && has_value) {
+      options.assets_folder = argv[++i];
     } else if (arg == "--frames" && has_value) {
       options.frames = std::atoi(argv[++i]);
       if (options.frames < 0) return false;
@@ -131,7 +134,7 @@ int main(int argc, char** argv) {
 
   engine::PlatformSettings settings;
   settings.data_folder = options.data_folder;
-  settings.assets_folder = CORVANE_ASSETS_DIR;
+  settings.assets_folder = options.assets_folder;
   settings.app_version = CORVANE_VERSION;
   settings.launch_links = options.mode == Mode::Window;
 

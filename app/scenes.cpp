@@ -1,7 +1,11 @@
 #include "app/scenes.h"
 
 #include "app/intro_route.h"
+#include "duel/duel_hud_content.h"
 #include "duel/enemy_config.h"
+#include "duel/enemy_lines_content.h"
+#include "duel/indication_content.h"
+#include "duel/info_provider.h"
 #include "duel/game_scene.h"
 #include "engine/content.h"
 #include "engine/presentation/camera.h"
@@ -52,6 +56,10 @@ void ValidateContent(const std::string& assets_folder) {
   LoadEnemyContent(folder + EnemyContent::kFileName);
   LoadAudioContent(folder + "audio.json");
   ReadSpriteData(engine::LoadContent(folder + "sprite_data.json"));
+  LoadEnemyLinesContent(folder + EnemyLinesContent::kFileName);
+  LoadIndicationContent(folder + IndicationContent::kFileName);
+  LoadDuelHudContent(assets_folder);
+  InfoProvider().Load(engine::LoadContent(folder + kInfoPanelContentFile));
 }
 
 }  // namespace corvane
