@@ -8,6 +8,7 @@
 #include "engine/log.h"
 #include "foundation/audio_content.h"
 #include "foundation/audio_pool_container.h"
+#include "foundation/managers.h"
 #include "foundation/time_interpolator.h"
 
 namespace corvane {
@@ -145,10 +146,6 @@ const std::array<PlayerSlot, 123> kPlayerSlots{{
     {AudioSourceType::PVPCodeHeart, &AudioController::PVPCodeHeart},
 }};
 
-engine::Ref<AudioController>& Instance() {
-  static engine::Ref<AudioController> instance;
-  return instance;
-}
 
 std::string KindName(const AudioSourceType kind) {
   return std::string(AudioSourceTypeName(kind));
@@ -156,21 +153,13 @@ std::string KindName(const AudioSourceType kind) {
 
 }  // namespace
 
-AudioController* AudioController::Find() {
-  engine::Engine* const live = engine::Engine::TryGet();
-  if (live == nullptr) return nullptr;
-  engine::GameObject* const object = live->Find(kObjectName);
-  return object != nullptr ? object->GetComponent<AudioController>() : nullptr;
-}
+AudioController* AudioController::Find() { return FindManager<AudioController>(kObjectName); }
 
 void AudioController::Awake() {
-  if (Instance() && Instance().get() != this) {
+  if (!ClaimSingleInstance(*this)) {
     duplicate_ = true;
-    engine().Destroy(game_object());
     return;
   }
-  Instance() = this;
-  engine().DontDestroyOnLoad(game_object());
   LoadSettings();
   settings_listener_ =
       AudioSettingsController::settings_change_event().Add([this] { LoadSettings(); });
@@ -292,7 +281,6 @@ void AudioController::OnDestroy() {
   if (scene_listener_) engine().scene_loaded_event.Remove(*scene_listener_);
   audio_loop_players_.clear();
   audio_pool_player_cache_.clear();
-  if (Instance().get() == this) Instance().reset();
 }
 
 void AudioController::LoadSettings() {

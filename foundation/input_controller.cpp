@@ -8,6 +8,7 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/presentation/camera.h"
+#include "foundation/managers.h"
 #include "foundation/time_interpolator.h"
 
 namespace corvane {
@@ -39,16 +40,7 @@ InputController* InputController::Find(const engine::Engine& engine) {
   return object != nullptr ? object->GetComponent<InputController>() : nullptr;
 }
 
-void InputController::Awake() {
-  for (const InputController* other : engine().FindObjectsOfType<InputController>(true)) {
-    if (other != this && !other->duplicate_) {
-      duplicate_ = true;
-      engine().Destroy(game_object());
-      return;
-    }
-  }
-  engine().DontDestroyOnLoad(game_object());
-}
+void InputController::Awake() { duplicate_ = !ClaimSingleInstance(*this); }
 
 void InputController::Update() {
   if (duplicate_ || input_lock) return;

@@ -1,18 +1,12 @@
 #include "foundation/kiln_application_data_provider.h"
 
 #include "engine/engine.h"
+#include "foundation/managers.h"
 
 namespace corvane {
 
 void KilnApplicationDataProvider::Awake() {
-  for (const KilnApplicationDataProvider* other :
-       engine().FindObjectsOfType<KilnApplicationDataProvider>()) {
-    if (other != this) {
-      engine().Destroy(game_object());
-      return;
-    }
-  }
-  engine().DontDestroyOnLoad(game_object());
+  if (!ClaimSingleInstance(*this)) return;
   persistentDataPath = engine().platform().data_folder();
 }
 

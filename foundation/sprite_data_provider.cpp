@@ -3,14 +3,10 @@
 #include <stdexcept>
 
 #include "engine/engine.h"
+#include "foundation/managers.h"
 
 namespace corvane {
 namespace {
-
-engine::Ref<SpriteDataProvider>& Instance() {
-  static engine::Ref<SpriteDataProvider> instance;
-  return instance;
-}
 
 const SpriteData& Placeholder() {
   static const SpriteData placeholder{SpriteType::None, std::string(kPlaceholderSprite),
@@ -48,21 +44,13 @@ std::vector<SpriteData> ReadSpriteData(const engine::ContentNode& root) {
   return read;
 }
 
-SpriteDataProvider* SpriteDataProvider::Find() {
-  engine::Engine* const live = engine::Engine::TryGet();
-  if (live == nullptr) return nullptr;
-  engine::GameObject* const object = live->Find(kObjectName);
-  return object != nullptr ? object->GetComponent<SpriteDataProvider>() : nullptr;
-}
+SpriteDataProvider* SpriteDataProvider::Find() { return FindManager<SpriteDataProvider>(kObjectName); }
 
 void SpriteDataProvider::Awake() {
-  if (Instance() && Instance().get() != this) {
+  if (!ClaimSingleInstance(*this)) {
     duplicate_ = true;
-    engine().Destroy(game_object());
     return;
   }
-  Instance() = this;
-  engine().DontDestroyOnLoad(game_object());
   if (!content_file.empty()) {
     const std::vector<SpriteData> read = ReadSpriteData(
         engine::LoadContent(engine().platform().assets_folder() + "/" + content_file));
@@ -74,10 +62,6 @@ void SpriteDataProvider::Awake() {
                                   std::string(SpriteTypeName(data.type)) + "' is listed twice");
     }
   }
-}
-
-void SpriteDataProvider::OnDestroy() {
-  if (!duplicate_ && Instance().get() == this) Instance().reset();
 }
 
 const SpriteData& SpriteDataProvider::Lookup(const SpriteType sprite_type) {

@@ -64,7 +64,6 @@ class SpriteDataProvider final : public engine::Component {
 
   // Throws std::invalid_argument when a type is listed twice.
   void Awake() override;
-  void OnDestroy() override;
 
  private:
   const SpriteData& Lookup(SpriteType sprite_type);

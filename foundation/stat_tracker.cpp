@@ -6,6 +6,7 @@
 
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "foundation/managers.h"
 
 namespace corvane {
 
@@ -66,11 +67,7 @@ void StatTracker::RemoveAllStats() {
 }
 
 void StatTracker::Awake() {
-  if (_instance && _instance.get() != this) {
-    engine().Destroy(game_object());
-    return;
-  }
-  engine().DontDestroyOnLoad(game_object());
+  if (!ClaimSingleInstance(*this)) return;
   _instance = this;
   stat_state_serializer.emplace(kStatsKey);
   state = stat_state_serializer->LoadOrDefault();
