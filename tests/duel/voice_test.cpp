@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <type_traits>
+
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "duel/action_speach_bubble.h"
+#include "duel/sabar_speach_bubble.h"
 #include "duel/enemy_config.h"
 #include "duel/enemy_interaction_text.h"
 #include "duel/enemy_lines_content.h"
@@ -17,6 +20,9 @@
 
 namespace corvane::testing {
 namespace {
+
+// The map's poster speaker is the duel's bubble under another name.
+static_assert(std::is_base_of_v<corvane::ActionSpeachBubble, corvane::SabarSpeachBubble>);
 
 using A = EncounterAction;
 
