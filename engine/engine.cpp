@@ -10,6 +10,7 @@ namespace {
 
 Engine* current_engine = nullptr;
 
+// True for no object at all, so a root's (missing) parent chain counts as active.
 bool ActiveChain(const GameObject* object) {
   for (; object != nullptr; object = object->parent()) {
     if (!object->active_self()) return false;
@@ -215,17 +216,17 @@ void Engine::EndBuild() {
 
 void Engine::BringToLife(GameObject& object) {
   object.alive_ = true;
-  RefreshHierarchy(object, object.parent_ == nullptr || ActiveChain(object.parent_));
+  RefreshHierarchy(object, ActiveChain(object.parent_));
 }
 
 void Engine::OnComponentAdded(GameObject& object, Component& component) {
   component.animated_ = dynamic_cast<Animated*>(&component);
-  if (object.alive_) RefreshHierarchy(object, object.parent_ == nullptr || ActiveChain(object.parent_));
+  if (object.alive_) RefreshHierarchy(object, ActiveChain(object.parent_));
 }
 
 void Engine::OnActiveChanged(GameObject& object) {
   if (!object.alive_ || object.destroyed_) return;
-  RefreshHierarchy(object, object.parent_ == nullptr || ActiveChain(object.parent_));
+  RefreshHierarchy(object, ActiveChain(object.parent_));
 }
 
 void Engine::RefreshHierarchy(GameObject& object, bool parent_active) {

@@ -34,6 +34,11 @@ bool StartsWithNoCase(const std::string& text, std::string_view prefix) {
   return true;
 }
 
+bool IsControl(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  return byte < 0x20 || byte == 0x7f;
+}
+
 bool IsOpenableLink(const std::string& url) {
   std::size_t scheme_length = 0;
   if (StartsWithNoCase(url, "http://")) {
@@ -42,19 +47,13 @@ bool IsOpenableLink(const std::string& url) {
     scheme_length = 8;
   }
   if (scheme_length == 0 || url.size() == scheme_length) return false;
-  return std::none_of(url.begin(), url.end(), [](char c) {
-    const auto byte = static_cast<unsigned char>(c);
-    return byte < 0x20 || byte == 0x7f;
-  });
+  return std::none_of(url.begin(), url.end(), IsControl);
 }
 
 // For the log: control characters of a refused address shown as '?'.
 std::string Printable(const std::string& text) {
   std::string printable = text;
-  for (char& c : printable) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || byte == 0x7f) c = '?';
-  }
+  std::replace_if(printable.begin(), printable.end(), IsControl, '?');
   return printable;
 }
 

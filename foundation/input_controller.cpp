@@ -76,21 +76,26 @@ void InputController::HandleInput() {
       }
     }
 
+    // A moved or ended touch reports how far it went since the last frame.
+    const auto dispatch_delta = [&](engine::Vec2 position) {
+      TouchDeltaInputDispatch delta;
+      delta.start_position = touch_start_position;
+      delta.delta = touch_previous_position - position;
+      delta.touch_id = touch.id;
+      delta.phase = touch.phase;
+      Dispatch(delta);
+      touch_previous_position = position;
+    };
+
     switch (touch.phase) {
       case engine::TouchPhase::Began:
         touch_dispatched = false;
         touch_start_position = WorldPosition(touch.screen_position);
-        touch_previous_position = WorldPosition(touch.screen_position);
+        touch_previous_position = touch_start_position;
         break;
       case engine::TouchPhase::Moved: {
         const engine::Vec2 position = WorldPosition(touch.screen_position);
-        TouchDeltaInputDispatch delta;
-        delta.start_position = touch_start_position;
-        delta.delta = touch_previous_position - position;
-        delta.touch_id = touch.id;
-        delta.phase = engine::TouchPhase::Moved;
-        Dispatch(delta);
-        touch_previous_position = position;
+        dispatch_delta(position);
         if (engine::Distance(touch_start_position, position) > kSwipeThreshold &&
             !touch_dispatched) {
           touch_dispatched = true;
@@ -106,13 +111,7 @@ void InputController::HandleInput() {
       case engine::TouchPhase::Ended:
       case engine::TouchPhase::Canceled: {
         const engine::Vec2 position = WorldPosition(touch.screen_position);
-        TouchDeltaInputDispatch delta;
-        delta.start_position = touch_start_position;
-        delta.delta = touch_previous_position - position;
-        delta.touch_id = touch.id;
-        delta.phase = touch.phase;
-        Dispatch(delta);
-        touch_previous_position = position;
+        dispatch_delta(position);
         if (engine::Distance(touch_start_position, position) < kSwipeThreshold &&
             !touch_dispatched) {
           TapInputDispatch tap;

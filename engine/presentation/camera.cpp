@@ -43,8 +43,10 @@ Vec2 Camera::ScreenToWorld(Vec2 screen) const {
 }
 
 Vec2 Camera::WorldToScreen(Vec2 world) const {
-  const Vec2 pixels = engine().screen_size();
-  const Bounds2D view = ViewBounds();
+  return WorldToScreenIn(ViewBounds(), engine().screen_size(), world);
+}
+
+Vec2 Camera::WorldToScreenIn(const Bounds2D& view, Vec2 pixels, Vec2 world) {
   const Vec2 size = view.size();
   if (size.x <= 0 || size.y <= 0) return pixels * 0.5f;
   return {(world.x - view.min.x) / size.x * pixels.x, (world.y - view.min.y) / size.y * pixels.y};

@@ -21,6 +21,9 @@ class Camera : public Cloneable<Camera> {
 
   Vec2 ScreenToWorld(Vec2 screen) const;
   Vec2 WorldToScreen(Vec2 world) const;
+  // WorldToScreen for a view and a screen size already known, for callers that map many points
+  // in one frame.
+  static Vec2 WorldToScreenIn(const Bounds2D& view, Vec2 pixels, Vec2 world);
   float aspect() const;  // screen width over height
   Vec2 view_center() const;
   Bounds2D ViewBounds() const;

@@ -88,10 +88,11 @@ struct SceneRenderer::Item {
 struct SceneRenderer::View {
   Vec2 screen;
   float pixels_per_unit;
-  const Camera* camera;
+  // The camera's view, found once per frame rather than once per point drawn.
+  Bounds2D bounds;
 
   SDL_FPoint ToPixels(Vec2 world) const {
-    const Vec2 screen_point = camera->WorldToScreen(world);
+    const Vec2 screen_point = Camera::WorldToScreenIn(bounds, screen, world);
     return {screen_point.x, screen.y - screen_point.y};
   }
   bool Offscreen(SDL_FPoint center, float radius) const {
@@ -253,7 +254,7 @@ void SceneRenderer::ClearBackground(SDL_Color color) {
 
 void SceneRenderer::DrawItems(Engine& engine, const Camera& camera) {
   const View view{engine.screen_size(), engine.screen_size().y / (2 * camera.orthographic_size),
-                  &camera};
+                  camera.ViewBounds()};
   for (const Item& item : CollectItems(engine)) {
     switch (item.kind) {
       case Kind::Sprite:
