@@ -2,6 +2,7 @@
 
 #include "duel/action_indication_icon.h"
 #include "duel/duel_audio.h"
+#include "duel/enemy_mood_display.h"
 #include "engine/engine.h"
 #include "engine/presentation/camera.h"
 #include "engine/presentation/camera_shake.h"
@@ -12,7 +13,9 @@ void BulletModeButton::Start() {
   CustomButton::Start();
   if (!button_animator) button_animator = GetComponent<engine::Animator>();
   if (!audio_controller) audio_controller = AudioController::Find();
-  if (engine::GameObject* anchor = engine().FindWithTag("MoodAncor")) target = anchor;
+  if (engine::GameObject* anchor = engine().FindWithTag(EnemyMoodDisplay::kAnchorTag)) {
+    target = anchor;
+  }
 }
 
 void BulletModeButton::Trigger(const char* name) {

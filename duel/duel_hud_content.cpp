@@ -2,16 +2,18 @@
 
 #include <filesystem>
 
+#include "duel/content_fields.h"
+
 namespace corvane {
 namespace {
 
 engine::Color ReadColor(const engine::ContentNode& node) {
   const std::string text = node.As<std::string>();
-  if (text.size() != 7 || text[0] != '#' ||
-      text.find_first_not_of("0123456789abcdefABCDEF", 1) != std::string::npos) {
+  engine::Color color;
+  if (text.size() != 7 || !ParseHexColor(text, color)) {
     node.Fail("must be a colour written #RRGGBB");
   }
-  return engine::Color::FromRgb24(static_cast<std::uint32_t>(std::stoul(text.substr(1), nullptr, 16)));
+  return color;
 }
 
 void ReadColor(const engine::ContentNode& parent, std::string_view member, engine::Color& into) {

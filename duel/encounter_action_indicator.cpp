@@ -5,6 +5,7 @@
 #include "duel/encounter_enemy.h"
 #include "duel/encounter_entity.h"
 #include "duel/encounter_player.h"
+#include "duel/enemy_mood_display.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/presentation/camera.h"
@@ -115,7 +116,9 @@ engine::Routine EncounterActionIndicator::Indicate(EncounterAction player_action
   engine::Ref<ActionIndicationIcon> player_icon = SpawnInPlace(empty_indication.get());
   engine::Ref<ActionIndicationIcon> enemy_icon = SpawnInPlace(empty_indication.get());
   engine::Ref<ActionIndicationIcon> extra_icon;
-  if (engine::GameObject* anchor = engine().FindWithTag("MoodAncor")) enemy_pos = anchor;
+  if (engine::GameObject* anchor = engine().FindWithTag(EnemyMoodDisplay::kAnchorTag)) {
+    enemy_pos = anchor;
+  }
   if (ActionSpeachBubble* bubble = speach_bubble.get()) bubble->CloseTextBubble();
   if (player_action != A::None) {
     Sound(AudioSourceType::LampOn);

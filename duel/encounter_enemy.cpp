@@ -5,6 +5,7 @@
 #include "duel/duel_audio.h"
 #include "duel/encounter_controller.h"
 #include "duel/encounter_player.h"
+#include "duel/enemy_mood_display.h"
 #include "duel/run_records.h"
 #include "engine/engine.h"
 #include "engine/log.h"
@@ -119,7 +120,7 @@ void EncounterEnemy::LoadSinglePlayerEnemy() {
       engine::Log::Error(std::string("Could not save the enemy for a revive: ") + error.what());
     }
   }
-  if (mood_display) mood_display->SetAncorPos(engine().FindWithTag("MoodAncor"));
+  if (mood_display) mood_display->SetAncorPos(engine().FindWithTag(EnemyMoodDisplay::kAnchorTag));
 }
 
 int EncounterEnemy::ChooseEnemyIndex(int count) {

@@ -1,27 +1,10 @@
 #include "duel/enemy_lines_content.h"
 
-#include <cstdlib>
-
+#include "duel/content_fields.h"
 #include "engine/content.h"
 
 namespace corvane {
 namespace {
-
-engine::Color ReadColor(const engine::ContentNode& parent, const char* member,
-                        engine::Color fallback) {
-  const auto node = parent.Optional(member);
-  if (!node) return fallback;
-  engine::Color color;
-  if (!ParseHexColor(node->As<std::string>(), color)) node->Fail("must be #RRGGBB or #RRGGBBAA");
-  return color;
-}
-
-engine::Vec3 ReadVec3(const engine::ContentNode& parent, const char* member, engine::Vec3 fallback) {
-  const auto node = parent.Optional(member);
-  if (!node) return fallback;
-  if (!node->is_array() || node->size() != 3) node->Fail("must be [x, y, z]");
-  return {node->At(0).As<float>(), node->At(1).As<float>(), node->At(2).As<float>()};
-}
 
 EnemyLinesContent Read(const engine::ContentNode& root) {
   EnemyLinesContent content;
@@ -49,31 +32,16 @@ EnemyLinesContent Read(const engine::ContentNode& root) {
   if (shown.text_delay < 0) delay_ms.Fail("must not be negative");
   shown.time_before_appear = bubble.GetOr("time_before_appear", shown.time_before_appear);
   shown.text_time_on_screen = bubble.GetOr("text_time_on_screen", shown.text_time_on_screen);
-  shown.text_color = ReadColor(bubble, "text_color", shown.text_color);
-  shown.text_highlight = ReadColor(bubble, "text_highlight", shown.text_highlight);
-  shown.trait_color = ReadColor(bubble, "trait_color", shown.trait_color);
-  shown.box_color = ReadColor(bubble, "box_color", shown.box_color);
+  shown.text_color = ReadHexColor(bubble, "text_color", shown.text_color);
+  shown.text_highlight = ReadHexColor(bubble, "text_highlight", shown.text_highlight);
+  shown.trait_color = ReadHexColor(bubble, "trait_color", shown.trait_color);
+  shown.box_color = ReadHexColor(bubble, "box_color", shown.box_color);
   shown.randomtext = bubble.GetOr("randomtext", shown.randomtext);
   shown.position = ReadVec3(bubble, "position", shown.position);
   return content;
 }
 
 }  // namespace
-
-bool ParseHexColor(const std::string& text, engine::Color& color) {
-  if (text.size() != 7 && text.size() != 9) return false;
-  if (text[0] != '#') return false;
-  for (std::size_t at = 1; at < text.size(); ++at) {
-    const char c = text[at];
-    const bool hex = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-    if (!hex) return false;
-  }
-  const auto channel = [&text](std::size_t at) {
-    return static_cast<float>(std::strtoul(text.substr(at, 2).c_str(), nullptr, 16)) / 255.0f;
-  };
-  color = {channel(1), channel(3), channel(5), text.size() == 9 ? channel(7) : 1.0f};
-  return true;
-}
 
 EnemyLinesContent LoadEnemyLinesContent(const std::string& path) {
   return Read(engine::LoadContent(path));

@@ -36,7 +36,4 @@ struct EnemyLinesContent {
 EnemyLinesContent LoadEnemyLinesContent(const std::string& path);
 EnemyLinesContent ParseEnemyLinesContent(std::string text, std::string file);
 
-// "#RRGGBB" or "#RRGGBBAA"; false for anything else.
-bool ParseHexColor(const std::string& text, engine::Color& color);
-
 }  // namespace corvane

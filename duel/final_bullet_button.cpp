@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "duel/action_indication_icon.h"
+#include "duel/enemy_mood_display.h"
 #include "engine/engine.h"
 
 namespace corvane {
@@ -29,7 +30,7 @@ void FinalBulletButton::OnClick() {
   if (locked || !one_bullet) return;
   Trigger("Action");
   SpriteSwapFrame(FrameName::Action);
-  if (engine::GameObject* anchor = engine().FindWithTag("MoodAncor")) {
+  if (engine::GameObject* anchor = engine().FindWithTag(EnemyMoodDisplay::kAnchorTag)) {
     if (engine::GameObject* at = target.get()) at->set_world_position(anchor->world_position());
   }
   ++shots_;

@@ -10,6 +10,7 @@
 #include "duel/encounter_controller.h"
 #include "duel/encounter_enemy.h"
 #include "duel/encounter_player.h"
+#include "duel/enemy_mood_display.h"
 #include "duel/game_over_controller.h"
 #include "duel/indication_content.h"
 #include "engine/presentation/camera.h"
@@ -40,7 +41,6 @@ Counter& AddCounter(engine::Engine& engine, engine::GameObject& parent, const st
   counter.max_amount = capacity;
   for (int i = 0; i < capacity; ++i) {
     engine::GameObject& slot = engine.CreateObject(name + "Slot" + std::to_string(i), &object);
-    slot.transform().position = {static_cast<float>(i) * 0.4f, 0, 0};
     slot.AddComponent<AmmoSprite>();
     auto& sprite = slot.AddComponent<engine::SpriteRenderer>();
     sprite.sprite = counter.empty_sprite;
@@ -70,8 +70,8 @@ void BuildGameScene(engine::Engine& engine, const GameSceneSettings& settings) {
   camera.AddComponent<engine::CameraShake>();
 
   const DuelHudContent hud = LoadDuelHudContent(engine.platform().assets_folder());
-  engine::GameObject& mood_anchor = engine.CreateObject("MoodAncor");
-  mood_anchor.set_tag("MoodAncor");
+  engine::GameObject& mood_anchor = engine.CreateObject(EnemyMoodDisplay::kAnchorTag);
+  mood_anchor.set_tag(EnemyMoodDisplay::kAnchorTag);
   mood_anchor.transform().position = hud.enemy_figure;
   BuildEncounterBackground(engine, hud);
   EncounterButtonController& buttons = BuildActionButtons(engine, hud);

@@ -1,5 +1,6 @@
 #include "duel/indication_content.h"
 
+#include "duel/content_fields.h"
 #include "duel/text_list.h"
 #include "engine/content.h"
 #include "engine/presentation/particle_system.h"
@@ -8,13 +9,6 @@
 
 namespace corvane {
 namespace {
-
-engine::Vec3 ReadVec3(const engine::ContentNode& parent, const char* member, engine::Vec3 fallback) {
-  const auto node = parent.Optional(member);
-  if (!node) return fallback;
-  if (!node->is_array() || node->size() != 3) node->Fail("must be [x, y, z]");
-  return {node->At(0).As<float>(), node->At(1).As<float>(), node->At(2).As<float>()};
-}
 
 std::optional<AudioSourceType> ReadSound(const engine::ContentNode& node) {
   if (node.json().is_null()) return std::nullopt;
@@ -153,10 +147,7 @@ IndicationContent LoadIndicationContent(const std::string& path) {
 
   const engine::ContentNode colors = root["slider_colors"];
   for (const std::string& name : SliderColorNames()) {
-    const engine::ContentNode node = colors[name];
-    engine::Color color;
-    if (!ParseHexColor(node.As<std::string>(), color)) node.Fail("must be #RRGGBB or #RRGGBBAA");
-    content.slider_colors[name] = color;
+    content.slider_colors[name] = ReadHexColor(colors[name]);
   }
   if (const auto patterns = root.Optional("slider_patterns")) {
     content.slider_patterns = patterns->As<std::map<std::string, std::string>>();
