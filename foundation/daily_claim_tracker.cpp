@@ -1,32 +1,22 @@
 #include "foundation/daily_claim_tracker.h"
 
-#include <exception>
 #include <nlohmann/json.hpp>
-#include <optional>
 #include <string>
 
 #include "engine/engine.h"
-#include "engine/log.h"
 #include "foundation/data_serializer.h"
+#include "foundation/lazy_record.h"
 
 namespace corvane {
 
 namespace {
 
-DataSerializer<DailyClaimTrackerData> Store() {
-  return DataSerializer<DailyClaimTrackerData>("dclm_tracker");
+LazyRecord<DailyClaimTrackerData>& Record() {
+  static LazyRecord<DailyClaimTrackerData> record("dclm_tracker");
+  return record;
 }
 
-std::optional<DailyClaimTrackerData>& Cached() {
-  static std::optional<DailyClaimTrackerData> state;
-  return state;
-}
-
-DailyClaimTrackerData& State() {
-  std::optional<DailyClaimTrackerData>& state = Cached();
-  if (!state) state = Store().LoadOrDefault();
-  return *state;
-}
+DailyClaimTrackerData& State() { return Record().Get(); }
 
 engine::DateTime Today() {
   return engine::Engine::Get().platform().wall_clock().Today();
@@ -59,23 +49,15 @@ void DailyClaimTracker::Claim() {
   if (ClaimedOn(state, today)) return;
   ++state.different_days;
   state.last_claim = today;
-  try {
-    Store().Save(state);
-  } catch (const std::exception& error) {
-    engine::Log::Error(std::string("Could not save the daily claim: ") + error.what());
-  }
+  Record().Save("the daily claim");
 }
 
 int DailyClaimTracker::GetDayCount() {
   return State().different_days;
 }
 
-void DailyClaimTracker::Remove() {
-  Store().Remove();
-}
+void DailyClaimTracker::Remove() { Record().Remove(); }
 
-void DailyClaimTracker::ResetForTests() {
-  Cached().reset();
-}
+void DailyClaimTracker::ResetForTests() { Record().Reset(); }
 
 }  // namespace corvane

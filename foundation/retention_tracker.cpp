@@ -1,31 +1,19 @@
 #include "foundation/retention_tracker.h"
 
-#include <exception>
 #include <nlohmann/json.hpp>
-#include <optional>
 #include <string>
 
 #include "engine/engine.h"
-#include "engine/log.h"
 #include "foundation/data_serializer.h"
+#include "foundation/lazy_record.h"
 
 namespace corvane {
 
 namespace {
 
-DataSerializer<RetentionTrackerData> Store() {
-  return DataSerializer<RetentionTrackerData>("rtn_tracker");
-}
-
-std::optional<RetentionTrackerData>& Cached() {
-  static std::optional<RetentionTrackerData> state;
-  return state;
-}
-
-RetentionTrackerData& State() {
-  std::optional<RetentionTrackerData>& state = Cached();
-  if (!state) state = Store().LoadOrDefault();
-  return *state;
+LazyRecord<RetentionTrackerData>& Record() {
+  static LazyRecord<RetentionTrackerData> record("rtn_tracker");
+  return record;
 }
 
 }  // namespace
@@ -40,24 +28,16 @@ void from_json(const nlohmann::json& j, RetentionTrackerData& data) {
 }
 
 int RetentionTracker::GetDayCount() {
-  RetentionTrackerData& state = State();
+  RetentionTrackerData& state = Record().Get();
   const engine::DateTime today = engine::Engine::Get().platform().wall_clock().Today();
   if (!state.last_visit.SameLocalDate(today)) ++state.different_days;
   state.last_visit = today;
-  try {
-    Store().Save(state);
-  } catch (const std::exception& error) {
-    engine::Log::Error(std::string("Could not save the day count: ") + error.what());
-  }
+  Record().Save("the day count");
   return state.different_days;
 }
 
-void RetentionTracker::Remove() {
-  Store().Remove();
-}
+void RetentionTracker::Remove() { Record().Remove(); }
 
-void RetentionTracker::ResetForTests() {
-  Cached().reset();
-}
+void RetentionTracker::ResetForTests() { Record().Reset(); }
 
 }  // namespace corvane
