@@ -14,7 +14,7 @@
 #include "engine/log.h"
 #include "engine/sdl/offscreen_backend.h"
 #include "engine/sdl/sdl_backend.h"
-#include "foundation/stat_tracker.h"
+#include "foundation/trackers/stat_tracker.h"
 
 namespace {
 

@@ -8,17 +8,17 @@
 #include <string>
 #include <vector>
 
-#include "duel/ammo_controller.h"
-#include "duel/encounter_action_button.h"
-#include "duel/encounter_controller.h"
-#include "duel/encounter_entity.h"
 #include "duel/game_scene.h"
-#include "duel/health_points_controller.h"
+#include "duel/rules/encounter_entity.h"
+#include "duel/screen/ammo_controller.h"
+#include "duel/screen/encounter_action_button.h"
+#include "duel/screen/health_points_controller.h"
 #include "duel/stand_ins.h"
+#include "duel/turn/encounter_controller.h"
 #include "engine/engine.h"
 #include "engine/headless.h"
 #include "engine/log.h"
-#include "foundation/kiln_application_data_provider.h"
+#include "foundation/store/kiln_application_data_provider.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "app/scenes.h"
-#include "duel/encounter_action_button.h"
-#include "duel/encounter_controller.h"
+#include "duel/screen/encounter_action_button.h"
+#include "duel/turn/encounter_controller.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/sdl/offscreen_backend.h"

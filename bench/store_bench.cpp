@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "engine/files.h"
-#include "foundation/data_serializer.h"
-#include "foundation/kiln_application_data_provider.h"
+#include "foundation/store/data_serializer.h"
+#include "foundation/store/kiln_application_data_provider.h"
 
 namespace {
 

@@ -12,12 +12,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "duel/encounter_action.h"
-#include "duel/enemy_config.h"
-#include "duel/enemy_types.h"
 #include "engine/engine.h"
 #include "engine/object.h"
 #include "engine/routine.h"
+#include "foundation/encounter/encounter_action.h"
+#include "foundation/encounter/enemy_config.h"
+#include "foundation/encounter/enemy_types.h"
 
 namespace corvane {
 

@@ -10,18 +10,18 @@
 
 #include <nlohmann/json.hpp>
 
-#include "duel/encounter_action_button.h"
-#include "duel/encounter_controller.h"
-#include "duel/encounter_enemy.h"
-#include "duel/encounter_player.h"
-#include "duel/enum_text.h"
+#include "duel/enemy/encounter_enemy.h"
 #include "duel/game_scene.h"
-#include "duel/run_records.h"
+#include "duel/rules/encounter_player.h"
+#include "duel/rules/run_records.h"
+#include "duel/screen/encounter_action_button.h"
+#include "duel/turn/encounter_controller.h"
 #include "engine/content.h"
 #include "engine/engine.h"
 #include "engine/headless.h"
 #include "engine/log.h"
-#include "foundation/kiln_application_data_provider.h"
+#include "foundation/store/enum_text.h"
+#include "foundation/store/kiln_application_data_provider.h"
 
 namespace corvane {
 namespace {

@@ -2,22 +2,22 @@
 
 #include <string>
 
-#include "duel/ammo_controller.h"
-#include "duel/duel_hud.h"
-#include "duel/duel_hud_content.h"
-#include "duel/duel_panels.h"
-#include "duel/encounter_button_controller.h"
-#include "duel/encounter_controller.h"
-#include "duel/encounter_enemy.h"
-#include "duel/encounter_player.h"
-#include "duel/enemy_mood_display.h"
-#include "duel/game_over_controller.h"
-#include "duel/indication_content.h"
+#include "duel/enemy/encounter_enemy.h"
+#include "duel/enemy/enemy_mood_display.h"
+#include "duel/indication/indication_content.h"
+#include "duel/rules/encounter_player.h"
+#include "duel/screen/ammo_controller.h"
+#include "duel/screen/duel_hud.h"
+#include "duel/screen/duel_hud_content.h"
+#include "duel/screen/duel_panels.h"
+#include "duel/screen/encounter_button_controller.h"
+#include "duel/turn/encounter_controller.h"
+#include "duel/turn/game_over_controller.h"
 #include "engine/presentation/camera.h"
 #include "engine/presentation/camera_shake.h"
 #include "engine/presentation/sprite_renderer.h"
-#include "foundation/custom_button.h"
-#include "foundation/input_controller.h"
+#include "foundation/input/input_controller.h"
+#include "foundation/ui/custom_button.h"
 
 namespace corvane {
 namespace {

@@ -1,8 +1,8 @@
 #include "duel/stand_ins.h"
 
-#include "duel/encounter_controller.h"
-#include "duel/encounter_player.h"
-#include "duel/run_records.h"
+#include "duel/rules/encounter_player.h"
+#include "duel/rules/run_records.h"
+#include "duel/turn/encounter_controller.h"
 #include "engine/content.h"
 #include "engine/engine.h"
 #include "engine/log.h"

@@ -17,9 +17,9 @@
 #include <nlohmann/json.hpp>
 
 #include "duel/duel_collaborators.h"
-#include "duel/enemy_config.h"
 #include "engine/object.h"
 #include "engine/routine.h"
+#include "foundation/encounter/enemy_config.h"
 
 namespace corvane {
 

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "app/scenes.h"
-#include "duel/encounter_controller.h"
-#include "duel/encounter_player.h"
+#include "duel/rules/encounter_player.h"
+#include "duel/turn/encounter_controller.h"
 #include "engine/engine.h"
 #include "engine/presentation/camera.h"
 #include "engine/sdl/offscreen_backend.h"

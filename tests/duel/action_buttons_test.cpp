@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "duel/encounter_action_button.h"
-#include "duel/encounter_booster_button.h"
-#include "duel/encounter_button_controller.h"
+#include "duel/screen/encounter_action_button.h"
+#include "duel/screen/encounter_booster_button.h"
+#include "duel/screen/encounter_button_controller.h"
 #include "engine/presentation/box_collider_2d.h"
 #include "engine/presentation/camera.h"
 #include "engine/presentation/sorting_group.h"

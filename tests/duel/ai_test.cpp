@@ -5,7 +5,7 @@
 #include <set>
 #include <string>
 
-#include "duel/enemy_behavior.h"
+#include "duel/enemy/enemy_behavior.h"
 #include "engine/random.h"
 #include "tests/duel/duel_fixture.h"
 

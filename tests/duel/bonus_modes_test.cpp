@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "duel/action_indication_icon.h"
-#include "duel/bullet_mode.h"
-#include "duel/bullet_mode_button.h"
-#include "duel/final_bullet_button.h"
-#include "duel/final_bullet_mode.h"
+#include "duel/bonus/bullet_mode.h"
+#include "duel/bonus/bullet_mode_button.h"
+#include "duel/bonus/final_bullet_button.h"
+#include "duel/bonus/final_bullet_mode.h"
+#include "duel/indication/action_indication_icon.h"
 #include "engine/presentation/camera.h"
 #include "engine/presentation/camera_shake.h"
 #include "tests/duel/duel_fixture.h"

@@ -3,9 +3,9 @@
 #include <set>
 #include <string>
 
-#include "duel/enemy_config.h"
 #include "engine/content.h"
 #include "engine/files.h"
+#include "foundation/encounter/enemy_config.h"
 #include "tests/support/test_support.h"
 
 namespace corvane::testing {

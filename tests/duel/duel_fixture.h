@@ -3,16 +3,16 @@
 #include <string>
 #include <vector>
 
-#include "duel/encounter_action_button.h"
-#include "duel/encounter_controller.h"
-#include "duel/encounter_enemy.h"
-#include "duel/encounter_player.h"
-#include "duel/game_over_controller.h"
+#include "duel/enemy/encounter_enemy.h"
 #include "duel/game_scene.h"
-#include "duel/run_records.h"
+#include "duel/rules/encounter_player.h"
+#include "duel/rules/run_records.h"
+#include "duel/screen/encounter_action_button.h"
 #include "duel/stand_ins.h"
-#include "foundation/kiln_application_data_provider.h"
-#include "foundation/stat_tracker.h"
+#include "duel/turn/encounter_controller.h"
+#include "duel/turn/game_over_controller.h"
+#include "foundation/store/kiln_application_data_provider.h"
+#include "foundation/trackers/stat_tracker.h"
 #include "tests/support/test_support.h"
 
 namespace corvane::testing {

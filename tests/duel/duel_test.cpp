@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "duel/action_indication_icon.h"
-#include "duel/action_speach_bubble.h"
-#include "duel/enemy_interaction_text.h"
+#include "duel/enemy/action_speach_bubble.h"
+#include "duel/enemy/enemy_interaction_text.h"
+#include "duel/indication/action_indication_icon.h"
 #include "tests/duel/duel_fixture.h"
 
 namespace corvane::testing {

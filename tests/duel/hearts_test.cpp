@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "duel/ammo_controller.h"
-#include "duel/duel_hud.h"
-#include "duel/encounter_background.h"
-#include "duel/encounter_enemy.h"
-#include "duel/enemy_mood_display.h"
-#include "duel/health_points_controller.h"
+#include "duel/enemy/encounter_enemy.h"
+#include "duel/enemy/enemy_mood_display.h"
+#include "duel/screen/ammo_controller.h"
+#include "duel/screen/duel_hud.h"
+#include "duel/screen/encounter_background.h"
+#include "duel/screen/health_points_controller.h"
 #include "engine/presentation/particle_system.h"
 #include "engine/presentation/sorting_group.h"
 #include "tests/support/test_support.h"

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "duel/action_indication_icon.h"
-#include "duel/action_speach_bubble.h"
-#include "duel/encounter_action_indicator.h"
-#include "duel/encounter_entity.h"
-#include "duel/enemy_interaction_text.h"
-#include "duel/indication_content.h"
+#include "duel/enemy/action_speach_bubble.h"
+#include "duel/enemy/enemy_interaction_text.h"
+#include "duel/indication/action_indication_icon.h"
+#include "duel/indication/encounter_action_indicator.h"
+#include "duel/indication/indication_content.h"
+#include "duel/rules/encounter_entity.h"
 #include "duel/stand_ins.h"
 #include "engine/presentation/camera.h"
 #include "engine/presentation/camera_shake.h"

@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "duel/enum_text.h"
-#include "duel/info_controller.h"
-#include "duel/info_provider.h"
-#include "duel/trait_info_controller.h"
+#include "duel/screen/info_controller.h"
+#include "duel/screen/info_provider.h"
+#include "duel/screen/trait_info_controller.h"
 #include "engine/content.h"
+#include "foundation/store/enum_text.h"
 #include "tests/duel/duel_fixture.h"
 
 namespace corvane::testing {

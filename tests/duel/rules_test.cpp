@@ -3,8 +3,8 @@
 #include <map>
 #include <string>
 
-#include "duel/booster_utils.h"
-#include "duel/health_points_controller.h"
+#include "duel/rules/booster_utils.h"
+#include "duel/screen/health_points_controller.h"
 #include "engine/files.h"
 #include "engine/random.h"
 #include "tests/duel/duel_fixture.h"

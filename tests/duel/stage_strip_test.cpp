@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "duel/action_indicator.h"
-#include "duel/action_speach_bubble.h"
-#include "duel/splash_text_indication.h"
-#include "duel/stage_counter.h"
-#include "duel/stage_counter_controller.h"
-#include "duel/wanted_stars_controller.h"
+#include "duel/enemy/action_speach_bubble.h"
+#include "duel/indication/action_indicator.h"
+#include "duel/indication/splash_text_indication.h"
+#include "duel/screen/stage_counter.h"
+#include "duel/screen/stage_counter_controller.h"
+#include "duel/screen/wanted_stars_controller.h"
 #include "tests/duel/duel_fixture.h"
 
 namespace corvane::testing {

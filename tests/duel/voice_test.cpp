@@ -7,15 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "duel/action_speach_bubble.h"
-#include "duel/sabar_speach_bubble.h"
-#include "duel/enemy_config.h"
-#include "duel/enemy_interaction_text.h"
-#include "duel/enemy_lines_content.h"
+#include "duel/enemy/action_speach_bubble.h"
+#include "duel/enemy/enemy_interaction_text.h"
+#include "duel/enemy/enemy_lines_content.h"
+#include "duel/enemy/sabar_speach_bubble.h"
+#include "duel/enemy/text_list.h"
 #include "duel/stand_ins.h"
-#include "duel/text_list.h"
 #include "engine/content.h"
 #include "engine/log.h"
+#include "foundation/encounter/enemy_config.h"
 #include "tests/support/test_support.h"
 
 namespace corvane::testing {

@@ -1,4 +1,4 @@
-#include "foundation/audio_controller.h"
+#include "foundation/audio/audio_controller.h"
 
 #include <gtest/gtest.h>
 
@@ -10,11 +10,11 @@
 
 #include "engine/content.h"
 #include "engine/files.h"
-#include "foundation/audio_content.h"
-#include "foundation/audio_pool_container.h"
-#include "foundation/audio_settings_controller.h"
-#include "foundation/data_serializer.h"
-#include "foundation/kiln_application_data_provider.h"
+#include "foundation/audio/audio_content.h"
+#include "foundation/audio/audio_pool_container.h"
+#include "foundation/audio/audio_settings_controller.h"
+#include "foundation/store/data_serializer.h"
+#include "foundation/store/kiln_application_data_provider.h"
 #include "tests/support/test_support.h"
 
 namespace corvane {

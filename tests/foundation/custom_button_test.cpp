@@ -1,4 +1,4 @@
-#include "foundation/custom_button.h"
+#include "foundation/ui/custom_button.h"
 
 #include <gtest/gtest.h>
 
@@ -8,10 +8,10 @@
 
 #include "engine/presentation/clip_player.h"
 #include "engine/presentation/sprite_renderer.h"
-#include "foundation/animated_button.h"
-#include "foundation/interactable_button.h"
-#include "foundation/interactable_button_sabar.h"
-#include "foundation/toggle_button.h"
+#include "foundation/ui/animated_button.h"
+#include "foundation/ui/interactable_button.h"
+#include "foundation/ui/interactable_button_sabar.h"
+#include "foundation/ui/toggle_button.h"
 #include "tests/foundation/ui_test_scene.h"
 
 namespace corvane {

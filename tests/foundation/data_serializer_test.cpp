@@ -1,4 +1,4 @@
-#include "foundation/data_serializer.h"
+#include "foundation/store/data_serializer.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -21,10 +21,10 @@
 #include <vector>
 
 #include "engine/files.h"
-#include "foundation/kiln_application_data_provider.h"
-#include "foundation/raw_files.h"
-#include "foundation/store_keys.h"
-#include "foundation/version_updater.h"
+#include "foundation/store/kiln_application_data_provider.h"
+#include "foundation/store/raw_files.h"
+#include "foundation/store/store_keys.h"
+#include "foundation/trackers/version_updater.h"
 #include "tests/support/test_support.h"
 
 namespace {

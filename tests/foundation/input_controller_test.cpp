@@ -1,4 +1,4 @@
-#include "foundation/input_controller.h"
+#include "foundation/input/input_controller.h"
 
 #include <gtest/gtest.h>
 

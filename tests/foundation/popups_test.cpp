@@ -8,11 +8,11 @@
 #include "engine/presentation/clip_player.h"
 #include "engine/presentation/sprite_renderer.h"
 #include "engine/presentation/ui_text.h"
-#include "foundation/map_start_up_flag.h"
-#include "foundation/one_button_popup_controller.h"
 #include "foundation/run_stage_info.h"
-#include "foundation/slice_transition_controller.h"
-#include "foundation/text_box_controller.h"
+#include "foundation/ui/map_start_up_flag.h"
+#include "foundation/ui/one_button_popup_controller.h"
+#include "foundation/ui/slice_transition_controller.h"
+#include "foundation/ui/text_box_controller.h"
 #include "tests/foundation/ui_test_scene.h"
 
 namespace corvane {

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "foundation/custom_horizontal_scroll.h"
-#include "foundation/custom_vertical_scroll.h"
+#include "foundation/ui/custom_horizontal_scroll.h"
+#include "foundation/ui/custom_vertical_scroll.h"
 #include "tests/foundation/ui_test_scene.h"
 
 namespace corvane {

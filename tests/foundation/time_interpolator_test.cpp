@@ -1,4 +1,4 @@
-#include "foundation/time_interpolator.h"
+#include "foundation/animation/time_interpolator.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/easing_function.h"
+#include "foundation/animation/easing_function.h"
 #include "tests/support/test_support.h"
 
 namespace corvane {

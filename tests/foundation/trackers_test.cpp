@@ -11,21 +11,21 @@
 #include "engine/engine.h"
 #include "engine/files.h"
 #include "engine/wall_clock.h"
-#include "foundation/daily_claim_tracker.h"
-#include "foundation/data_serializer.h"
-#include "foundation/kiln_application_data_provider.h"
-#include "foundation/metadata_tracker.h"
-#include "foundation/player_generic_data.h"
-#include "foundation/retention_tracker.h"
-#include "foundation/set_fps.h"
+#include "foundation/presentation/set_fps.h"
 #include "foundation/skin_unlock_evaluator.h"
-#include "foundation/stat_tracker.h"
+#include "foundation/store/data_serializer.h"
+#include "foundation/store/kiln_application_data_provider.h"
+#include "foundation/trackers/daily_claim_tracker.h"
+#include "foundation/trackers/metadata_tracker.h"
+#include "foundation/trackers/player_generic_data.h"
+#include "foundation/trackers/retention_tracker.h"
+#include "foundation/trackers/stat_tracker.h"
 #include "tests/support/test_support.h"
 
 #if defined(CORVANE_DEVELOPER_BUILD)
 #include "engine/event.h"
-#include "foundation/click_source.h"
-#include "foundation/debug_helper.h"
+#include "foundation/ui/click_source.h"
+#include "foundation/ui/debug_helper.h"
 #endif
 
 namespace {

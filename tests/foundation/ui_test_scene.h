@@ -6,10 +6,10 @@
 #include "engine/engine.h"
 #include "engine/headless.h"
 #include "engine/presentation/camera.h"
-#include "foundation/audio_controller.h"
-#include "foundation/audio_settings_controller.h"
-#include "foundation/input_controller.h"
-#include "foundation/kiln_application_data_provider.h"
+#include "foundation/audio/audio_controller.h"
+#include "foundation/audio/audio_settings_controller.h"
+#include "foundation/input/input_controller.h"
+#include "foundation/store/kiln_application_data_provider.h"
 #include "tests/support/test_support.h"
 
 namespace corvane::testing {

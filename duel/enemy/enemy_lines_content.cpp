@@ -1,0 +1,54 @@
+#include "duel/enemy/enemy_lines_content.h"
+
+#include "duel/screen/content_fields.h"
+#include "engine/content.h"
+
+namespace corvane {
+namespace {
+
+EnemyLinesContent Read(const engine::ContentNode& root) {
+  EnemyLinesContent content;
+  content.chapters = root["chapters"].As<std::vector<std::string>>();
+  const engine::ContentNode lines = root["lines"];
+  if (!lines.is_object()) lines.Fail("must be an object of line lists");
+  for (const auto& [key, value] : lines.json().items()) {
+    content.lines[key] = lines[key].As<std::vector<std::string>>();
+  }
+  for (const std::string& chapter : content.chapters) {
+    for (const char* fallback : {"Load_Load_", "Player_Win_"}) {
+      const std::string key = fallback + chapter;
+      const auto found = content.lines.find(key);
+      if (found == content.lines.end() || found->second.empty()) {
+        throw engine::ContentError(root.file(), "/lines/" + key,
+                                   "is missing or empty; every duel chapter needs it");
+      }
+    }
+  }
+  // The bubble is required: the typing delay has no default.
+  const engine::ContentNode bubble = root["bubble"];
+  SpeachBubbleContent& shown = content.bubble;
+  const engine::ContentNode delay_ms = bubble["text_delay_ms"];
+  shown.text_delay = delay_ms.As<float>() / 1000.0f;
+  if (shown.text_delay < 0) delay_ms.Fail("must not be negative");
+  shown.time_before_appear = bubble.GetOr("time_before_appear", shown.time_before_appear);
+  shown.text_time_on_screen = bubble.GetOr("text_time_on_screen", shown.text_time_on_screen);
+  shown.text_color = ReadHexColor(bubble, "text_color", shown.text_color);
+  shown.text_highlight = ReadHexColor(bubble, "text_highlight", shown.text_highlight);
+  shown.trait_color = ReadHexColor(bubble, "trait_color", shown.trait_color);
+  shown.box_color = ReadHexColor(bubble, "box_color", shown.box_color);
+  shown.randomtext = bubble.GetOr("randomtext", shown.randomtext);
+  shown.position = ReadVec3(bubble, "position", shown.position);
+  return content;
+}
+
+}  // namespace
+
+EnemyLinesContent LoadEnemyLinesContent(const std::string& path) {
+  return Read(engine::LoadContent(path));
+}
+
+EnemyLinesContent ParseEnemyLinesContent(std::string text, std::string file) {
+  return Read(engine::ParseContent(std::move(text), std::move(file)));
+}
+
+}  // namespace corvane

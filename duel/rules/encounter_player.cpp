@@ -1,0 +1,140 @@
+#include "duel/rules/encounter_player.h"
+
+#include <string>
+
+#include "duel/enemy/encounter_enemy.h"
+#include "duel/rules/run_records.h"
+#include "duel/turn/encounter_controller.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "foundation/store/enum_text.h"
+#include "foundation/trackers/stat_tracker.h"
+
+namespace corvane {
+namespace {
+
+void AddAndSave(StatType type) {
+  if (StatTracker* stats = StatTracker::GetInstance()) stats->AddAndSave(type, 1);
+}
+
+std::string DecimalText(float value) {
+  std::string text = std::to_string(value);
+  while (text.size() > 1 && text.back() == '0') text.pop_back();
+  if (!text.empty() && text.back() == '.') text.pop_back();
+  return text;
+}
+
+}  // namespace
+
+void EncounterPlayer::Awake() {
+  EncounterEntity::Awake();
+  encounter_controller = EncounterController::GetInstance();
+  wanted_controller = FindCollaborator<WantedControllerInterface>(engine(), "WantedController");
+  const int hearts = wanted_controller ? wanted_controller->LoadPlayerHealth() : 3;
+  if (health) {
+    health->SetMaxHealth(3);
+    health->SetCount(hearts);
+  }
+  health_at_start = hearts;
+}
+
+void EncounterPlayer::Start() {
+  if (booster_button) booster_button->SetBoosterType(active_booster);
+  if (auto* reporter = FindCollaborator<AnalyticsReporterInterface>(engine(), "AnalyticsReporter")) {
+    const auto* whistles =
+        FindCollaborator<LootHorseControllerInterface>(engine(), "LootHorseController");
+    reporter->AddEncounterCount(whistles != nullptr && whistles->GetUses() > 0);
+  }
+  engine::Preferences& preferences = engine().platform().preferences();
+  player_used_revive = preferences.GetInt(kHasRevivedPref, 0) == 1;
+  revived_at_stage = preferences.GetInt(kReviveStagePref, 0);
+  has_revived_this_stage = player_used_revive && wanted_controller &&
+                           wanted_controller->GetStage() == revived_at_stage;
+  if (auto* analytics = FindCollaborator<ParvexAnalyticsInterface>(engine(), "ParvexAnalytics")) {
+    nlohmann::json payload = EventPayload();
+    payload["used_revive"] = has_revived_this_stage;
+    analytics->PostEventMessage("EncounterStarted", payload, true);
+  }
+}
+
+nlohmann::json EncounterPlayer::EventPayload() const {
+  nlohmann::json payload;
+  payload["booster_type"] = std::string(BoosterTypeName(active_booster));
+  payload["booster_uses_left"] = booster_uses;
+  payload["wanted"] = wanted_controller ? wanted_controller->GetWantedType() : std::string();
+  const EncounterEnemy* enemy =
+      encounter_controller ? encounter_controller->GetEncounterEnemy() : nullptr;
+  payload["ftp_pct"] = DecimalText(enemy != nullptr ? enemy->GetFavorThePlayerPct() : 0.0f);
+  payload["behavior"] = std::string(
+      EnumText(enemy != nullptr ? enemy->GetBehavior() : EnemyBehaviorName::None));
+  payload["stage"] = wanted_controller ? wanted_controller->GetStage() : 0;
+  return payload;
+}
+
+void EncounterPlayer::ProcessActionAvailability() {
+  EncounterEntity::ProcessActionAvailability();
+  const auto push = [](EncounterActionButtonInterface* button, bool locked, bool can_perform,
+                       bool chain_locked) {
+    if (button == nullptr) return;
+    button->SetLocked(locked);
+    button->SetCanPerform(can_perform);
+    button->SetChainLocked(chain_locked);
+  };
+  push(shield_button.get(), shield_locked, can_shield, shield_chain_locked);
+  push(shoot_button.get(), shoot_locked, can_shoot, shoot_chain_locked);
+  push(load_button.get(), load_locked, can_load, load_chain_locked);
+  push(booster_button.get(), booster_uses <= 0, booster_uses > 0, false);
+}
+
+void EncounterPlayer::DispatchAction(EncounterAction action) {
+  EncounterEntity::DispatchAction(action);
+  ++action_count;
+  if (action == EncounterAction::Shoot) ++shoot_actions;
+  if (action == EncounterAction::Load) ++load_actions;
+  if (action == EncounterAction::Shield) ++shield_actions;
+}
+
+void EncounterPlayer::UseBooster() {
+  EncounterEntity::UseBooster();
+  AddAndSave(StatType::UseBoosters);
+  if (booster_uses <= 0 && booster_button) {
+    booster_button->SetLocked(true);
+    booster_button->EvaluateState();
+  }
+}
+
+void EncounterPlayer::ProcessAdversaryAction(EncounterAction adversary_action) {
+  EncounterEntity::ProcessAdversaryAction(adversary_action);
+  if (IsShieldAction(current_action) && IsShootAction(adversary_action)) {
+    AddAndSave(StatType::PerfectBlock);
+  }
+  if (adversary_action == EncounterAction::BoosterDeflect && IsShootAction(current_action)) {
+    AddAndSave(StatType::GetHitByAura);
+  }
+}
+
+void EncounterPlayer::OnEncounterEnd(bool win) {
+  try {
+    BoosterDataSerializer().Save(BoosterWantedSave{active_booster, booster_uses});
+  } catch (const std::exception& error) {
+    engine::Log::Error(std::string("Could not save the run's booster: ") + error.what());
+  }
+  if (auto* analytics = FindCollaborator<ParvexAnalyticsInterface>(engine(), "ParvexAnalytics")) {
+    nlohmann::json payload = EventPayload();
+    payload["hp_lost"] = health_at_start - GetHearts();
+    payload["is_win"] = win;
+    payload["used_revive"] = has_revived_this_stage;
+    analytics->PostEventMessage("EncounterDone", payload, false);
+  }
+  if (StatTracker* stats = StatTracker::GetInstance()) {
+    stats->Add(StatType::LoadAmount, static_cast<float>(load_actions));
+    stats->Add(StatType::ShieldAmount, static_cast<float>(shield_actions));
+    stats->Add(StatType::ShootAmount, static_cast<float>(shoot_actions));
+    stats->Save();
+  }
+  if (auto* unlocks = FindCollaborator<UnlockTrackerInterface>(engine(), "UnlockTracker")) {
+    unlocks->EvaluateAll();
+  }
+}
+
+}  // namespace corvane

@@ -1,0 +1,40 @@
+#include "duel/rules/run_records.h"
+
+#include <stdexcept>
+
+#include "foundation/store/enum_text.h"
+
+namespace corvane {
+namespace {
+
+template <class E>
+E ReadEnum(const nlohmann::json& object, const char* member, E fallback) {
+  const auto found = object.find(member);
+  if (found == object.end()) return fallback;
+  const auto value = EnumFromNumber<E>(found->get<long long>());
+  if (!value) throw std::invalid_argument(std::string("unknown number in ") + member);
+  return *value;
+}
+
+}  // namespace
+
+void to_json(nlohmann::json& j, const EnemySave& save) {
+  j = nlohmann::json{{"enemy_ix_in_bundle", save.enemy_ix_in_bundle},
+                     {"behavior_name", static_cast<int>(save.behavior_name)}};
+}
+
+void from_json(const nlohmann::json& j, EnemySave& save) {
+  ReadMember(j, "enemy_ix_in_bundle", save.enemy_ix_in_bundle);
+  save.behavior_name = ReadEnum(j, "behavior_name", save.behavior_name);
+}
+
+void to_json(nlohmann::json& j, const BoosterWantedSave& save) {
+  j = nlohmann::json{{"type", static_cast<int>(save.type)}, {"uses", save.uses}};
+}
+
+void from_json(const nlohmann::json& j, BoosterWantedSave& save) {
+  save.type = ReadEnum(j, "type", save.type);
+  ReadMember(j, "uses", save.uses);
+}
+
+}  // namespace corvane

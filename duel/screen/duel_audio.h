@@ -1,0 +1,14 @@
+#pragma once
+
+#include "foundation/audio/audio_source_type.h"
+
+namespace corvane {
+
+// Plays one sound of a kind through the audio manager; nothing without a manager or a player.
+void PlayDuelSound(AudioSourceType kind);
+// Fades the music out; nothing without a manager.
+void MuteDuelTheme();
+// Switches the music at once to the theme of `name`; nothing without a manager or themes.
+void ChangeDuelTheme(const char* name);
+
+}  // namespace corvane

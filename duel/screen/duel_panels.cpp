@@ -1,0 +1,193 @@
+#include "duel/screen/duel_panels.h"
+
+#include <string>
+
+#include "duel/bonus/bullet_mode.h"
+#include "duel/bonus/bullet_mode_button.h"
+#include "duel/enemy/encounter_enemy.h"
+#include "duel/indication/action_indication_icon.h"
+#include "duel/indication/encounter_action_indicator.h"
+#include "duel/screen/encounter_button_controller.h"
+#include "duel/screen/info_controller.h"
+#include "duel/screen/info_provider.h"
+#include "duel/screen/stage_counter.h"
+#include "duel/screen/stage_counter_controller.h"
+#include "duel/screen/trait_button.h"
+#include "duel/screen/trait_info_controller.h"
+#include "duel/turn/encounter_controller.h"
+#include "engine/presentation/animator.h"
+#include "engine/presentation/box_collider_2d.h"
+#include "engine/presentation/sprite_renderer.h"
+#include "engine/presentation/ui_text.h"
+#include "foundation/animation/sorting_group_animator.h"
+#include "foundation/presentation/resource_sorting_group_controller.h"
+
+namespace corvane {
+namespace {
+
+constexpr float kTopRow = 10.2f;
+
+engine::SpriteRenderer& AddSprite(engine::GameObject& object, const std::string& sprite,
+                                  engine::Vec2 size) {
+  auto& renderer = object.AddComponent<engine::SpriteRenderer>();
+  renderer.sprite = sprite;
+  renderer.size = size;
+  return renderer;
+}
+
+engine::UIText& AddText(engine::Engine& engine, engine::GameObject& parent, const char* name,
+                        engine::Vec3 position, float font_size) {
+  engine::GameObject& object = engine.CreateObject(name, &parent);
+  object.transform().position = position;
+  auto& text = object.AddComponent<engine::UIText>();
+  text.font_size = font_size;
+  return text;
+}
+
+template <class Button>
+Button& AddPanelButton(engine::Engine& engine, engine::GameObject& parent, const char* name,
+                       engine::Vec3 position, engine::Vec2 size, const std::string& sprite) {
+  engine::GameObject& object = engine.CreateObject(name, &parent);
+  object.transform().position = position;
+  object.AddComponent<engine::BoxCollider2D>().size = size;
+  AddSprite(object, sprite, size);
+  return object.AddComponent<Button>();
+}
+
+TraitInfoController& AddSlider(engine::Engine& engine, engine::GameObject& parent,
+                               const char* name, float y, InfoProvider& provider) {
+  engine::GameObject& object = engine.CreateObject(name, &parent);
+  object.transform().position = {0, y, 0};
+  object.SetActive(false);
+  auto& slider = object.AddComponent<TraitInfoController>();
+  slider.slider = &AddSprite(object, "info_slider", {7.0f, 1.6f});
+  engine::GameObject& icon = engine.CreateObject(std::string(name) + "Icon", &object);
+  icon.transform().position = {-2.9f, 0, 0};
+  slider.icon = &AddSprite(icon, "", {1.2f, 1.2f});
+  slider.name = &AddText(engine, object, "Name", {-2.0f, 0.35f, 0}, 40);
+  slider.description = &AddText(engine, object, "Description", {-2.0f, -0.25f, 0}, 26);
+  slider.info_provider = &provider;
+  return slider;
+}
+
+InfoController& BuildInfoPanel(engine::Engine& engine) {
+  auto& provider = engine.CreateObject("InfoProvider").AddComponent<InfoProvider>();
+
+  engine::GameObject& root = engine.CreateObject("InfoController");
+  root.transform().position = {0, 0, 0};
+  auto& info = root.AddComponent<InfoController>();
+  info.anim = &root.AddComponent<engine::Animator>();
+  engine::GameObject& holder = engine.CreateObject("InfoHolder", &root);
+  holder.SetActive(false);
+  info.holder = &holder;
+  info.trait_btn = &AddPanelButton<TraitButton>(engine, holder, "TraitButton",
+                                                {-4.2f, kTopRow, 0}, {1.2f, 1.2f}, "info_button");
+
+  engine::GameObject& panel = engine.CreateObject("InfoPanel", &holder);
+  panel.transform().position = {0, 4.0f, 0};
+  panel.SetActive(false);
+  AddSprite(panel, "panel", {8.0f, 6.0f});
+  info.panel = &panel;
+  info.trait_slider = &AddSlider(engine, panel, "TraitSlider", 1.4f, provider);
+  info.special_slider = &AddSlider(engine, panel, "SpecialSlider", -0.4f, provider);
+  engine::GameObject& name = engine.CreateObject("MultiplayerName", &panel);
+  name.SetActive(false);
+  name.AddComponent<engine::UIText>().font_size = 48;
+  info.multiplayer_name = &name;
+  info.close_btn = &AddPanelButton<CustomButton>(engine, panel, "CloseButton", {3.4f, 2.5f, 0},
+                                                 {0.9f, 0.9f}, "info_close");
+  CustomButton& leave = AddPanelButton<CustomButton>(engine, panel, "LeaveButton",
+                                                     {0, -2.2f, 0}, {3.0f, 1.0f}, "info_leave");
+  info.leave_btn = &leave;
+  info.exit_renderer = leave.GetComponent<engine::SpriteRenderer>();
+  return info;
+}
+
+BulletMode& BuildTapRace(engine::Engine& engine, EncounterButtonController& buttons,
+                         EncounterEnemy& enemy, EncounterActionIndicator& indication,
+                         InfoController& info) {
+  engine::GameObject& root = engine.CreateObject("BulletMode");
+  root.SetActive(false);
+  auto& mode = root.AddComponent<BulletMode>();
+  mode.trait_display = &info.game_object();
+  mode.text = &AddText(engine, root, "TapCount", {0, 1.5f, 0}, 120);
+  mode.best_score_text = &AddText(engine, root, "BestScore", {0, 0, 0}, 48);
+  mode.enemy_speach_bubble = indication.speach_bubble;
+  mode.button_encounter_controller.set(&buttons);
+  mode.slider_indication = indication.indication_slider;
+  mode.slider_indication_top = indication.enemy_indication_slider;
+
+  engine::GameObject& bar = engine.CreateObject("TimeBar", &root);
+  bar.transform().position = {0, -4.2f, 0};
+  AddSprite(bar, "bonus_time_bar", {8.0f, 0.4f});
+  mode.visual_timer = &bar;
+  engine::GameObject& title = engine.CreateObject("BottomTitle", &root);
+  title.transform().position = {0, -5.0f, 0};
+  title.AddComponent<engine::UIText>().text = "TAP TAP TAP!";
+  mode.bottom_title = &title;
+
+  auto& groups = root.AddComponent<ResourceSortingGroupController>();
+  if (HealthPointsInterface* hearts = enemy.health.get()) {
+    if (auto* component = dynamic_cast<engine::Component*>(hearts)) {
+      groups.enemy_hp = component->GetComponent<SortingGroupAnimator>();
+    }
+  }
+  if (AmmoController* ammo = enemy.ammo.get()) {
+    groups.enemy_ammo = ammo->GetComponent<SortingGroupAnimator>();
+  }
+  if (AmmoController* shield = enemy.shield.get()) {
+    groups.enemy_shield = shield->GetComponent<SortingGroupAnimator>();
+  }
+  mode.resource_sorting_group_controller = &groups;
+
+  BulletModeButton& tap = AddPanelButton<BulletModeButton>(
+      engine, root, "BulletModeButton", {0, -7.6f, 0}, {4.5f, 2.4f}, "button_shoot");
+  tap.game_object().SetActive(false);
+  tap.button_animator = &tap.game_object().AddComponent<engine::Animator>();
+  tap.sprite_renderer = tap.GetComponent<engine::SpriteRenderer>();
+  // The shot flies from the button to the enemy; its template waits hidden under the mode.
+  engine::GameObject& shot = engine.CreateObject("BonusShot", &root);
+  shot.SetActive(false);
+  AddSprite(shot, "ammo_full", {0.5f, 0.5f});
+  auto& shot_icon = shot.AddComponent<ActionIndicationIcon>();
+  shot_icon.life_time = 0.6f;
+  tap.shoot_particle = &shot_icon;
+  engine::GameObject& boom = engine.CreateObject("BonusImpact", &root);
+  boom.SetActive(false);
+  AddSprite(boom, "bonus_impact", {1.2f, 1.2f});
+  auto& boom_icon = boom.AddComponent<ActionIndicationIcon>();
+  boom_icon.life_time = 0.5f;
+  tap.explotion_particle = &boom_icon;
+  tap.show_particles = true;
+  mode.button = &tap;
+  return mode;
+}
+
+StageCounterController& BuildStageStrip(engine::Engine& engine) {
+  engine::GameObject& root = engine.CreateObject("StageCounterController");
+  root.transform().position = {-1.0f, kTopRow, 0};
+  auto& strip = root.AddComponent<StageCounterController>();
+  strip.offset_stage_count_sprite = 1.0f;
+  engine::GameObject& marker = engine.CreateObject("StageCount", &root);
+  marker.SetActive(false);
+  AddSprite(marker, "", {0.8f, 0.8f});
+  marker.AddComponent<StageCounter>();
+  strip.stage_count = &marker;
+  return strip;
+}
+
+}  // namespace
+
+DuelPanels BuildDuelPanels(engine::Engine& engine, EncounterController& controller,
+                           EncounterButtonController& buttons, EncounterEnemy& enemy,
+                           EncounterActionIndicator& indication) {
+  DuelPanels panels;
+  panels.info = &BuildInfoPanel(engine);
+  panels.bullet_mode = &BuildTapRace(engine, buttons, enemy, indication, *panels.info);
+  panels.stage_strip = &BuildStageStrip(engine);
+  controller.info_controller.set(panels.info);
+  controller.bullet_mode.set(panels.bullet_mode);
+  return panels;
+}
+
+}  // namespace corvane

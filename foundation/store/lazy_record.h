@@ -1,0 +1,46 @@
+#pragma once
+
+#include <exception>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "engine/log.h"
+#include "foundation/store/data_serializer.h"
+
+namespace corvane {
+
+// A lasting record read from its key at its first use in the process and then kept in memory;
+// each change is written at once. A damaged file counts as a missing one (the store sets it aside).
+template <class T>
+class LazyRecord {
+ public:
+  explicit LazyRecord(std::string key) : key_(std::move(key)) {}
+
+  T& Get() {
+    if (!value_) value_ = Store().LoadOrDefault();
+    return *value_;
+  }
+
+  // A failed write is logged; the value in memory stays right and is written again next time.
+  void Save(std::string_view what) {
+    try {
+      Store().Save(Get());
+    } catch (const std::exception& error) {
+      engine::Log::Error("Could not save " + std::string(what) + ": " + error.what());
+    }
+  }
+
+  void Remove() const { Store().Remove(); }
+  // Forgets the value, so the next use reads the file again (tests start each engine afresh).
+  void Reset() { value_.reset(); }
+
+ private:
+  DataSerializer<T> Store() const { return DataSerializer<T>(key_); }
+
+  std::string key_;
+  std::optional<T> value_;
+};
+
+}  // namespace corvane

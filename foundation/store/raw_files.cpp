@@ -1,0 +1,69 @@
+#include "foundation/store/raw_files.h"
+
+#include <charconv>
+#include <mutex>
+#include <string_view>
+
+#include "engine/files.h"
+#include "foundation/store/data_serializer.h"
+
+namespace corvane {
+namespace {
+
+constexpr std::string_view kIntHeader = "corvane-int 1\n";
+
+}  // namespace
+
+MarkerFile::MarkerFile(const std::string& key) : path_(StorePath(key)) {}
+
+bool MarkerFile::Exists() const {
+  std::lock_guard lock(engine::FileLocks::For(path_));
+  return engine::FileExists(path_);
+}
+
+void MarkerFile::Create() const {
+  std::lock_guard lock(engine::FileLocks::For(path_));
+  engine::WriteFileAtomic(path_, "");
+}
+
+void MarkerFile::Remove() const {
+  std::lock_guard lock(engine::FileLocks::For(path_));
+  engine::RemoveFile(path_);
+}
+
+SingleIntFile::SingleIntFile(std::string key) : key_(std::move(key)), path_(StorePath(key_)) {}
+
+void SingleIntFile::Save(int value) const {
+  const std::string text = std::string(kIntHeader) + std::to_string(value) + "\n";
+  std::lock_guard lock(engine::FileLocks::For(path_));
+  engine::WriteFileAtomic(path_, text);
+}
+
+std::optional<int> SingleIntFile::Load() const {
+  std::optional<std::string> text;
+  {
+    std::lock_guard lock(engine::FileLocks::For(path_));
+    text = engine::ReadFile(path_);
+  }
+  if (!text) return std::nullopt;
+  std::string_view body(*text);
+  if (!body.starts_with(kIntHeader) || !body.ends_with('\n')) {
+    throw DamagedFileError(key_, "not a corvane-int file");
+  }
+  body.remove_prefix(kIntHeader.size());
+  body.remove_suffix(1);
+  int value = 0;
+  const char* end = body.data() + body.size();
+  const auto [stop, error] = std::from_chars(body.data(), end, value);
+  if (body.empty() || error != std::errc() || stop != end) {
+    throw DamagedFileError(key_, "the value is not an integer");
+  }
+  return value;
+}
+
+void SingleIntFile::Remove() const {
+  std::lock_guard lock(engine::FileLocks::For(path_));
+  engine::RemoveFile(path_);
+}
+
+}  // namespace corvane

@@ -1,0 +1,24 @@
+#include "foundation/trackers/metadata_tracker.h"
+
+#include "engine/log.h"
+#include "foundation/skin_unlock_evaluator.h"
+#include "foundation/trackers/retention_tracker.h"
+#include "foundation/trackers/stat_tracker.h"
+
+namespace corvane {
+
+void MetadataTracker::Start() {
+  // Today is counted even without a tracker, so the day is not lost to the retention record.
+  const int days = RetentionTracker::GetDayCount();
+  if (StatTracker* const tracker = StatTracker::GetInstance()) {
+    tracker->SetMaxAndSave(StatType::DaysPlayed, static_cast<float>(days));
+  } else {
+    engine::Log::Warning(
+        "MetadataTracker started before the StatTracker woke; days played not recorded");
+  }
+  if (SkinUnlockEvaluator* const evaluator = SkinUnlockEvaluator::Current()) {
+    evaluator->EvaluateAll();
+  }
+}
+
+}  // namespace corvane

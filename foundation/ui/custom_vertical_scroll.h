@@ -1,0 +1,16 @@
+#pragma once
+
+#include "foundation/ui/base_custom_scroll.h"
+
+namespace corvane {
+
+// Scrolls along y, with no bounds: the content can be flung past its ends.
+class CustomVerticalScroll : public BaseCustomScroll {
+ public:
+  float last_y_delta = 0;
+
+  engine::Vec3 StartScroll(const TouchDeltaInputDispatch& record) override;
+  void Deccelerate() override;
+};
+
+}  // namespace corvane
