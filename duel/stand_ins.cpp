@@ -6,6 +6,7 @@
 #include "engine/content.h"
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "foundation/input/input_controller.h"
 
 namespace corvane {
 
@@ -45,7 +46,10 @@ void FixedWantedRun::EndEncounter(bool win) {
 
 void FixedWantedRun::DoPlayerWin() { EndEncounter(true); }
 
-void FixedWantedRun::DoPlayerDeath(bool) { EndEncounter(false); }
+void FixedWantedRun::DoPlayerDeath(bool use_encounter_end_delay) {
+  death_with_delay_ = use_encounter_end_delay;
+  EndEncounter(false);
+}
 
 void FixedWantedRun::DoPlayerRevive() {
   ++revives_;
@@ -53,7 +57,26 @@ void FixedWantedRun::DoPlayerRevive() {
   if (engine().HasScene("game_scene")) engine().LoadScene("game_scene");
 }
 
-void FixedWantedRun::GoToMapScene(bool) { outcome_ = Outcome::Left; }
+void FixedWantedRun::GoToMapScene(bool use_encounter_end_delay) {
+  outcome_ = Outcome::Left;
+  StartRoutine(EndRunToMap(use_encounter_end_delay));
+}
+
+engine::Routine FixedWantedRun::EndRunToMap(bool use_encounter_end_delay) {
+  if (use_encounter_end_delay) {
+    if (InputController* input = InputController::Find(engine())) {
+      input->LockInputFor(static_cast<float>(kEncounterEndDelaySeconds));
+    }
+    co_await engine::WaitForSeconds{kEncounterEndDelaySeconds};
+  }
+  engine().platform().preferences().DeleteAll();
+  engine().Destroy(game_object());
+  if (engine().HasScene(kMapScene)) {
+    engine().LoadScene(kMapScene);
+  } else if (engine().HasScene("game_scene")) {
+    engine().LoadScene("game_scene");
+  }
+}
 
 engine::Routine ScriptedEnemyOnboarding::OnEncounterIntro(const std::string&, int) { co_return; }
 engine::Routine ScriptedEnemyOnboarding::OnEncounterIntroAfterActionUnlock(const std::string&,

@@ -44,6 +44,9 @@ class FixedWantedRun : public engine::Component, public WantedControllerInterfac
                                           EncounterType::Fight};
   };
   enum class Outcome { None, Won, Lost, Left, Revived };
+  // The wait before a run ends, with input locked, when the ending asks for it.
+  static constexpr double kEncounterEndDelaySeconds = 3.0;
+  static constexpr const char* kMapScene = "map";
 
   explicit FixedWantedRun(Settings settings) : settings_(std::move(settings)) {}
 
@@ -67,22 +70,28 @@ class FixedWantedRun : public engine::Component, public WantedControllerInterfac
   void DoPlayerWin() override;
   void DoPlayerRevive() override;
   void DoPlayerDeath(bool use_encounter_end_delay) override;
+  // Ends the run: after the delay (when asked) the run's scratch preferences are wiped, the run
+  // goes and "map" loads; until the map exists, a new duel.
   void GoToMapScene(bool use_encounter_end_delay) override;
   std::vector<EncounterType> GetWantedEncounters() const override { return settings_.encounters; }
 
   Outcome outcome() const { return outcome_; }
   int revives() const { return revives_; }
   int encounter_ends() const { return encounter_ends_; }
+  // How the last DoPlayerDeath asked to end: with the encounter-end delay or without.
+  std::optional<bool> death_with_delay() const { return death_with_delay_; }
   Settings& settings() { return settings_; }
 
  private:
   void EndEncounter(bool win);
+  engine::Routine EndRunToMap(bool use_encounter_end_delay);
 
   Settings settings_;
   EnemyBundle bundle_;
   Outcome outcome_ = Outcome::None;
   int revives_ = 0;
   int encounter_ends_ = 0;
+  std::optional<bool> death_with_delay_;
 };
 
 // Stand-in: onboarding that only scripts the enemy's actions, turn by turn (the tutorial's

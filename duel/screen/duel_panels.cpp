@@ -10,11 +10,14 @@
 #include "duel/screen/encounter_button_controller.h"
 #include "duel/screen/info_controller.h"
 #include "duel/screen/info_provider.h"
+#include "duel/screen/pause_button.h"
 #include "duel/screen/stage_counter.h"
 #include "duel/screen/stage_counter_controller.h"
 #include "duel/screen/trait_button.h"
 #include "duel/screen/trait_info_controller.h"
 #include "duel/turn/encounter_controller.h"
+#include "duel/turn/tie_breaker.h"
+#include "engine/input.h"
 #include "engine/presentation/animator.h"
 #include "engine/presentation/box_collider_2d.h"
 #include "engine/presentation/sprite_renderer.h"
@@ -163,6 +166,33 @@ BulletMode& BuildTapRace(engine::Engine& engine, EncounterButtonController& butt
   return mode;
 }
 
+PauseButton& BuildPauseButton(engine::Engine& engine) {
+  engine::GameObject& object = engine.CreateObject("PauseButton");
+  object.transform().position = {4.2f, kTopRow, 0};
+  const engine::Vec2 size{1.2f, 1.2f};
+  object.AddComponent<engine::BoxCollider2D>().size = size;
+  AddSprite(object, "pause_button", size);
+  auto& pause = object.AddComponent<PauseButton>();
+  // The desktop's stand-in for the phone's back key.
+  pause.key_to_activate = engine::key::Escape;
+  return pause;
+}
+
+TieBreaker& BuildTieBreaker(engine::Engine& engine, EncounterButtonController& buttons,
+                            EncounterActionIndicator& indication, InfoController& info) {
+  engine::GameObject& root = engine.CreateObject("TieBreaker");
+  root.SetActive(false);
+  auto& tie = root.AddComponent<TieBreaker>();
+  engine::GameObject& picture = engine.CreateObject("TieBreakerPicture", &root);
+  picture.transform().position = {0, 0.4f, 0};
+  tie.holder = &picture;
+  tie.sprite_renderer = &AddSprite(picture, "", {5.0f, 2.2f});
+  tie.encounter_button_controller = &buttons;
+  tie.encounter_action_indicator.set(&indication);
+  tie.info_controller.set(&info);
+  return tie;
+}
+
 StageCounterController& BuildStageStrip(engine::Engine& engine) {
   engine::GameObject& root = engine.CreateObject("StageCounterController");
   root.transform().position = {-1.0f, kTopRow, 0};
@@ -185,8 +215,11 @@ DuelPanels BuildDuelPanels(engine::Engine& engine, EncounterController& controll
   panels.info = &BuildInfoPanel(engine);
   panels.bullet_mode = &BuildTapRace(engine, buttons, enemy, indication, *panels.info);
   panels.stage_strip = &BuildStageStrip(engine);
+  panels.pause = &BuildPauseButton(engine);
+  panels.tie_breaker = &BuildTieBreaker(engine, buttons, indication, *panels.info);
   controller.info_controller.set(panels.info);
   controller.bullet_mode.set(panels.bullet_mode);
+  controller.tie_breaker = panels.tie_breaker;
   return panels;
 }
 

@@ -20,6 +20,13 @@ bool Holds(const std::vector<EncounterActionButtonInterface*>& list,
   return std::find(list.begin(), list.end(), button) != list.end();
 }
 
+// Takes its arguments by value: it is made on the connection's thread and runs on the main one.
+engine::Routine LogConnectionEvent(engine::LogLevel level, std::string what,
+                                   nlohmann::json event) {
+  engine::Log::Write(level, "Connection " + what + ": " + event.dump());
+  co_return;
+}
+
 }  // namespace
 
 void EncounterController::Awake() {
@@ -369,6 +376,22 @@ bool EncounterController::Leave() {
 
 bool EncounterController::GiveUp() {
   return EndEarly([](WantedControllerInterface& run) { run.DoPlayerDeath(false); });
+}
+
+void EncounterController::OnGetEventError(const nlohmann::json& event) {
+  KilnThread::executeCoroutine(LogConnectionEvent(engine::LogLevel::Warning, "error", event));
+}
+
+void EncounterController::OnGetEventDisconnect(const nlohmann::json& event) {
+  KilnThread::executeCoroutine(LogConnectionEvent(engine::LogLevel::Warning, "lost", event));
+}
+
+void EncounterController::OnGetEventReconnecting(const nlohmann::json& event) {
+  KilnThread::executeCoroutine(LogConnectionEvent(engine::LogLevel::Info, "reconnecting", event));
+}
+
+void EncounterController::OnGetEventReconnect(const nlohmann::json& event) {
+  KilnThread::executeCoroutine(LogConnectionEvent(engine::LogLevel::Info, "back", event));
 }
 
 bool EncounterController::EndEarly(const std::function<void(WantedControllerInterface&)>& end) {

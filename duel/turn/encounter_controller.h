@@ -1,6 +1,9 @@
 #pragma once
 
+#include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "duel/duel_collaborators.h"
 #include "engine/event.h"
@@ -14,6 +17,7 @@ class EncounterEnemy;
 class EncounterPlayer;
 class GameOverController;
 class InputController;
+class TieBreaker;
 
 // Runs one duel: the intro, the wait for a press, one turn at a time, the mutual-last-shot rule,
 // the end of the encounter and the hand-over to the game-over screen or the win sequence. The
@@ -28,6 +32,9 @@ class EncounterController : public engine::Component {
   engine::Ref<GameOverController> gameover_controller;
   Wired<BulletModeInterface> bullet_mode;
   Wired<IngameRewardControllerInterface> ingame_reward_controller;
+  // The quick-draw and the ready-set animation; the plain duel's hooks never use them.
+  engine::Ref<TieBreaker> tie_breaker;
+  engine::Ref<engine::GameObject> ready_set_anim;
 
   engine::Event<> encounter_started;
 
@@ -91,6 +98,12 @@ class EncounterController : public engine::Component {
   bool Leave();
   bool GiveUp();
 
+  // Connection events of the online duel, from any thread: each reaches the main thread and is
+  // logged there as text. Nothing registers them.
+  static void OnGetEventError(const nlohmann::json& event);
+  static void OnGetEventDisconnect(const nlohmann::json& event);
+  static void OnGetEventReconnecting(const nlohmann::json& event);
+  static void OnGetEventReconnect(const nlohmann::json& event);
 
  protected:
   engine::Routine LockPlayerActionsForIntro();

@@ -33,6 +33,7 @@ struct EnemyConfig {
     load = load_skin;
   }
   const std::string& GetSprite() const { return sprite; }
+  const std::string& GetIndication() const { return Indication; }
 };
 
 // One wanted's enemies.

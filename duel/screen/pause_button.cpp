@@ -1,0 +1,21 @@
+#include "duel/screen/pause_button.h"
+
+#include "duel/turn/encounter_controller.h"
+#include "foundation/audio/ui_sound.h"
+
+namespace corvane {
+
+void PauseButton::Start() {
+  CustomButton::Start();
+  encounter_controller = EncounterController::GetInstance();
+}
+
+void PauseButton::OnClick() {
+  EncounterController* controller = encounter_controller.get();
+  if (controller == nullptr) controller = EncounterController::GetInstance();
+  if (controller == nullptr || !controller->Leave()) {
+    PlayUiSound(audio_controller, AudioSourceType::ErrorButton);
+  }
+}
+
+}  // namespace corvane

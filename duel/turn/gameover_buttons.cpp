@@ -1,0 +1,30 @@
+#include "duel/turn/gameover_buttons.h"
+
+#include "duel/enemy/encounter_enemy.h"
+#include "engine/engine.h"
+
+namespace corvane {
+
+void GameoverButtons::Start() {
+  EncounterActionButton::Start();
+  if (engine::GameObject* enemy_object = engine().Find("EncounterEnemy")) {
+    encounter_enemy = enemy_object->GetComponent<EncounterEnemy>();
+  }
+  wanted_controller = FindCollaborator<WantedControllerInterface>(engine(), "WantedController");
+}
+
+void GameoverButtons::OnClick() {
+  if (!button_actionable) return;
+  switch (gameover_action) {
+    case GameoverAction::BackToBar:
+      if (WantedControllerInterface* run = wanted_controller.get()) run->DoPlayerDeath(true);
+      button_actionable = false;
+      break;
+    case GameoverAction::Revive:
+    case GameoverAction::Retry:
+      button_actionable = false;
+      break;
+  }
+}
+
+}  // namespace corvane
