@@ -288,14 +288,6 @@ TEST_F(ActionButtonTest, TheTutorialsEnableDisableAndTheCountersAndHeartsPutAway
 // The real duel scene, played by clicks of the scripted mouse on the buttons' places.
 class ButtonDuelTest : public DuelTest {
  protected:
-  void Click(const char* name) {
-    const engine::Vec3 at = engine().Find(name)->world_position();
-    const Vec2 screen = engine::Camera::main()->WorldToScreen(at.xy());
-    const std::int64_t frame = engine().time().frame_count() + 1;
-    script().MouseDown(frame, screen);
-    script().MouseUp(frame + 1, screen);
-    RunFrames(2);
-  }
   // Lets the input lock after a turn run out.
   void SettleAndClick(const char* name) {
     ASSERT_TRUE(WaitForPress());

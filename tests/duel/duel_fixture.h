@@ -11,6 +11,7 @@
 #include "duel/stand_ins.h"
 #include "duel/turn/encounter_controller.h"
 #include "duel/turn/game_over_controller.h"
+#include "engine/presentation/camera.h"
 #include "foundation/store/kiln_application_data_provider.h"
 #include "foundation/trackers/stat_tracker.h"
 #include "tests/support/test_support.h"
@@ -102,6 +103,17 @@ class DuelTest : public HeadlessTest {
   }
   GameOverController& game_over() {
     return *engine().Find("GameOverController", true)->GetComponent<GameOverController>();
+  }
+
+  // A click of the scripted mouse on the object's place: down in the next frame, up in the one
+  // after, both run.
+  void Click(const char* name) {
+    const engine::Vec3 at = engine().Find(name)->world_position();
+    const engine::Vec2 screen = engine::Camera::main()->WorldToScreen(at.xy());
+    const std::int64_t frame = engine().time().frame_count() + 1;
+    script().MouseDown(frame, screen);
+    script().MouseUp(frame + 1, screen);
+    RunFrames(2);
   }
 
   // Presses the action's button and plays the turn out; false when the press was ignored.
