@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "duel/screen/pause_button.h"
 #include "duel/turn/gameover_buttons.h"
@@ -54,12 +56,19 @@ TEST_F(LeavingTest, ThePauseButtonEndsTheRunToTheMapAndIsRefusedDuringATurn) {
   EXPECT_EQ(Stat(StatType::LoadAmount), 0) << "the encounter's counts are not added";
 }
 
-TEST_F(LeavingTest, TheBackKeyLeavesAsTheButtonDoes) {
+// Until the map exists, a left run is followed by a fresh one.
+TEST_F(DuelTest, TheBackKeyLeavesAsTheButtonDoesAndWithoutAMapANewRunBegins) {
   StartDuel();
+  std::vector<std::string> loads;
+  engine().scene_loaded_event.Add([&loads](const std::string& scene) { loads.push_back(scene); });
   RunFrames(3);
   script().Key(engine().time().frame_count() + 1, engine::key::Escape);
   RunFrames(1);
   EXPECT_EQ(run().outcome(), FixedWantedRun::Outcome::Left);
+  ASSERT_TRUE(engine().RunUntil([&loads] { return !loads.empty(); }, 100));
+  ASSERT_TRUE(WaitForPress());
+  EXPECT_EQ(loads, std::vector<std::string>{kGameScene});
+  EXPECT_EQ(run().outcome(), FixedWantedRun::Outcome::None);
 }
 
 struct GameoverClickCase {
