@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <filesystem>
 #include <system_error>
 #include <unordered_map>
@@ -27,6 +28,19 @@ void WriteAll(int fd, std::string_view bytes) {
   }
 }
 
+[[noreturn]] void RefuseTooLarge(const std::string& path, std::size_t max_bytes) {
+  throw RefusedFileError(path + " is larger than " + std::to_string(max_bytes) +
+                         " bytes and was not read");
+}
+
+void RefuseUnlessReadable(const struct stat& info, const std::string& path,
+                          std::size_t max_bytes) {
+  if (S_ISDIR(info.st_mode)) throw RefusedFileError(path + " is a folder, not a file");
+  if (!S_ISREG(info.st_mode)) {
+    throw RefusedFileError(path + " is not a regular file (a pipe, device or socket) and was not read");
+  }
+  if (static_cast<std::uintmax_t>(info.st_size) > max_bytes) RefuseTooLarge(path, max_bytes);
+}
 
 }  // namespace
 
@@ -56,24 +70,41 @@ void WriteFileAtomic(const std::string& path, std::string_view bytes) {
   // one, and a second flush per save would double its cost.
 }
 
-std::optional<std::string> ReadFile(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+std::optional<std::string> ReadFile(const std::string& path, std::size_t max_bytes) {
+  // Looked at before it is opened: opening a pipe waits for a writer, and opening a device may do
+  // something of its own.
+  struct stat info;
+  if (::stat(path.c_str(), &info) != 0) {
+    if (errno == ENOENT) return std::nullopt;
+    ThrowErrno(errno, "Could not open", path);
+  }
+  RefuseUnlessReadable(info, path, max_bytes);
+  // O_NONBLOCK: should the path turn into a pipe after the look, the open still returns at once.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   if (fd < 0) {
     if (errno == ENOENT) return std::nullopt;
     ThrowErrno(errno, "Could not open", path);
   }
   std::string content;
-  char buffer[16384];
-  while (true) {
-    const ssize_t count = ::read(fd, buffer, sizeof buffer);
-    if (count < 0) {
-      if (errno == EINTR) continue;
-      const int error = errno;
-      ::close(fd);
-      ThrowErrno(error, "Could not read", path);
+  try {
+    if (::fstat(fd, &info) != 0) ThrowErrno(errno, "Could not read", path);
+    RefuseUnlessReadable(info, path, max_bytes);
+    content.reserve(static_cast<std::size_t>(info.st_size));
+    char buffer[16384];
+    while (true) {
+      const ssize_t count = ::read(fd, buffer, sizeof buffer);
+      if (count < 0) {
+        if (errno == EINTR) continue;
+        ThrowErrno(errno, "Could not read", path);
+      }
+      if (count == 0) break;
+      content.append(buffer, static_cast<std::size_t>(count));
+      // A file that grows while it is read is held to the same bound.
+      if (content.size() > max_bytes) RefuseTooLarge(path, max_bytes);
     }
-    if (count == 0) break;
-    content.append(buffer, static_cast<std::size_t>(count));
+  } catch (...) {
+    ::close(fd);
+    throw;
   }
   ::close(fd);
   return content;
@@ -109,6 +140,16 @@ std::string NormalisePath(const std::string& path) {
     collapsed.push_back(c);
   }
   return std::filesystem::path(collapsed).lexically_normal().string();
+}
+
+void WriteHolds::Hold(const std::string& path) {
+  std::lock_guard lock(mutex_);
+  paths_.insert(NormalisePath(path));
+}
+
+bool WriteHolds::IsHeld(const std::string& path) const {
+  std::lock_guard lock(mutex_);
+  return !paths_.empty() && paths_.contains(NormalisePath(path));
 }
 
 std::mutex& FileLocks::For(const std::string& path) {

@@ -1,11 +1,26 @@
 #pragma once
 
+#include <cstddef>
 #include <mutex>
 #include <optional>
+#include <set>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
 namespace engine {
+
+// The most a store or content file may hold. Nothing the game keeps comes near it; a file past it is
+// damaged or not the game's, and reading it whole could take all the memory there is.
+inline constexpr std::size_t kMaxReadBytes = 16 * 1024 * 1024;
+
+// A path that names something other than a regular file of at most kMaxReadBytes (a folder, a pipe,
+// a device, a file too large), refused unread. For the caller it is a damaged file, not a failed
+// read.
+class RefusedFileError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
 
 // Replaces the file's whole content so that a crash at any moment leaves either the old content or
 // the new one: the bytes go to "<path>.tmp" beside the target, are flushed to disk and renamed over
@@ -14,9 +29,11 @@ namespace engine {
 // path; the temporary file is removed then.
 void WriteFileAtomic(const std::string& path, std::string_view bytes);
 
-// The file's whole content; nullopt when it does not exist. Throws std::system_error on any other
-// failure.
-std::optional<std::string> ReadFile(const std::string& path);
+// The file's whole content; nullopt when it does not exist. Only a regular file (or a link to one)
+// of at most `max_bytes` is read: anything else throws RefusedFileError without waiting on it or
+// reading it. Throws std::system_error on any other failure (permissions, I/O).
+std::optional<std::string> ReadFile(const std::string& path,
+                                    std::size_t max_bytes = kMaxReadBytes);
 
 bool FileExists(const std::string& path);
 
@@ -34,6 +51,19 @@ std::string JoinKey(const std::string& folder, const std::string& key);
 // The path with repeated separators collapsed and "." and ".." resolved lexically, so two spellings
 // of one file compare equal.
 std::string NormalisePath(const std::string& path);
+
+// The paths that one run of the game must not write: their file could not be read, so a write
+// would replace a value the game never saw. A later run that reads the file writes it again.
+// Paths are compared after NormalisePath.
+class WriteHolds {
+ public:
+  void Hold(const std::string& path);
+  bool IsHeld(const std::string& path) const;
+
+ private:
+  mutable std::mutex mutex_;
+  std::set<std::string> paths_;
+};
 
 // One mutex per file path for the whole process, so every writer and reader of one file excludes
 // the others whatever object it goes through.

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/files.h"
 #include "engine/preferences.h"
 #include "engine/random.h"
 #include "engine/wall_clock.h"
@@ -48,6 +49,8 @@ class Platform {
   Preferences& preferences() { return *preferences_; }
   WorkerPool& workers() { return *workers_; }
   BackgroundWrites& background_writes() { return *background_writes_; }
+  // The files this run must not write (see WriteHolds); a new platform, a new run, starts with none.
+  WriteHolds& write_holds() { return write_holds_; }
   Random& random() { return random_; }
   WallClock& wall_clock() { return wall_clock_; }
 
@@ -59,6 +62,7 @@ class Platform {
   std::vector<std::string> opened_links_;
   std::unique_ptr<WorkerPool> workers_;
   std::unique_ptr<BackgroundWrites> background_writes_;
+  WriteHolds write_holds_;
   std::unique_ptr<Preferences> preferences_;
   Random random_;
   WallClock wall_clock_;

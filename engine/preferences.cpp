@@ -1,5 +1,7 @@
 #include "engine/preferences.h"
 
+#include <cmath>
+#include <cstdint>
 #include <exception>
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -31,8 +33,18 @@ std::variant<int, float, std::string> ValueFromJson(const nlohmann::json& entry)
   if (!entry.is_object() || entry.size() != 1) throw std::invalid_argument("not a typed value");
   const std::string& type = entry.begin().key();
   const nlohmann::json& value = entry.begin().value();
-  if (type == "i" && value.is_number_integer()) return value.get<int>();
-  if (type == "f" && value.is_number()) return value.get<float>();
+  if (type == "i" && value.is_number_unsigned()) {
+    if (value.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<int>::max())) {
+      return value.get<int>();
+    }
+  } else if (type == "i" && value.is_number_integer()) {
+    if (value.get<std::int64_t>() >= std::numeric_limits<int>::min()) return value.get<int>();
+  }
+  if (type == "f" && value.is_number()) {
+    const double real = value.get<double>();
+    // Beyond float's range the conversion would be undefined.
+    if (std::fabs(real) <= std::numeric_limits<float>::max()) return static_cast<float>(real);
+  }
   // JSON has no NaN or infinity; they are written as null.
   if (type == "f" && value.is_null()) return std::numeric_limits<float>::quiet_NaN();
   if (type == "s" && value.is_string()) return value.get<std::string>();
@@ -46,7 +58,16 @@ Preferences::Preferences(const std::string& data_folder) : path_(JoinKey(data_fo
 }
 
 void Preferences::Load() {
-  const std::optional<std::string> text = ReadFile(path_);
+  std::optional<std::string> text;
+  try {
+    text = ReadFile(path_);
+  } catch (const RefusedFileError& error) {
+    SetAside("damaged", error.what(), ".damaged");
+    return;
+  } catch (const std::exception& error) {
+    SetAside("unreadable", error.what(), ".unreadable");
+    return;
+  }
   if (!text) return;
   try {
     const nlohmann::json document = nlohmann::json::parse(*text);
@@ -55,13 +76,27 @@ void Preferences::Load() {
     for (const auto& [name, entry] : document.items()) loaded.emplace(name, ValueFromJson(entry));
     values_ = std::move(loaded);
   } catch (const std::exception& error) {
-    const std::string aside = MoveFileAside(path_);
-    Log::Error("The preferences file " + path_ + " was damaged (" + error.what() +
-               "); it was moved aside as " + aside + " and the preferences start empty");
+    SetAside("damaged", error.what(), ".damaged");
+  }
+}
+
+void Preferences::SetAside(const std::string& state, const std::string& problem,
+                           std::string_view suffix) {
+  const std::string what = "The preferences file " + path_ + " was " + state + " (" + problem + ")";
+  try {
+    const std::string aside = MoveFileAside(path_, suffix);
+    Log::Error(what + "; it was moved aside as " + aside + " and the preferences start empty");
+  } catch (const std::exception& move_error) {
+    // Writing now would replace values this run never saw.
+    held_ = true;
+    Log::Error(what + " and could not be moved aside (" + move_error.what() + "); \"" +
+               kFileName + "\" keeps its values in memory and is not written until a later start "
+               "reads it");
   }
 }
 
 void Preferences::SaveLocked() const {
+  if (held_) return;
   try {
     WriteFileAtomic(path_, ToJson(values_).dump());
   } catch (const std::exception& error) {

@@ -3,6 +3,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <variant>
 
 namespace engine {
@@ -13,7 +14,9 @@ class Preferences {
  public:
   static constexpr const char* kFileName = "preferences.json";
 
-  // Loads the file of the folder; a damaged one is moved aside (logged) and the values start empty.
+  // Loads the file of the folder. One that is damaged, is no regular file of at most
+  // kMaxReadBytes, or cannot be read is moved aside (logged) and the values start empty; when it
+  // cannot be moved, the values live in memory only and this object never writes the file.
   explicit Preferences(const std::string& data_folder);
 
   void SetInt(const std::string& name, int value);
@@ -36,11 +39,13 @@ class Preferences {
   template <class T>
   T Get(const std::string& name, const T& fallback) const;
   void Load();
+  void SetAside(const std::string& state, const std::string& problem, std::string_view suffix);
   void SaveLocked() const;
 
   const std::string path_;
   mutable std::mutex mutex_;
   std::map<std::string, Value> values_;
+  bool held_ = false;
 };
 
 }  // namespace engine

@@ -38,14 +38,42 @@ std::optional<std::string> LatestBackgroundWrite(const std::string& path) {
   return running->platform().background_writes().Latest(path);
 }
 
-void SetAside(const std::string& path, const DamagedFileError& error) {
+std::optional<std::string> ReadText(const std::string& key, const std::string& path) {
   try {
-    const std::string aside = engine::MoveFileAside(path);
-    engine::Log::Error(std::string(error.what()) + "; moved aside as " + aside +
-                       " and read as missing");
-  } catch (const std::exception& move_error) {
-    engine::Log::Error(std::string(error.what()) + "; read as missing (" + move_error.what() + ")");
+    return engine::ReadFile(path);
+  } catch (const engine::RefusedFileError& refused) {
+    throw DamagedFileError(key, refused.what());
   }
+}
+
+bool HoldWrites(const std::string& key, const std::string& path, const std::exception& problem) {
+  engine::Engine* running = engine::Engine::TryGet();
+  if (running == nullptr) return false;
+  running->platform().write_holds().Hold(path);
+  engine::Log::Error("\"" + key + "\" could not be read (" + problem.what() +
+                     "); it keeps its value in memory and is not written until a later start "
+                     "reads it");
+  return true;
+}
+
+bool WritesHeld(const std::string& path) {
+  engine::Engine* running = engine::Engine::TryGet();
+  return running != nullptr && running->platform().write_holds().IsHeld(path);
+}
+
+bool SetAside(const std::string& key, const std::string& path, const std::exception& problem,
+              std::string_view suffix) {
+  std::string aside;
+  try {
+    aside = engine::MoveFileAside(path, suffix);
+  } catch (const std::exception& move_error) {
+    engine::Log::Error(std::string("The store file of \"") + key + "\" could not be moved aside (" +
+                       move_error.what() + ")");
+    return HoldWrites(key, path, problem);
+  }
+  engine::Log::Error(std::string(problem.what()) + "; \"" + key + "\" was moved aside as " + aside +
+                     " and read as missing");
+  return true;
 }
 
 }  // namespace store_detail

@@ -7,6 +7,8 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <system_error>
 #include <utility>
 
 #include "engine/files.h"
@@ -28,13 +30,25 @@ class DamagedFileError : public std::runtime_error {
 // std::logic_error while KilnApplicationDataProvider has not recorded the folder yet.
 std::string StorePath(const std::string& key);
 
-// The store's side of the engine's background writer; without a running engine there is none.
+// The store's side of the engine: its background writer (none without a running engine), the
+// bounded read and the run's write holds.
 namespace store_detail {
 void SubmitBackgroundWrite(const std::string& path, std::string bytes);
 void DiscardBackgroundWrite(const std::string& path);
 std::optional<std::string> LatestBackgroundWrite(const std::string& path);
-// Moves a damaged file aside and logs it; a failure to move is logged too.
-void SetAside(const std::string& path, const DamagedFileError& error);
+
+// The file's text; nullopt when it is missing. Something that is not a file the store reads (a
+// folder, a pipe, a device, more than engine::kMaxReadBytes) throws DamagedFileError; a failure to
+// read (permissions, I/O) throws std::system_error.
+std::optional<std::string> ReadText(const std::string& key, const std::string& path);
+// Keeps this run from writing the key's file, and logs why; false when no engine runs to hold it.
+bool HoldWrites(const std::string& key, const std::string& path, const std::exception& problem);
+bool WritesHeld(const std::string& path);
+// Moves a file that was damaged (".damaged") or could not be read (".unreadable") out of the way
+// and logs it. When it cannot be moved, the key's writes are held instead (HoldWrites), so the
+// file is never written over; false when neither could be done.
+bool SetAside(const std::string& key, const std::string& path, const std::exception& problem,
+              std::string_view suffix);
 }  // namespace store_detail
 
 // One value of T in one file named by its key, as compact JSON. A store object caches nothing:
@@ -42,6 +56,11 @@ void SetAside(const std::string& path, const DamagedFileError& error);
 // one file, through any store object, is ordered by the process-wide lock of its path, and a write
 // replaces the file atomically, so a reader never sees half a value. The last call wins, whether it
 // saved at once, saved in the background or removed.
+//
+// Only a regular file of at most engine::kMaxReadBytes (16 MiB) is read; anything else in its place
+// counts as damaged. A file that cannot be read (permissions, I/O) is never written over: the run
+// that met it does not write the key again (saves and removals do nothing) unless the file could be
+// moved aside first. A later start that reads the file writes it as usual.
 template <class T>
 class DataSerializer {
  public:
@@ -50,6 +69,7 @@ class DataSerializer {
 
   // Throws on a failed write (disk, serialization). Replaces a background save still waiting.
   void Save(const T& value) const {
+    if (store_detail::WritesHeld(path_)) return;
     const std::string bytes = Serialise(value);
     store_detail::DiscardBackgroundWrite(path_);
     std::lock_guard lock(engine::FileLocks::For(path_));
@@ -72,36 +92,55 @@ class DataSerializer {
   // background writer, where a newer value for the key replaces one not yet written. Until it
   // lands, Load and Exists answer from the value waiting to be written.
   void SaveInBackground(const T& value) const {
+    if (store_detail::WritesHeld(path_)) return;
     store_detail::SubmitBackgroundWrite(path_, Serialise(value));
   }
 
-  // The type's default when the file is missing. Throws DamagedFileError when its text is not a T,
-  // leaving the file as it is; other read failures throw std::system_error.
+  // The type's default when the file is missing. Throws DamagedFileError when it is not a T,
+  // leaving the file as it is; a failure to read throws std::system_error and holds the key's
+  // writes for this run.
   T Load() const {
     if (const auto waiting = store_detail::LatestBackgroundWrite(path_)) return Parse(*waiting);
     std::lock_guard lock(engine::FileLocks::For(path_));
-    const std::optional<std::string> text = engine::ReadFile(path_);
+    std::optional<std::string> text;
+    try {
+      text = store_detail::ReadText(key_, path_);
+    } catch (const std::system_error& error) {
+      store_detail::HoldWrites(key_, path_, error);
+      throw;
+    }
     return text ? Parse(*text) : T{};
   }
 
   // For keys whose owners count a damaged file as a missing one: the file is moved aside as
-  // "<key>.damaged" (".damaged.2", ... when taken), the error is logged and the default is
-  // returned.
+  // "<key>.damaged" (".damaged.2", ... when taken), or "<key>.unreadable" when it could not be
+  // read, the error is logged and the default is returned. A file that cannot be moved holds the
+  // key's writes for this run instead; without a running engine to hold them the error is raised.
   T LoadOrDefault() const {
     if (const auto waiting = store_detail::LatestBackgroundWrite(path_)) return Parse(*waiting);
     std::lock_guard lock(engine::FileLocks::For(path_));
-    const std::optional<std::string> text = engine::ReadFile(path_);
+    std::optional<std::string> text;
+    try {
+      text = store_detail::ReadText(key_, path_);
+    } catch (const DamagedFileError& error) {
+      if (!store_detail::SetAside(key_, path_, error, ".damaged")) throw;
+      return T{};
+    } catch (const std::system_error& error) {
+      if (!store_detail::SetAside(key_, path_, error, ".unreadable")) throw;
+      return T{};
+    }
     if (!text) return T{};
     try {
       return Parse(*text);
     } catch (const DamagedFileError& error) {
-      store_detail::SetAside(path_, error);
+      if (!store_detail::SetAside(key_, path_, error, ".damaged")) throw;
       return T{};
     }
   }
 
   // Deletes the file, and a background save still waiting; a missing file is not an error.
   void Remove() const {
+    if (store_detail::WritesHeld(path_)) return;
     store_detail::DiscardBackgroundWrite(path_);
     std::lock_guard lock(engine::FileLocks::For(path_));
     engine::RemoveFile(path_);

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <mutex>
 #include <string_view>
+#include <system_error>
 
 #include "engine/files.h"
 #include "foundation/store/data_serializer.h"
@@ -34,6 +35,7 @@ void MarkerFile::Remove() const {
 SingleIntFile::SingleIntFile(std::string key) : key_(std::move(key)), path_(StorePath(key_)) {}
 
 void SingleIntFile::Save(int value) const {
+  if (store_detail::WritesHeld(path_)) return;
   const std::string text = std::string(kIntHeader) + std::to_string(value) + "\n";
   std::lock_guard lock(engine::FileLocks::For(path_));
   engine::WriteFileAtomic(path_, text);
@@ -43,7 +45,12 @@ std::optional<int> SingleIntFile::Load() const {
   std::optional<std::string> text;
   {
     std::lock_guard lock(engine::FileLocks::For(path_));
-    text = engine::ReadFile(path_);
+    try {
+      text = store_detail::ReadText(key_, path_);
+    } catch (const std::system_error& error) {
+      store_detail::HoldWrites(key_, path_, error);
+      throw;
+    }
   }
   if (!text) return std::nullopt;
   std::string_view body(*text);
@@ -62,6 +69,7 @@ std::optional<int> SingleIntFile::Load() const {
 }
 
 void SingleIntFile::Remove() const {
+  if (store_detail::WritesHeld(path_)) return;
   std::lock_guard lock(engine::FileLocks::For(path_));
   engine::RemoveFile(path_);
 }

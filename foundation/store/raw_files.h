@@ -19,13 +19,14 @@ class MarkerFile {
 };
 
 // One integer in a small text file of its own ("corvane-int 1", then the value, one per line),
-// written atomically.
+// written atomically, read by the store's rules (a failed read holds the file's writes).
 class SingleIntFile {
  public:
   explicit SingleIntFile(std::string key);
 
   void Save(int value) const;
-  // nullopt when the file is missing; throws DamagedFileError when it is not of this form.
+  // nullopt when the file is missing; throws DamagedFileError when it is not of this form, and
+  // std::system_error when it cannot be read.
   std::optional<int> Load() const;
   void Remove() const;
 

@@ -1,6 +1,7 @@
 #include "engine/platform.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <atomic>
 #include <climits>
@@ -165,7 +166,6 @@ TEST(FilesTest, ReadRemoveAndMoveAside) {
   EXPECT_EQ(engine::ReadFile(path), std::nullopt);
   EXPECT_FALSE(engine::FileExists(path));
   EXPECT_NO_THROW(engine::RemoveFile(path));
-  EXPECT_THROW(engine::ReadFile(dir.str()), std::system_error);  // a folder is not readable
 
   for (const char* content : {"first", "second", "third"}) {
     engine::WriteFileAtomic(path, content);
@@ -175,6 +175,41 @@ TEST(FilesTest, ReadRemoveAndMoveAside) {
   EXPECT_EQ(Read(path + ".damaged"), "first");
   EXPECT_EQ(Read(path + ".damaged.2"), "second");
   EXPECT_EQ(Read(path + ".damaged.3"), "third");
+}
+
+// Only a regular file within the size bound is read; anything else is refused at once, without
+// waiting on a pipe or reading a device without end.
+TEST(FilesTest, ReadsOnlyRegularFilesWithinTheBound) {
+  TempDir dir;
+  const auto at = [&dir](const char* name) { return (dir.path() / name).string(); };
+  ASSERT_EQ(::mkfifo(at("pipe").c_str(), 0644), 0);
+  fs::create_symlink("/dev/zero", at("zeros"));
+  fs::create_directory(at("folder"));
+  for (const auto& [name, size] : {std::pair{"largest", engine::kMaxReadBytes},
+                                   std::pair{"too_large", engine::kMaxReadBytes + 1}}) {
+    engine::WriteFileAtomic(at(name), "");
+    fs::resize_file(at(name), size);
+  }
+  engine::WriteFileAtomic(at("plain"), "text");
+  fs::create_symlink(at("plain"), at("link"));
+
+  struct Case {
+    const char* name;
+    const char* says;
+  };
+  for (const Case& c : {Case{"pipe", "not a regular file"}, Case{"zeros", "not a regular file"},
+                        Case{"folder", "is a folder"}, Case{"too_large", "is larger than"}}) {
+    try {
+      engine::ReadFile(at(c.name));
+      ADD_FAILURE() << c.name << " was read";
+    } catch (const engine::RefusedFileError& error) {
+      EXPECT_NE(std::string(error.what()).find(c.says), std::string::npos) << error.what();
+      EXPECT_NE(std::string(error.what()).find(at(c.name)), std::string::npos) << error.what();
+    }
+  }
+  EXPECT_EQ(engine::ReadFile(at("largest"))->size(), engine::kMaxReadBytes);
+  EXPECT_EQ(engine::ReadFile(at("link")), "text");
+  EXPECT_THROW(engine::ReadFile(at("plain"), 3), engine::RefusedFileError);
 }
 
 TEST(FilesTest, KeysJoinAsTextAndLocksFollowTheFileNotTheSpelling) {
@@ -245,6 +280,73 @@ TEST(PreferencesTest, DamagedFileIsSetAsideAndPreferencesStartEmpty) {
     preferences.SetInt("player_health", 2);
     EXPECT_EQ(engine::Preferences(dir.str()).GetInt("player_health"), 2);
   }
+}
+
+// A folder, a pipe or an unreadable file in the place of the preferences never stops the start;
+// it is moved aside, and the values start empty.
+TEST(PreferencesTest, WhatCannotBeReadIsSetAsideWithoutStoppingTheStart) {
+  const QuietConsole quiet;
+  struct Case {
+    const char* name;
+    void (*make)(const fs::path& file);
+    const char* aside;
+  };
+  const Case cases[] = {
+      {"folder", [](const fs::path& file) { fs::create_directory(file); }, ".damaged"},
+      {"pipe", [](const fs::path& file) { ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0); },
+       ".damaged"},
+      {"unreadable",
+       [](const fs::path& file) {
+         engine::WriteFileAtomic(file.string(), R"({"player_health":{"i":3}})");
+         fs::permissions(file, fs::perms::none);
+       },
+       ".unreadable"},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    const fs::path file = dir.path() / "preferences.json";
+    c.make(file);
+    LogCapture log;
+    std::optional<engine::Platform> platform;
+    {
+      const corvane::testing::PermissionsApply permissions;
+      ASSERT_NO_THROW(platform.emplace(corvane::testing::TestPlatformSettings(dir.str())))
+          << c.name;
+    }
+    engine::Preferences& preferences = platform->preferences();
+    EXPECT_FALSE(preferences.HasKey("player_health")) << c.name;
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "preferences.json")) << c.name;
+    EXPECT_TRUE(fs::exists(file.string() + c.aside)) << c.name;
+
+    preferences.SetInt("player_health", 2);
+    EXPECT_EQ(engine::Preferences(dir.str()).GetInt("player_health"), 2) << c.name;
+  }
+}
+
+// An unreadable file that cannot be moved aside is never written over in that run: the values live
+// in memory, and a later start that reads the file goes on from it.
+TEST(PreferencesTest, AnUnreadableFileThatCannotBeMovedIsNotWrittenOver) {
+  const QuietConsole quiet;
+  TempDir dir;
+  const fs::path file = dir.path() / "preferences.json";
+  const std::string kept = R"({"player_health":{"i":3}})";
+  engine::WriteFileAtomic(file.string(), kept);
+  fs::permissions(file, fs::perms::none);
+  fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec);
+  LogCapture log;
+  std::optional<engine::Preferences> preferences;
+  {
+    const corvane::testing::PermissionsApply permissions;
+    preferences.emplace(dir.str());
+  }
+  fs::permissions(dir.path(), fs::perms::owner_all);
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "\"preferences.json\" keeps its values in memory"));
+  preferences->SetInt("revive_stage", 4);
+  preferences->DeleteAll();
+  EXPECT_EQ(preferences->GetInt("revive_stage", -1), -1) << "the values still work in memory";
+  fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(Read(file), kept);
+  EXPECT_EQ(engine::Preferences(dir.str()).GetInt("player_health"), 3);
 }
 
 // Workers

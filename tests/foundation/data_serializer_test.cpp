@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -86,6 +87,7 @@ namespace {
 using corvane::DamagedFileError;
 using corvane::DataSerializer;
 using corvane::KilnApplicationDataProvider;
+using corvane::StorePath;
 using corvane::testing::LogCapture;
 using corvane::testing::TempDir;
 using engine::LogLevel;
@@ -262,6 +264,42 @@ TEST_F(StoreTest, LoadOrDefaultSetsADamagedFileAside) {
   EXPECT_EQ(FileText("vqs_.damaged.2"), "[1,2");
 }
 
+// Only a regular file within the size bound is read: a pipe would stop the start, a device or a
+// huge file would eat the memory. Each counts as damaged.
+TEST_F(StoreTest, WhatIsNotAFileToReadCountsAsDamaged) {
+  const QuietConsole quiet;
+  const DataSerializer<StatMap> store("vqs_");
+  const std::string path = store.path();
+  struct Case {
+    const char* name;
+    std::function<void()> make;
+  };
+  const Case cases[] = {
+      {"pipe", [&] { ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0); }},
+      {"device", [&] { fs::create_symlink("/dev/zero", path); }},
+      {"folder", [&] { fs::create_directory(path); }},
+      {"too large",
+       [&] {
+         WriteText("vqs_", "{}");
+         fs::resize_file(path, engine::kMaxReadBytes + 1);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.make();
+    EXPECT_THROW(store.Load(), DamagedFileError);
+    LogCapture log;
+    EXPECT_TRUE(store.LoadOrDefault().empty());
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "\"vqs_\""));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(path)));
+    store.Save({{Stat::OpenLoot, 1.0f}});
+    EXPECT_EQ(store.Load().at(Stat::OpenLoot), 1.0f);
+    store.Remove();
+  }
+  EXPECT_TRUE(fs::is_fifo(path + ".damaged"));
+  EXPECT_TRUE(fs::is_directory(path + ".damaged.3"));
+}
+
 TEST_F(StoreTest, TwoStoresOfOneKeyNeverReadATornFile) {
   constexpr std::size_t kSize = 32 * 1024;
   const DataSerializer<Bulk> first("lhdata");
@@ -398,6 +436,42 @@ TEST_F(EngineStoreTest, VersionUpdaterSavesTheRunningVersion) {
   RunFrames(1);
   EXPECT_EQ(corvane::VersionUpdater::VersionUpdaterSerializer().Load(),
             engine().platform().app_version());
+}
+
+// A failed read leaves the file as it is, and the run that met it never writes it over, whatever
+// store object or kind of file asks.
+TEST_F(EngineStoreTest, AFileThatCouldNotBeReadIsNotWrittenInThatRun) {
+  const QuietConsole quiet;
+  KilnApplicationDataProvider::persistentDataPath = data_folder();
+  const DataSerializer<int> score("bullet_mode_score");
+  const corvane::SingleIntFile wanted("wanted_type");
+  score.Save(41);
+  wanted.Save(3);
+  const std::string kept_wanted = engine::ReadFile(StorePath("wanted_type")).value();
+  for (const char* key : {"bullet_mode_score", "wanted_type"}) {
+    fs::permissions(StorePath(key), fs::perms::none);
+  }
+  LogCapture log;
+  {
+    const corvane::testing::PermissionsApply permissions;
+    EXPECT_THROW(score.Load(), std::system_error);
+    EXPECT_THROW(wanted.Load(), std::system_error);
+  }
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "\"bullet_mode_score\" could not be read"));
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "\"wanted_type\" could not be read"));
+
+  score.Save(1);
+  DataSerializer<int>("bullet_mode_score").SaveInBackground(2);
+  score.Remove();
+  wanted.Save(9);
+  wanted.Remove();
+  engine().platform().background_writes().Flush();
+  EXPECT_EQ(score.Load(), 41);
+  EXPECT_EQ(engine::ReadFile(StorePath("wanted_type")), kept_wanted);
+
+  Restart();
+  score.Save(42);
+  EXPECT_EQ(score.Load(), 42) << "a new start writes the key again";
 }
 
 TEST_F(EngineStoreTest, BackgroundSavesLandWithTheLatestValue) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -169,6 +170,61 @@ TEST_F(TrackersTest, ADamagedFileReadsAsMissingIsSetAsideAndTheNextSaveReplacesI
   EXPECT_EQ(ReadStoreJson("rtn_tracker")["different_days"], 1);
   EXPECT_EQ(ReadStoreJson("dclm_tracker")["different_days"], 1);
   EXPECT_EQ(ReadStore("vqs_"), R"({"OpenLoot":2.0})");
+}
+
+// The stats of a player who has played a while, in a file this start cannot read.
+constexpr const char* kPlayedStats = R"({"DaysPlayed":7.0,"DefeatEnemies":42.0,"ShootAmount":300.0})";
+
+TEST_F(TrackersTest, AnUnreadableStatFileIsSetAsideBeforeAnyWrite) {
+  WriteStore("vqs_", kPlayedStats);
+  std::filesystem::permissions(corvane::StorePath("vqs_"), std::filesystem::perms::none);
+  const LogCapture log;
+  StatTracker* tracker = nullptr;
+  {
+    const corvane::testing::PermissionsApply permissions;
+    tracker = &MakeStatTracker();
+  }
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "\"vqs_\""));
+  tracker->AddAndSave(StatType::DaysPlayed, 1);
+  FlushWrites();
+  EXPECT_EQ(ReadStore("vqs_.unreadable"), kPlayedStats) << "the played stats are kept";
+  EXPECT_EQ(ReadStore("vqs_"), R"({"DaysPlayed":1.0})");
+}
+
+TEST_F(TrackersTest, AnUnreadableStatFileThatCannotBeMovedIsNotWrittenUntilALaterStartReadsIt) {
+  namespace fs = std::filesystem;
+  WriteStore("vqs_", kPlayedStats);
+  fs::permissions(corvane::StorePath("vqs_"), fs::perms::none);
+  fs::permissions(data_folder(), fs::perms::owner_read | fs::perms::owner_exec);
+  const LogCapture log;
+  StatTracker* tracker = nullptr;
+  {
+    const corvane::testing::PermissionsApply permissions;
+    tracker = &MakeStatTracker();
+  }
+  // The folder could be written again later in the run; the stats still are not.
+  fs::permissions(data_folder(), fs::perms::owner_all);
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "\"vqs_\" could not be read"));
+  EXPECT_EQ(tracker->GetValue(StatType::DaysPlayed), 0.0f);
+  tracker->AddAndSave(StatType::DaysPlayed, 1);
+  tracker->RemoveAllStats();
+  FlushWrites();
+  fs::permissions(corvane::StorePath("vqs_"), fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(ReadStore("vqs_"), kPlayedStats);
+
+  RestartGame();
+  StatTracker& reloaded = MakeStatTracker();
+  EXPECT_EQ(reloaded.GetValue(StatType::DefeatEnemies), 42.0f);
+  reloaded.AddAndSave(StatType::DaysPlayed, 1);
+  FlushWrites();
+  EXPECT_EQ(ReadStoreJson("vqs_")["DaysPlayed"], 8.0);
+}
+
+TEST_F(TrackersTest, AStatBeyondWhatAFloatHoldsIsADamagedFile) {
+  WriteStore("vqs_", R"({"OpenLoot":1e300})");
+  const LogCapture log;
+  EXPECT_EQ(MakeStatTracker().GetValue(StatType::OpenLoot), 0.0f);
+  EXPECT_EQ(ReadStore("vqs_.damaged"), R"({"OpenLoot":1e300})");
 }
 
 struct DaySequence {

@@ -1,8 +1,11 @@
 #include "tests/support/test_support.h"
 
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <mutex>
-#include <unistd.h>
 
 namespace corvane::testing {
 
@@ -17,6 +20,34 @@ TempDir::TempDir() {
 TempDir::~TempDir() {
   std::error_code ignored;
   std::filesystem::remove_all(path_, ignored);
+}
+
+namespace {
+
+constexpr unsigned kOverrides = (1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH);
+
+bool Capabilities(__user_cap_data_struct (&data)[2], bool set) {
+  __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+  return ::syscall(set ? SYS_capset : SYS_capget, &header, data) == 0;
+}
+
+}  // namespace
+
+PermissionsApply::PermissionsApply() {
+  __user_cap_data_struct data[2] = {};
+  if (!Capabilities(data, false) || (data[0].effective & kOverrides) == 0) return;
+  saved_effective_ = data[0].effective;
+  data[0].effective &= ~kOverrides;
+  lowered_ = Capabilities(data, true);
+  EXPECT_TRUE(lowered_) << "could not lower the capabilities that override file permissions";
+}
+
+PermissionsApply::~PermissionsApply() {
+  if (!lowered_) return;
+  __user_cap_data_struct data[2] = {};
+  if (!Capabilities(data, false)) return;
+  data[0].effective = saved_effective_;
+  Capabilities(data, true);
 }
 
 struct LogCapture::Shared {

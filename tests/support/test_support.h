@@ -28,6 +28,21 @@ class TempDir {
   std::filesystem::path path_;
 };
 
+// While it lives, file permissions bind the calling thread even when the tests run as root: the
+// thread's capabilities to override them are lowered, so a file at mode 000 cannot be read and a
+// folder at mode 0555 cannot be written. Threads started meanwhile inherit the lowered set.
+class PermissionsApply {
+ public:
+  PermissionsApply();
+  ~PermissionsApply();
+  PermissionsApply(const PermissionsApply&) = delete;
+  PermissionsApply& operator=(const PermissionsApply&) = delete;
+
+ private:
+  bool lowered_ = false;
+  unsigned saved_effective_ = 0;
+};
+
 // Collects log lines while it lives.
 class LogCapture {
  public:
