@@ -7,6 +7,7 @@
 #include "duel/screen/duel_hud_content.h"
 #include "duel/screen/info_provider.h"
 #include "engine/content.h"
+#include "engine/sdl/looks.h"
 #include "engine/presentation/camera.h"
 #include "foundation/audio/audio_content.h"
 #include "foundation/audio/audio_controller.h"
@@ -60,6 +61,7 @@ void ValidateContent(const std::string& assets_folder) {
   LoadIndicationContent(folder + IndicationContent::kFileName);
   LoadDuelHudContent(assets_folder);
   InfoProvider().Load(engine::LoadContent(folder + kInfoPanelContentFile));
+  engine::sdl::Looks::Load(folder + engine::sdl::Looks::kFileName);
 }
 
 }  // namespace corvane

@@ -1,13 +1,25 @@
 #include "engine/content.h"
 
-#include <fstream>
-#include <sstream>
+#include <exception>
+
+#include "engine/files.h"
 
 namespace engine {
 namespace {
 
 std::string Describe(const std::string& file, const std::string& field, const std::string& problem) {
-  return file + ": " + (field.empty() ? std::string("(document)") : field) + " " + problem;
+  // A member name comes from the file too, and may be of any length.
+  return file + ": " + (field.empty() ? std::string("(document)") : Excerpt(field)) + " " + problem;
+}
+
+// The parser quotes the text it last read, which may be a whole long string.
+std::string ShortenParseError(const std::string& message) {
+  constexpr std::string_view kLastRead = "last read: '";
+  const std::size_t start = message.find(kLastRead);
+  if (start == std::string::npos) return Excerpt(message, 400);
+  const std::size_t quoted = start + kLastRead.size();
+  return message.substr(0, quoted) + Excerpt(std::string_view(message).substr(quoted)) +
+         (message.size() - quoted > 80 ? "'" : "");
 }
 
 std::string EscapeMember(std::string_view member) {
@@ -26,13 +38,19 @@ std::string EscapeMember(std::string_view member) {
 
 }  // namespace
 
+std::string Excerpt(std::string_view text, std::size_t limit) {
+  if (text.size() <= limit) return std::string(text);
+  return std::string(text.substr(0, limit)) + "...";
+}
+
 ContentError::ContentError(std::string file, std::string field, const std::string& problem)
     : std::runtime_error(Describe(file, field, problem)),
       file_(std::move(file)),
       field_(std::move(field)) {}
 
 bool ContentNode::Has(std::string_view member) const {
-  return node_->is_object() && node_->contains(member);
+  if (!node_->is_object()) Fail("must be an object, not " + Quoted());
+  return node_->contains(member);
 }
 
 ContentNode ContentNode::operator[](std::string_view member) const {
@@ -57,8 +75,16 @@ ContentNode ContentNode::At(std::size_t index) const {
   return ContentNode(root_, &(*node_)[index], pointer);
 }
 
+std::string ContentNode::Quoted() const {
+  return Excerpt(node_->dump());
+}
+
 void ContentNode::Fail(const std::string& problem) const {
   throw ContentError(root_->file, pointer_, problem);
+}
+
+void ContentNode::FailRange(const std::string& low, const std::string& high) const {
+  Fail("must lie between " + low + " and " + high + ", not " + Quoted());
 }
 
 ContentNode ParseContent(std::string text, std::string file) {
@@ -67,18 +93,23 @@ ContentNode ParseContent(std::string text, std::string file) {
   try {
     root->document = nlohmann::json::parse(text);
   } catch (const nlohmann::json::exception& error) {
-    throw ContentError(root->file, "", std::string("is not valid JSON: ") + error.what());
+    throw ContentError(root->file, "", "is not valid JSON: " + ShortenParseError(error.what()));
   }
   const nlohmann::json* document = &root->document;
   return ContentNode(std::move(root), document, "");
 }
 
 ContentNode LoadContent(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw ContentError(path, "", "cannot be opened");
-  std::ostringstream text;
-  text << in.rdbuf();
-  return ParseContent(text.str(), path);
+  std::optional<std::string> text;
+  try {
+    text = ReadFile(path);
+  } catch (const RefusedFileError& error) {
+    throw ContentError(path, "", std::string("is not a content file: ") + error.what());
+  } catch (const std::exception& error) {
+    throw ContentError(path, "", std::string("cannot be read: ") + error.what());
+  }
+  if (!text) throw ContentError(path, "", "cannot be opened: there is no such file");
+  return ParseContent(std::move(*text), path);
 }
 
 }  // namespace engine

@@ -8,7 +8,10 @@ namespace {
 
 EnemyLinesContent Read(const engine::ContentNode& root) {
   EnemyLinesContent content;
-  content.chapters = root["chapters"].As<std::vector<std::string>>();
+  const engine::ContentNode chapters = root["chapters"];
+  content.chapters = chapters.As<std::vector<std::string>>();
+  // Duels are played in the chapters listed; with none, no duel has lines.
+  if (content.chapters.empty()) chapters.Fail("is empty");
   const engine::ContentNode lines = root["lines"];
   if (!lines.is_object()) lines.Fail("must be an object of line lists");
   for (const auto& [key, value] : lines.json().items()) {
@@ -27,11 +30,11 @@ EnemyLinesContent Read(const engine::ContentNode& root) {
   // The bubble is required: the typing delay has no default.
   const engine::ContentNode bubble = root["bubble"];
   SpeachBubbleContent& shown = content.bubble;
-  const engine::ContentNode delay_ms = bubble["text_delay_ms"];
-  shown.text_delay = delay_ms.As<float>() / 1000.0f;
-  if (shown.text_delay < 0) delay_ms.Fail("must not be negative");
-  shown.time_before_appear = bubble.GetOr("time_before_appear", shown.time_before_appear);
-  shown.text_time_on_screen = bubble.GetOr("text_time_on_screen", shown.text_time_on_screen);
+  shown.text_delay = bubble.GetBetween("text_delay_ms", 0.0f, 60000.0f) / 1000.0f;
+  shown.time_before_appear =
+      bubble.GetOrBetween("time_before_appear", shown.time_before_appear, 0.0f, 60.0f);
+  shown.text_time_on_screen =
+      bubble.GetOrBetween("text_time_on_screen", shown.text_time_on_screen, 0.0f, 60.0f);
   shown.text_color = ReadHexColor(bubble, "text_color", shown.text_color);
   shown.text_highlight = ReadHexColor(bubble, "text_highlight", shown.text_highlight);
   shown.trait_color = ReadHexColor(bubble, "trait_color", shown.trait_color);

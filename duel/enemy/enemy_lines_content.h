@@ -9,6 +9,7 @@
 namespace corvane {
 
 // How the enemy's speech bubble looks and types.
+// Written in content as "text_delay_ms" (0 to 60000); the other times are 0 to 60 s.
 struct SpeachBubbleContent {
   float text_delay = 0.03f;  // seconds after each letter
   float time_before_appear = 0.1f;
@@ -26,7 +27,7 @@ struct SpeachBubbleContent {
 struct EnemyLinesContent {
   static constexpr const char* kFileName = "enemy_lines.json";
 
-  std::vector<std::string> chapters;  // lower case, as in the keys
+  std::vector<std::string> chapters;  // lower case, as in the keys; at least one
   std::map<std::string, std::vector<std::string>> lines;
   SpeachBubbleContent bubble;
 };

@@ -10,6 +10,9 @@
 namespace corvane {
 namespace {
 
+constexpr float kMaxDelayMs = 60000;
+constexpr float kMaxDelaySeconds = 60;
+
 std::optional<AudioSourceType> ReadSound(const engine::ContentNode& node) {
   if (node.json().is_null()) return std::nullopt;
   const auto kind = AudioSourceTypeFromName(node.As<std::string>());
@@ -121,10 +124,11 @@ const std::vector<std::string>& IndicationContent::TemplateNames() {
 IndicationContent LoadIndicationContent(const std::string& path) {
   const engine::ContentNode root = engine::LoadContent(path);
   IndicationContent content;
-  content.indication_timing = root.GetOr("indication_timing", content.indication_timing);
+  content.indication_timing =
+      root.GetOrBetween("indication_timing", content.indication_timing, 0.0f, kMaxDelayMs);
   content.indication_enemy_delay =
-      root.GetOr("indication_enemy_delay", content.indication_enemy_delay);
-  content.chance_to_speak = root.GetOr("chance_to_speak", content.chance_to_speak);
+      root.GetOrBetween("indication_enemy_delay", content.indication_enemy_delay, 0.0f, kMaxDelayMs);
+  content.chance_to_speak = root.GetOrBetween("chance_to_speak", content.chance_to_speak, 0.0f, 100.0f);
   content.random_enemy_skin = root.GetOr("random_enemy_skin", content.random_enemy_skin);
   content.player_icon_pos = ReadVec3(root, "player_icon_pos", content.player_icon_pos);
   content.enemy_icon_pos = ReadVec3(root, "enemy_icon_pos", content.enemy_icon_pos);
@@ -137,11 +141,15 @@ IndicationContent LoadIndicationContent(const std::string& path) {
     const engine::ContentNode node = templates[name];
     IndicationTemplateContent look;
     look.sprite = node.GetOr<std::string>("sprite", "");
-    look.end_particle_delay = node.GetOr("end_particle_delay", look.end_particle_delay);
+    look.end_particle_delay =
+        node.GetOrBetween("end_particle_delay", look.end_particle_delay, 0.0f, kMaxDelaySeconds);
     look.isIndication = node.GetOr("isIndication", look.isIndication);
-    look.life_time = node.GetOr("life_time", look.life_time);
-    look.exit_time = node.GetOr("exit_time", look.exit_time);
-    look.size = node.GetOr("size", look.size);
+    look.life_time = node.GetOrBetween("life_time", look.life_time, 0.0f, kMaxDelaySeconds);
+    look.exit_time = node.GetOrBetween("exit_time", look.exit_time, -1.0f, kMaxDelaySeconds);
+    if (const auto size = node.Optional("size")) {
+      look.size = size->As<float>();
+      if (!(look.size > 0)) size->Fail("must be above 0");
+    }
     content.templates[name] = look;
   }
 

@@ -12,13 +12,14 @@
 namespace corvane {
 
 // One icon template of the indication.
+// Delays in content are 0 to 60 s (0 to 60000 ms).
 struct IndicationTemplateContent {
   std::string sprite;
-  float end_particle_delay = 0.25f;
+  float end_particle_delay = 0.25f;  // seconds
   bool isIndication = false;
-  float life_time = 2.0f;  // seconds before a copy removes itself
-  float exit_time = -1;    // seconds an indication icon stays after its Exit
-  float size = 1.0f;
+  float life_time = 2.0f;  // seconds before a copy removes itself; 0: it stays
+  float exit_time = -1;    // seconds an indication icon stays after its Exit; -1: it stays
+  float size = 1.0f;       // above 0
 };
 
 // The indication's scene data ("indication.json"): timings, anchors, templates, slider looks,
@@ -28,9 +29,9 @@ struct IndicationContent {
   // Every template the indication copies; each must be in the file.
   static const std::vector<std::string>& TemplateNames();
 
-  float indication_timing = 0;
-  float indication_enemy_delay = 500;
-  float chance_to_speak = 100;
+  float indication_timing = 0;         // ms
+  float indication_enemy_delay = 500;  // ms
+  float chance_to_speak = 100;         // percent, 0 to 100
   bool random_enemy_skin = false;
   engine::Vec3 player_icon_pos{0, -3.2f, 0};
   engine::Vec3 enemy_icon_pos{0, 3.4f, 0};

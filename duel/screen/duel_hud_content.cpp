@@ -32,6 +32,7 @@ void ReadSize(const engine::ContentNode& parent, std::string_view member, engine
   if (!node) return;
   if (!node->is_array() || node->size() != 2) node->Fail("must be a size [width, height]");
   into = {node->At(0).As<float>(), node->At(1).As<float>()};
+  if (!(into.x > 0 && into.y > 0)) node->Fail("must be a size above 0");
 }
 
 void ReadButton(const engine::ContentNode& parent, std::string_view member,

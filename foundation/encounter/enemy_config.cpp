@@ -19,7 +19,7 @@ E ReadEnum(const engine::ContentNode& node, std::string_view member, E fallback)
   const auto field = node.Optional(member);
   if (!field) return fallback;
   const auto value = EnumFromNumber<E>(field->As<long long>());
-  if (!value) field->Fail("is not a known number: " + field->json().dump());
+  if (!value) field->Fail("is not a known number: " + field->Quoted());
   return *value;
 }
 
@@ -30,7 +30,7 @@ std::vector<std::string> ReadTexts(const engine::ContentNode& node, std::string_
 const EnemyConfig& Resolve(const EnemyContent& content, const engine::ContentNode& reference) {
   const auto id = reference.As<std::string>();
   const EnemyConfig* found = content.FindTemplate(id);
-  if (found == nullptr) reference.Fail("names no enemy template: \"" + id + "\"");
+  if (found == nullptr) reference.Fail("names no enemy template: " + reference.Quoted());
   return *found;
 }
 
@@ -62,8 +62,10 @@ EnemyConfig ParseEnemyConfig(const engine::ContentNode& node) {
   if (config.id.empty()) node["id"].Fail("is empty");
   config.type = ReadEnum(node, "type", config.type);
   config.Indication = node.GetOr<std::string>("Indication", config.Indication);
-  config.chance_to_spacial = node.GetOr<int>("chance_to_spacial", config.chance_to_spacial);
-  if (config.chance_to_spacial < 0) node["chance_to_spacial"].Fail("is negative");
+  if (const auto countdown = node.Optional("chance_to_spacial")) {
+    config.chance_to_spacial = countdown->As<int>();
+    if (config.chance_to_spacial < 0) countdown->Fail("is negative");
+  }
   config.gun_skin = node.GetOr<std::string>("gun_skin", config.gun_skin);
   config.shield_skin = node.GetOr<std::string>("shield_skin", config.shield_skin);
   config.load_skin = node.GetOr<std::string>("load_skin", config.load_skin);
@@ -84,19 +86,21 @@ EnemyContent ParseEnemyContent(const engine::ContentNode& root) {
   for (std::size_t i = 0; i < enemies.size(); ++i) {
     EnemyConfig config = ParseEnemyConfig(enemies.At(i));
     if (content.templates.contains(config.id)) {
-      enemies.At(i)["id"].Fail("repeats the template \"" + config.id + "\"");
+      enemies.At(i)["id"].Fail("repeats the template \"" + engine::Excerpt(config.id) + "\"");
     }
     content.templates.emplace(config.id, std::move(config));
   }
 
   const engine::ContentNode bundles = root["bundles"];
   if (!bundles.is_array()) bundles.Fail("is not a list");
+  // Every duel takes its enemies from a bundle.
+  if (bundles.size() == 0) bundles.Fail("is empty");
   for (std::size_t i = 0; i < bundles.size(); ++i) {
     const engine::ContentNode node = bundles.At(i);
     EnemyBundle bundle;
     bundle.wanted = node.Get<std::string>("wanted");
     if (content.bundles.contains(bundle.wanted)) {
-      node["wanted"].Fail("repeats the bundle of \"" + bundle.wanted + "\"");
+      node["wanted"].Fail("repeats the bundle of \"" + engine::Excerpt(bundle.wanted) + "\"");
     }
     bundle.is_random_order = node.GetOr<bool>("is_random_order", bundle.is_random_order);
     const engine::ContentNode list = node["enemylist"];

@@ -19,7 +19,7 @@ struct EnemyConfig {
   EnemyType type = EnemyType::Worm;
   // The picture of the special-ability icon (the template's "Indication" object).
   std::string Indication = "special_icon";
-  // The special countdown; only the boss template's value is used.
+  // The special countdown, 0 or more; only the boss template's value is used.
   int chance_to_spacial = 0;
   std::string gun_skin = "DefaultGun";
   std::string shield_skin = "DefaultShield";

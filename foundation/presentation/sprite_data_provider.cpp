@@ -32,6 +32,7 @@ std::optional<SpriteType> SpriteTypeFromName(const std::string_view name) {
 std::vector<SpriteData> ReadSpriteData(const engine::ContentNode& root) {
   const engine::ContentNode sprites = root["sprites"];
   if (!sprites.is_array()) sprites.Fail("must be a list");
+  if (sprites.size() == 0) sprites.Fail("is empty");
   std::vector<SpriteData> read;
   for (std::size_t index = 0; index < sprites.size(); ++index) {
     const engine::ContentNode entry = sprites.At(index);
