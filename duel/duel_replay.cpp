@@ -1,6 +1,8 @@
 #include "duel/duel_replay.h"
 
+#include <algorithm>
 #include <atomic>
+#include <new>
 #include <filesystem>
 #include <optional>
 #include <ostream>
@@ -50,7 +52,7 @@ struct Scenario {
 EncounterAction ActionNamed(const engine::ContentNode& node) {
   const auto name = node.As<std::string>();
   const auto action = ParseEncounterAction(name);
-  if (!action) node.Fail("is not an action name: \"" + name + "\"");
+  if (!action) node.Fail("is not an action name: " + node.Quoted());
   return *action;
 }
 
@@ -68,16 +70,14 @@ Scenario ReadScenario(const std::string& text, const std::string& assets_folder)
   scenario.seed = root.Get<std::uint64_t>("seed");
 
   const engine::ContentNode player = root["player"];
-  scenario.player_hearts = player.Get<int>("hearts");
-  if (scenario.player_hearts < 1) player["hearts"].Fail("must be at least 1");
-  scenario.player_bullets = player.GetOr<int>("bullets", 0);
+  scenario.player_hearts = player.GetBetween("hearts", 1, kReplayMaxPlayerHearts);
+  scenario.player_bullets = player.GetOrBetween("bullets", 0, 0, kReplayMaxBullets);
   if (const auto booster = player.Optional("booster")) {
-    const auto name = booster->As<std::string>();
-    const auto type = ParseBoosterType(name);
-    if (!type) booster->Fail("is not a booster name: \"" + name + "\"");
+    const auto type = ParseBoosterType(booster->As<std::string>());
+    if (!type) booster->Fail("is not a booster name: " + booster->Quoted());
     scenario.booster = *type;
   }
-  scenario.booster_uses = player.GetOr<int>("booster_uses", 0);
+  scenario.booster_uses = player.GetOrBetween("booster_uses", 0, 0, kReplayMaxBoosterUses);
 
   const engine::ContentNode enemy = root["enemy"];
   if (const auto config = enemy.Optional("config")) {
@@ -94,19 +94,24 @@ Scenario ReadScenario(const std::string& text, const std::string& assets_folder)
     const auto name = behavior->As<std::string>();
     const auto value = EnumFromText<EnemyBehaviorName>(name);
     if (!value || !(IsLiveBehavior(*value) || *value == EnemyBehaviorName::None)) {
-      behavior->Fail("is not a behaviour that drives an enemy: \"" + name + "\"");
+      behavior->Fail("is not a behaviour that drives an enemy: " + behavior->Quoted());
     }
     scenario.enemy.enemy_behavior_name = *value;
   }
-  scenario.enemy_hearts = enemy.Get<int>("hearts");
-  if (scenario.enemy_hearts < 1) enemy["hearts"].Fail("must be at least 1");
-  scenario.favor_the_player_pct = enemy.GetOr<float>("favor_the_player_pct", 0);
+  scenario.enemy_hearts = enemy.GetBetween("hearts", 1, kReplayMaxEnemyHearts);
+  scenario.favor_the_player_pct = enemy.GetOrBetween("favor_the_player_pct", 0.0f, 0.0f, 100.0f);
 
   if (const auto scripted = root.Optional("enemy_actions")) {
     scenario.enemy_actions = ActionList(*scripted);
   }
   scenario.player_actions = ActionList(root["player_actions"]);
   return scenario;
+}
+
+// An error is one line, whatever text from outside it quotes.
+std::string OneLine(std::string text) {
+  std::replace_if(text.begin(), text.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
+  return text;
 }
 
 nlohmann::ordered_json SideState(const EncounterEntity& side) {
@@ -236,14 +241,15 @@ int Play(const Scenario& scenario, const std::string& assets_folder, std::ostrea
 
 int RunDuelReplay(const std::string& scenario_text, const std::string& assets_folder,
                   std::ostream& out, std::ostream& err) {
-  Scenario scenario;
   try {
-    scenario = ReadScenario(scenario_text, assets_folder);
-  } catch (const engine::ContentError& error) {
-    err << "error: " << error.what() << "\n";
-    return kReplayBadInput;
+    const Scenario scenario = ReadScenario(scenario_text, assets_folder);
+    return Play(scenario, assets_folder, out, err);
+  } catch (const std::bad_alloc&) {
+    err << "error: out of memory\n";
+  } catch (const std::exception& error) {
+    err << "error: " << OneLine(error.what()) << "\n";
   }
-  return Play(scenario, assets_folder, out, err);
+  return kReplayBadInput;
 }
 
 }  // namespace corvane

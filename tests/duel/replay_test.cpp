@@ -37,14 +37,12 @@ struct ToolRun {
   std::string err;
 };
 
-// Runs the built tool on a scenario file, as a user would.
-ToolRun RunTool(const std::string& scenario) {
+// Runs the built tool on a path, as a user would, after the shell commands of `setup`.
+ToolRun RunToolOn(const std::string& path, const std::string& setup = "") {
   const TempDir dir;
-  const std::string path = dir.str() + "/scenario.json";
   const std::string err_path = dir.str() + "/err.txt";
-  std::ofstream(path) << scenario;
   const std::string command =
-      std::string(DUEL_REPLAY_PATH) + " '" + path + "' 2>'" + err_path + "'";
+      setup + std::string(DUEL_REPLAY_PATH) + " '" + path + "' 2>'" + err_path + "'";
   FILE* pipe = ::popen(command.c_str(), "r");
   ToolRun run{};
   std::string out;
@@ -56,7 +54,16 @@ ToolRun RunTool(const std::string& scenario) {
   for (std::string line; std::getline(lines, line);) run.lines.push_back(nlohmann::json::parse(line));
   std::ifstream err(err_path);
   std::getline(err, run.err);
+  std::string more;
+  EXPECT_FALSE(std::getline(err, more)) << "a second error line: " << more;
   return run;
+}
+
+ToolRun RunTool(const std::string& scenario, const std::string& setup = "") {
+  const TempDir dir;
+  const std::string path = dir.str() + "/scenario.json";
+  std::ofstream(path) << scenario;
+  return RunToolOn(path, setup);
 }
 
 TEST(DuelReplayToolTest, AWonScenarioPrintsEveryTurnAndTheOutcome) {
@@ -103,6 +110,49 @@ TEST(DuelReplayToolTest, AScenarioThatStopsEarlyIsUnfinished) {
   EXPECT_EQ(nlohmann::json::parse(all[2])["outcome"], "unfinished");
 }
 
+// A value of any length is quoted in part, on one line.
+TEST(DuelReplayToolTest, ALongValueIsQuotedInPart) {
+  std::ostringstream out;
+  std::ostringstream err;
+  const std::string scenario = R"({"seed": 1, "player": {"hearts": 3}, "enemy": {"template": "worm_kid", "hearts": 1},
+      "player_actions": [")" + std::string(1 << 20, 'x') + "\\n" + R"("]})";
+  EXPECT_EQ(RunDuelReplay(scenario, CORVANE_TEST_ASSETS_DIR, out, err), kReplayBadInput);
+  const std::string message = err.str();
+  EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1);
+  EXPECT_LT(message.size(), 300u);
+  EXPECT_NE(message.find("/player_actions/0 is not an action name: \"xxxxxxxx"), std::string::npos)
+      << message.substr(0, 300);
+}
+
+// What goes wrong around the scenario ends with one line and status 2 too, never an abort.
+TEST(DuelReplayToolTest, FileSystemAndMemoryFailuresAreOneLineAndStatusTwo) {
+  const TempDir dir;
+  const ToolRun folder = RunToolOn(dir.str());
+  EXPECT_EQ(folder.status, kReplayBadInput);
+  EXPECT_EQ(folder.err, "error: " + dir.str() + " is a folder, not a file");
+
+  const ToolRun missing = RunToolOn(dir.str() + "/none.json");
+  EXPECT_EQ(missing.status, kReplayBadInput);
+  EXPECT_NE(missing.err.find("cannot be opened"), std::string::npos) << missing.err;
+
+  const ToolRun no_temporary_folder = RunTool(kWon, "TMPDIR=/nonexistent/corvane ");
+  EXPECT_EQ(no_temporary_folder.status, kReplayBadInput);
+  EXPECT_NE(no_temporary_folder.err.find("error: "), std::string::npos);
+  EXPECT_TRUE(no_temporary_folder.lines.empty());
+
+#if !defined(__SANITIZE_ADDRESS__)
+  // Two million actions: a scenario within the file bound whose parse needs far more memory than
+  // the 100 MB the shell allows.
+  std::string actions;
+  for (int i = 0; i < 2000000; ++i) actions += "\"Load\",";
+  actions.pop_back();
+  const ToolRun starved = RunTool(R"({"seed": 1, "player": {"hearts": 3}, "enemy": {"template": "worm_kid", "hearts": 1},
+      "player_actions": [)" + actions + "]}", "ulimit -v 100000; ");
+  EXPECT_EQ(starved.status, kReplayBadInput);
+  EXPECT_EQ(starved.err, "error: out of memory");
+#endif
+}
+
 struct BadScenario {
   const char* name;
   const char* text;
@@ -119,6 +169,7 @@ TEST_P(DuelReplayInputTest, BadInputIsOneLineAndStatusTwo) {
   const std::string message = err.str();
   EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1) << message;
   EXPECT_NE(message.find(c.fragment), std::string::npos) << message;
+  EXPECT_LT(message.size(), 300u) << "a value from the scenario is quoted only in part";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -149,7 +200,57 @@ INSTANTIATE_TEST_SUITE_P(
         BadScenario{"AnActionThatCannotBeTaken",
                     R"({"seed": 1, "player": {"hearts": 3}, "enemy": {"template": "worm_kid", "hearts": 1},
                         "player_actions": ["Shoot"]})",
-                    "cannot be taken in turn 1"}),
+                    "cannot be taken in turn 1"},
+        BadScenario{"MoreEnemyHeartsThanADuelShows",
+                    R"({"seed": 1, "player": {"hearts": 3}, "enemy": {"template": "worm_kid", "hearts": 1000000},
+                        "player_actions": []})",
+                    "/enemy/hearts must lie between 1 and 16, not 1000000"},
+        BadScenario{"MorePlayerHeartsThanTheRowHolds",
+                    R"({"seed": 1, "player": {"hearts": 4}, "enemy": {"template": "worm_kid", "hearts": 1},
+                        "player_actions": []})",
+                    "/player/hearts must lie between 1 and 3"},
+        BadScenario{"WrappingHearts",
+                    R"({"seed": 1, "player": {"hearts": 4294967298}, "enemy": {"template": "worm_kid", "hearts": 1},
+                        "player_actions": []})",
+                    "/player/hearts must be a whole number"},
+        BadScenario{"FractionalHearts",
+                    R"({"seed": 1, "player": {"hearts": 3}, "enemy": {"template": "worm_kid", "hearts": 2.7},
+                        "player_actions": []})",
+                    "/enemy/hearts must be a whole number"},
+        BadScenario{"NegativeSeed",
+                    R"({"seed": -1, "player": {"hearts": 3}, "enemy": {"template": "worm_kid", "hearts": 1},
+                        "player_actions": []})",
+                    "/seed must be a whole number from 0 to 18446744073709551615"},
+        BadScenario{"FractionalSeed",
+                    R"({"seed": 1e300, "player": {"hearts": 3}, "enemy": {"template": "worm_kid", "hearts": 1},
+                        "player_actions": []})",
+                    "/seed must be a whole number"},
+        BadScenario{"MoreBulletsThanTheCounterHolds",
+                    R"({"seed": 1, "player": {"hearts": 3, "bullets": 7}, "enemy": {"template": "worm_kid", "hearts": 1},
+                        "player_actions": []})",
+                    "/player/bullets must lie between 0 and 6"},
+        BadScenario{"NegativeBullets",
+                    R"({"seed": 1, "player": {"hearts": 3, "bullets": -1}, "enemy": {"template": "worm_kid", "hearts": 1},
+                        "player_actions": []})",
+                    "/player/bullets must lie between 0 and 6"},
+        BadScenario{"NegativeBoosterUses",
+                    R"({"seed": 1, "player": {"hearts": 3, "booster": "FullClip", "booster_uses": -2},
+                        "enemy": {"template": "worm_kid", "hearts": 1}, "player_actions": []})",
+                    "/player/booster_uses must lie between 0 and 6"},
+        BadScenario{"FavourAboveAHundred",
+                    R"({"seed": 1, "player": {"hearts": 3},
+                        "enemy": {"template": "worm_kid", "hearts": 1, "favor_the_player_pct": 150},
+                        "player_actions": []})",
+                    "/enemy/favor_the_player_pct must lie between 0 and 100"},
+        BadScenario{"HugeFavour",
+                    R"({"seed": 1, "player": {"hearts": 3},
+                        "enemy": {"template": "worm_kid", "hearts": 1, "favor_the_player_pct": 1e300},
+                        "player_actions": []})",
+                    "/enemy/favor_the_player_pct must be a number from"},
+        BadScenario{"HugeEnemyType",
+                    R"({"seed": 1, "player": {"hearts": 3},
+                        "enemy": {"config": {"id": "x", "type": 1e300}, "hearts": 1}, "player_actions": []})",
+                    "/enemy/config/type must be a whole number"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,11 +1,15 @@
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstdlib>
-#include <fstream>
+#include <exception>
 #include <iostream>
-#include <iterator>
-#include <sstream>
+#include <new>
+#include <optional>
 #include <string>
 
 #include "duel/duel_replay.h"
+#include "engine/files.h"
 #include "engine/log.h"
 
 namespace {
@@ -16,6 +20,49 @@ std::string AssetsFolder() {
   return CORVANE_ASSETS_DIR;
 }
 
+// Standard input, up to the bound of every file the game reads.
+std::optional<std::string> ReadStandardInput() {
+  std::string text;
+  char buffer[16384];
+  while (std::cin.read(buffer, sizeof buffer) || std::cin.gcount() > 0) {
+    text.append(buffer, static_cast<std::size_t>(std::cin.gcount()));
+    if (text.size() > engine::kMaxReadBytes) return std::nullopt;
+  }
+  return text;
+}
+
+// Memory can run out where no exception may pass (inside a destructor, on a worker), so the tool
+// ends there and then, with the turn lines printed so far and its one line of error.
+void OutOfMemory() {
+  constexpr char kMessage[] = "error: out of memory\n";
+  std::fflush(stdout);
+  [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, kMessage, sizeof kMessage - 1);
+  ::_exit(corvane::kReplayBadInput);
+}
+
+int Replay(const std::string& path) {
+  std::string text;
+  if (path == "-") {
+    const std::optional<std::string> input = ReadStandardInput();
+    if (!input) {
+      std::cerr << "error: the scenario on standard input is larger than "
+                << engine::kMaxReadBytes << " bytes\n";
+      return corvane::kReplayBadInput;
+    }
+    text = *input;
+  } else {
+    const std::optional<std::string> file = engine::ReadFile(path);
+    if (!file) {
+      std::cerr << "error: " << path << " cannot be opened: there is no such file\n";
+      return corvane::kReplayBadInput;
+    }
+    text = *file;
+  }
+  // The duel's own warnings (no sounds, no music) are not the replay's business.
+  engine::Log::SetConsoleEnabled(false);
+  return corvane::RunDuelReplay(text, AssetsFolder(), std::cout, std::cerr);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -23,21 +70,13 @@ int main(int argc, char** argv) {
     std::cerr << "usage: duel_replay <scenario.json | ->\n";
     return corvane::kReplayBadInput;
   }
-  const std::string path = argv[1];
-  std::string text;
-  if (path == "-") {
-    text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
-  } else {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-      std::cerr << "error: " << path << " cannot be opened\n";
-      return corvane::kReplayBadInput;
-    }
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    text = buffer.str();
+  std::set_new_handler(OutOfMemory);
+  try {
+    return Replay(argv[1]);
+  } catch (const std::bad_alloc&) {
+    std::cerr << "error: out of memory\n";
+  } catch (const std::exception& error) {
+    std::cerr << "error: " << error.what() << "\n";
   }
-  // The duel's own warnings (no sounds, no music) are not the replay's business.
-  engine::Log::SetConsoleEnabled(false);
-  return corvane::RunDuelReplay(text, AssetsFolder(), std::cout, std::cerr);
+  return corvane::kReplayBadInput;
 }
