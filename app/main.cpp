@@ -1,11 +1,14 @@
 // The game's entry point: a window when there is a display, a picture with --screenshot, or a
 // short headless run with --headless.
 
+#include <charconv>
 #include <cstdlib>
 #include <iostream>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 #include "app/scenes.h"
 #include "engine/content.h"
@@ -38,6 +41,20 @@ int Usage() {
   return 2;
 }
 
+// A count of frames: the whole text a number from 0 to the most an int holds.
+bool ParseFrames(std::string_view text, int& frames) {
+  int value = 0;
+  const char* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, value);
+  if (text.empty() || error != std::errc() || stop != end || value < 0) {
+    std::cerr << "corvane: --frames takes a whole number from 0 to "
+              << std::numeric_limits<int>::max() << ", not \"" << engine::Excerpt(text) << "\"\n";
+    return false;
+  }
+  frames = value;
+  return true;
+}
+
 bool ParseOptions(int argc, char** argv, Options& options) {
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
@@ -47,8 +64,7 @@ bool ParseOptions(int argc, char** argv, Options& options) {
     } else if (arg == "--assets-folder" && has_value) {
       options.assets_folder = argv[++i];
     } else if (arg == "--frames" && has_value) {
-      options.frames = std::atoi(argv[++i]);
-      if (options.frames < 0) return false;
+      if (!ParseFrames(argv[++i], options.frames)) return false;
     } else if (arg == "--screenshot" && has_value) {
       options.mode = Mode::Screenshot;
       options.screenshot = argv[++i];
@@ -59,6 +75,10 @@ bool ParseOptions(int argc, char** argv, Options& options) {
     } else {
       return false;
     }
+  }
+  if (!options.scene.empty() && !corvane::IsSceneName(options.scene)) {
+    std::cerr << "corvane: there is no scene \"" << engine::Excerpt(options.scene) << "\"\n";
+    return false;
   }
   return true;
 }
@@ -76,10 +96,6 @@ void StartScenes(engine::Engine& engine, const std::string& scene) {
   corvane::RegisterScenes(engine);
   engine.LoadSceneNow(corvane::kIntroScene);
   if (scene.empty() || scene == corvane::kIntroScene) return;
-  if (!engine.HasScene(scene)) {
-    engine::Log::Error("There is no scene \"" + scene + "\"");
-    return;
-  }
   engine.LoadSceneNow(scene);
 }
 

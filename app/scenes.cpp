@@ -52,6 +52,10 @@ void RegisterScenes(engine::Engine& engine) {
   RegisterGameScene(engine);
 }
 
+bool IsSceneName(const std::string& name) {
+  return name == kIntroScene || name == kGameScene;
+}
+
 void ValidateContent(const std::string& assets_folder) {
   const std::string folder = assets_folder + "/";
   LoadEnemyContent(folder + EnemyContent::kFileName);

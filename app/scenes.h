@@ -12,6 +12,9 @@ inline constexpr const char* kIntroScene = "intro";
 // Registers every scene of the game with its builder.
 void RegisterScenes(engine::Engine& engine);
 
+// Whether RegisterScenes registers a scene of this name; answered before any engine is built.
+bool IsSceneName(const std::string& name);
+
 // Reads and checks every content file once, so a bad one stops the start with an error naming the
 // file and the field. Throws engine::ContentError.
 void ValidateContent(const std::string& assets_folder);
