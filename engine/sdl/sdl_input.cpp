@@ -81,12 +81,14 @@ void SdlInput::HandleEvent(const SDL_Event& event, const Letterbox& letterbox) {
 
 void SdlInput::Press(int button, bool pressed) {
   if (button < 0) return;
-  if (pressed) {
-    if (!held_[button]) went_down_[button] = true;
-  } else if (held_[button]) {
-    came_up_[button] = true;
+  std::deque<bool>& pending = pending_[button];
+  const bool latest = pending.empty() ? held_[button] : pending.back();
+  if (pressed == latest) return;
+  if (pending.size() >= kMaxPendingChanges) {
+    pending.pop_back();
+  } else {
+    pending.push_back(pressed);
   }
-  held_[button] = pressed;
 }
 
 void SdlInput::Key(int code, bool pressed, bool repeat) {
@@ -105,11 +107,14 @@ void SdlInput::Key(int code, bool pressed, bool repeat) {
 void SdlInput::Poll(InputState& state) {
   state.mouse_position = mouse_position_;
   for (int i = 0; i < InputState::kMouseButtons; ++i) {
+    state.mouse_down[i] = false;
+    state.mouse_up[i] = false;
+    if (!pending_[i].empty()) {
+      held_[i] = pending_[i].front();
+      pending_[i].pop_front();
+      (held_[i] ? state.mouse_down[i] : state.mouse_up[i]) = true;
+    }
     state.mouse_held[i] = held_[i];
-    state.mouse_down[i] = went_down_[i];
-    state.mouse_up[i] = came_up_[i];
-    went_down_[i] = false;
-    came_up_[i] = false;
   }
   state.keys_down = std::move(keys_down_);
   keys_down_.clear();

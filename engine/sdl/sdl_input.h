@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -11,7 +12,10 @@
 namespace engine::sdl {
 
 // The mouse and keyboard of a desktop, standing in for the touch screen. Events are translated as
-// they are polled and gathered until the engine reads the frame's state.
+// they are polled and gathered until the engine reads the frame's state. A mouse button changes at
+// most once a frame: a press and release that arrive between two frames (a quick click, a
+// touchpad's tap) are reported as a press in one frame and the release in the next, since a click
+// needs a frame in which the button is down.
 class SdlInput final : public InputSource {
  public:
   // Positions go through `letterbox` from window pixels to game-screen pixels.
@@ -30,10 +34,13 @@ class SdlInput final : public InputSource {
   void Press(int button, bool pressed);
   void Key(int code, bool pressed, bool repeat);
 
+  // Changes kept before a frame takes them; past this many, a press and release that cancel out
+  // are dropped, so a flood of clicks in one frame cannot grow the queue.
+  static constexpr std::size_t kMaxPendingChanges = 6;
+
   Vec2 mouse_position_;
-  bool held_[InputState::kMouseButtons] = {};
-  bool went_down_[InputState::kMouseButtons] = {};
-  bool came_up_[InputState::kMouseButtons] = {};
+  bool held_[InputState::kMouseButtons] = {};  // as the engine was last told
+  std::deque<bool> pending_[InputState::kMouseButtons];  // true: pressed, oldest first
   std::vector<int> keys_down_;
   std::vector<int> keys_held_;
   std::string text_;

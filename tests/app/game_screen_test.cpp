@@ -109,4 +109,21 @@ TEST_F(GameScreenTest, AClickOnAnActionButtonThroughTheWindowInputPlaysATurn) {
   EXPECT_EQ(duel->player->GetBullets(), bullets_before + 1);
 }
 
+// A quick click (a touchpad's tap) sends the press and the release before the next frame; the
+// button still clicks.
+TEST_F(GameScreenTest, AQuickClickWhosePressAndReleaseComeInOneFramePlaysATurn) {
+  ASSERT_TRUE(WaitForPress());
+  EncounterController* duel = EncounterController::GetInstance();
+  ASSERT_NE(duel, nullptr);
+  const int bullets_before = duel->player->GetBullets();
+  const engine::Vec2 load = WindowPointOf("LoadButton");
+  ASSERT_TRUE(engine::sdl::PushMouseButton(true, load));
+  ASSERT_TRUE(engine::sdl::PushMouseButton(false, load));
+  engine_->RunFrames(3);
+  EXPECT_TRUE(duel->IsinTurnProcess());
+  ASSERT_TRUE(WaitForPress());
+  EXPECT_EQ(duel->turn_count, 1);
+  EXPECT_EQ(duel->player->GetBullets(), bullets_before + 1);
+}
+
 }  // namespace

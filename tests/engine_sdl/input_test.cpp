@@ -124,18 +124,49 @@ TEST_F(SynthesizedEventsTest, ClickAndDragReachTheEngineInGameScreenPixels) {
   EXPECT_FALSE(after.mouse_down[0]);
 }
 
+// A press and release between two frames take two frames: down in the first, up in the next.
 TEST_F(SynthesizedEventsTest, PressAndReleaseBetweenFramesStillCount) {
   backend_->set_window_size({1000, 960});
   engine::sdl::PushMouseButton(true, {284, 96});
   engine::sdl::PushMouseButton(false, {284, 96});
   engine::sdl::PushMouseButton(true, {10, 10}, SDL_BUTTON_RIGHT);
-  const engine::InputState& state = Frame();
-  EXPECT_TRUE(state.mouse_down[0]);
-  EXPECT_TRUE(state.mouse_up[0]);
-  EXPECT_FALSE(state.mouse_held[0]);
-  EXPECT_TRUE(state.mouse_down[1]);
-  EXPECT_TRUE(state.mouse_held[1]);
-  EXPECT_EQ(state.mouse_position, (Vec2{-220, 950}));  // the last event, in the left bar
+  const engine::InputState& pressed = Frame();
+  EXPECT_TRUE(pressed.mouse_down[0]);
+  EXPECT_FALSE(pressed.mouse_up[0]);
+  EXPECT_TRUE(pressed.mouse_held[0]);
+  EXPECT_TRUE(pressed.mouse_down[1]);
+  EXPECT_TRUE(pressed.mouse_held[1]);
+  EXPECT_EQ(pressed.mouse_position, (Vec2{-220, 950}));  // the last event, in the left bar
+
+  const engine::InputState& released = Frame();
+  EXPECT_FALSE(released.mouse_down[0]);
+  EXPECT_TRUE(released.mouse_up[0]);
+  EXPECT_FALSE(released.mouse_held[0]);
+  EXPECT_TRUE(released.mouse_held[1]);
+  EXPECT_FALSE(released.mouse_down[1]);
+
+  // A double click between two frames is two clicks, one frame apart each.
+  for (int i = 0; i < 2; ++i) {
+    engine::sdl::PushMouseButton(true, {284, 96});
+    engine::sdl::PushMouseButton(false, {284, 96});
+  }
+  std::string seen;
+  for (int frame = 0; frame < 5; ++frame) {
+    const engine::InputState& state = Frame();
+    seen += state.mouse_down[0] ? 'D' : state.mouse_up[0] ? 'U' : '-';
+  }
+  EXPECT_EQ(seen, "DUDU-");
+
+  // A flood of clicks in one frame keeps the queue short and ends with the button as it is.
+  for (int i = 0; i < 1000; ++i) {
+    engine::sdl::PushMouseButton(true, {284, 96});
+    engine::sdl::PushMouseButton(false, {284, 96});
+  }
+  engine::sdl::PushMouseButton(true, {284, 96});
+  int frames = 0;
+  while (frames < 20 && (Frame().mouse_down[0] || engine_->input().mouse_up[0])) ++frames;
+  EXPECT_LT(frames, 10);
+  EXPECT_TRUE(engine_->input().mouse_held[0]);
 }
 
 TEST_F(SynthesizedEventsTest, KeysTextAndClose) {
