@@ -50,7 +50,7 @@ bool HoldWrites(const std::string& key, const std::string& path, const std::exce
   engine::Engine* running = engine::Engine::TryGet();
   if (running == nullptr) return false;
   running->platform().write_holds().Hold(path);
-  engine::Log::Error("\"" + key + "\" could not be read (" + problem.what() +
+  engine::Log::Error("\"" + key + "\" was not read (" + problem.what() +
                      "); it keeps its value in memory and is not written until a later start "
                      "reads it");
   return true;

@@ -457,8 +457,8 @@ TEST_F(EngineStoreTest, AFileThatCouldNotBeReadIsNotWrittenInThatRun) {
     EXPECT_THROW(score.Load(), std::system_error);
     EXPECT_THROW(wanted.Load(), std::system_error);
   }
-  EXPECT_TRUE(log.Contains(LogLevel::Error, "\"bullet_mode_score\" could not be read"));
-  EXPECT_TRUE(log.Contains(LogLevel::Error, "\"wanted_type\" could not be read"));
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "\"bullet_mode_score\" was not read"));
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "\"wanted_type\" was not read"));
 
   score.Save(1);
   DataSerializer<int>("bullet_mode_score").SaveInBackground(2);
@@ -472,6 +472,25 @@ TEST_F(EngineStoreTest, AFileThatCouldNotBeReadIsNotWrittenInThatRun) {
   Restart();
   score.Save(42);
   EXPECT_EQ(score.Load(), 42) << "a new start writes the key again";
+}
+
+// A damaged file that cannot be moved aside is not written over either: it may be all that is
+// left of the value.
+TEST_F(EngineStoreTest, ADamagedFileThatCannotBeMovedIsNotWrittenInThatRun) {
+  const QuietConsole quiet;
+  KilnApplicationDataProvider::persistentDataPath = data_folder();
+  engine::WriteFileAtomic(StorePath("vqs_"), "{\"DaysPlayed\":");
+  fs::permissions(data_folder(), fs::perms::owner_read | fs::perms::owner_exec);
+  const DataSerializer<StatMap> store("vqs_");
+  LogCapture log;
+  {
+    const corvane::testing::PermissionsApply permissions;
+    EXPECT_TRUE(store.LoadOrDefault().empty());
+  }
+  fs::permissions(data_folder(), fs::perms::owner_all);
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "\"vqs_\" was not read"));
+  store.Save({{Stat::OpenLoot, 1.0f}});
+  EXPECT_EQ(engine::ReadFile(StorePath("vqs_")), "{\"DaysPlayed\":");
 }
 
 TEST_F(EngineStoreTest, BackgroundSavesLandWithTheLatestValue) {

@@ -204,7 +204,7 @@ TEST_F(TrackersTest, AnUnreadableStatFileThatCannotBeMovedIsNotWrittenUntilALate
   }
   // The folder could be written again later in the run; the stats still are not.
   fs::permissions(data_folder(), fs::perms::owner_all);
-  EXPECT_TRUE(log.Contains(LogLevel::Error, "\"vqs_\" could not be read"));
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "\"vqs_\" was not read"));
   EXPECT_EQ(tracker->GetValue(StatType::DaysPlayed), 0.0f);
   tracker->AddAndSave(StatType::DaysPlayed, 1);
   tracker->RemoveAllStats();
