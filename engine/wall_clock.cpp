@@ -106,6 +106,13 @@ DateTime DateTime::FromUtc(std::chrono::system_clock::time_point moment) {
   return DateTime{std::chrono::floor<seconds>(moment), 0};
 }
 
+DateTime DateTime::FromLocal(std::chrono::system_clock::time_point moment) {
+  const std::time_t seconds_since_epoch = std::chrono::system_clock::to_time_t(moment);
+  std::tm fields{};
+  localtime_r(&seconds_since_epoch, &fields);
+  return DateTime{std::chrono::floor<seconds>(moment), static_cast<int>(fields.tm_gmtoff / 60)};
+}
+
 DateTime DateTime::FromLocalDate(int year, int month, int day) {
   std::tm fields{};
   fields.tm_year = year - 1900;

@@ -25,6 +25,8 @@ struct DateTime {
 
   static DateTime Min() { return DateTime{}; }
   static DateTime FromUtc(std::chrono::system_clock::time_point moment);
+  // The moment with the offset this machine's time zone has then, so it prints as local time.
+  static DateTime FromLocal(std::chrono::system_clock::time_point moment);
   // Midnight at the start of the given local calendar date, in this machine's time zone.
   static DateTime FromLocalDate(int year, int month, int day);
   // Today's local date at 00:00 in this machine's time zone, with that midnight's offset.
@@ -47,6 +49,7 @@ class WallClock {
   void SetOverride(std::optional<time_point> moment);
 
   DateTime NowUtc() const { return DateTime::FromUtc(Now()); }
+  DateTime NowLocal() const { return DateTime::FromLocal(Now()); }
   DateTime Today() const { return DateTime::LocalMidnight(Now()); }
 
  private:
