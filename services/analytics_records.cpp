@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <stdexcept>
 
-#include "foundation/json_types.h"
+#include "foundation/store/json_types.h"
 
 namespace corvane {
 namespace {

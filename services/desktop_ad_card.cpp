@@ -7,7 +7,7 @@
 #include "engine/presentation/camera.h"
 #include "engine/presentation/sprite_renderer.h"
 #include "engine/presentation/ui_text.h"
-#include "foundation/input_controller.h"
+#include "foundation/input/input_controller.h"
 
 namespace corvane {
 namespace {

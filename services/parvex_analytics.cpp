@@ -8,7 +8,7 @@
 #include <random>
 
 #include "engine/engine.h"
-#include "foundation/data_serializer.h"
+#include "foundation/store/data_serializer.h"
 #include "foundation/kiln_thread.h"
 #include "foundation/managers.h"
 

@@ -2,7 +2,7 @@
 
 #include "engine/engine.h"
 #include "engine/log.h"
-#include "foundation/data_serializer.h"
+#include "foundation/store/data_serializer.h"
 #include "foundation/kiln_thread.h"
 #include "foundation/managers.h"
 #include "services/json_utils.h"

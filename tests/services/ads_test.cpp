@@ -8,8 +8,8 @@
 
 #include "engine/files.h"
 #include "engine/presentation/camera.h"
-#include "foundation/data_serializer.h"
-#include "foundation/input_controller.h"
+#include "foundation/store/data_serializer.h"
+#include "foundation/input/input_controller.h"
 #include "services/analytics_reporter.h"
 #include "services/desktop_ad_card.h"
 #include "services/desktop_ads_sdk.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/files.h"
-#include "foundation/data_serializer.h"
+#include "foundation/store/data_serializer.h"
 #include "services/parvex_remote_config.h"
 #include "tests/services/services_fixture.h"
 

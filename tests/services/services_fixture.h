@@ -6,9 +6,9 @@
 #include <string>
 #include <thread>
 
-#include "foundation/kiln_application_data_provider.h"
-#include "foundation/player_generic_data.h"
-#include "foundation/stat_tracker.h"
+#include "foundation/store/kiln_application_data_provider.h"
+#include "foundation/trackers/player_generic_data.h"
+#include "foundation/trackers/stat_tracker.h"
 #include "services/json_utils.h"
 #include "services/parvex_analytics.h"
 #include "tests/services/loopback_https.h"
