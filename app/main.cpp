@@ -11,6 +11,9 @@
 #include <system_error>
 
 #include "app/scenes.h"
+#include "foundation/settings_file.h"
+#include "services/https_client.h"
+#include "services/services_settings.h"
 #include "engine/content.h"
 #include "engine/engine.h"
 #include "engine/headless.h"
@@ -29,6 +32,7 @@ struct Options {
   std::string assets_folder = CORVANE_ASSETS_DIR;
   std::string screenshot;
   std::string scene;
+  std::string settings;
   int frames = -1;
 };
 
@@ -36,7 +40,8 @@ constexpr int kDefaultHeadlessFrames = 180;   // three seconds at 60 frames per 
 constexpr int kDefaultScreenshotFrames = 240;  // past the intro's wait and the duel's intro
 
 int Usage() {
-  std::cerr << "usage: corvane [--data-folder DIR] [--assets-folder DIR] [--headless [--frames N]]\n"
+  std::cerr << "usage: corvane [--settings FILE] [--data-folder DIR] [--assets-folder DIR]\n"
+               "               [--headless [--frames N]]\n"
                "               [--screenshot FILE.png [--frames N] [--scene NAME]]\n";
   return 2;
 }
@@ -59,7 +64,9 @@ bool ParseOptions(int argc, char** argv, Options& options) {
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     const bool has_value = i + 1 < argc;
-    if (arg == "--data-folder" && has_value) {
+    if (arg == "--settings" && has_value) {
+      options.settings = argv[++i];
+    } else if (arg == "--data-folder" && has_value) {
       options.data_folder = argv[++i];
     } else if (arg == "--assets-folder" && has_value) {
       options.assets_folder = argv[++i];
@@ -92,34 +99,38 @@ engine::sdl::RenderSettings GameRenderSettings(const std::string& assets_folder)
 }
 
 // Loads the first scene, or the scene asked for once the first one has set the managers up.
-void StartScenes(engine::Engine& engine, const std::string& scene) {
-  corvane::RegisterScenes(engine);
+void StartScenes(engine::Engine& engine, const corvane::ServicesSettings& services,
+                 const std::string& scene) {
+  corvane::RegisterScenes(engine, services);
   engine.LoadSceneNow(corvane::kIntroScene);
   if (scene.empty() || scene == corvane::kIntroScene) return;
   engine.LoadSceneNow(scene);
 }
 
-int RunHeadless(const engine::PlatformSettings& settings, const Options& options) {
+int RunHeadless(const engine::PlatformSettings& settings,
+                const corvane::ServicesSettings& services, const Options& options) {
   engine::HeadlessBackend backend;
   engine::Engine engine(backend, settings);
-  StartScenes(engine, options.scene);
+  StartScenes(engine, services, options.scene);
   engine.RunFrames(options.frames < 0 ? kDefaultHeadlessFrames : options.frames);
   const corvane::StatTracker* stats = corvane::StatTracker::GetInstance();
   const float days = stats ? stats->GetValue(corvane::StatType::DaysPlayed) : 0.0f;
   engine::Log::Info("Ran " + std::to_string(engine.time().frame_count()) + " frames (" +
                     std::to_string(engine.time().time()) + " s of game time); scene \"" +
                     engine.active_scene() + "\" with " + std::to_string(engine.object_count()) +
-                    " objects; days played: " + std::to_string(static_cast<int>(days)));
+                    " objects; days played: " + std::to_string(static_cast<int>(days)) +
+                    "; network exchanges: " + std::to_string(corvane::HttpsAttemptCount()));
   engine.Quit();
   return 0;
 }
 
-int RunScreenshot(const engine::PlatformSettings& settings, const Options& options) {
+int RunScreenshot(const engine::PlatformSettings& settings,
+                  const corvane::ServicesSettings& services, const Options& options) {
   engine::sdl::OffscreenSettings shot;
   shot.render = GameRenderSettings(settings.assets_folder);
   engine::sdl::OffscreenBackend backend(shot);
   engine::Engine engine(backend, settings);
-  StartScenes(engine, options.scene);
+  StartScenes(engine, services, options.scene);
   engine.RunFrames(options.frames < 0 ? kDefaultScreenshotFrames : options.frames);
   const bool saved = backend.SavePng(options.screenshot);
   if (saved) engine::Log::Info("Wrote " + options.screenshot);
@@ -127,7 +138,8 @@ int RunScreenshot(const engine::PlatformSettings& settings, const Options& optio
   return saved ? 0 : 1;
 }
 
-int RunWindow(const engine::PlatformSettings& settings, const Options& options) {
+int RunWindow(const engine::PlatformSettings& settings,
+              const corvane::ServicesSettings& services, const Options& options) {
   if (!engine::sdl::HasDisplay()) {
     std::cerr << "corvane: no display; run it under xvfb-run, or draw one picture with "
                  "--screenshot FILE.png\n";
@@ -137,7 +149,7 @@ int RunWindow(const engine::PlatformSettings& settings, const Options& options) 
   window.render = GameRenderSettings(settings.assets_folder);
   engine::sdl::SdlBackend backend(window);
   engine::Engine engine(backend, settings);
-  StartScenes(engine, options.scene);
+  StartScenes(engine, services, options.scene);
   engine::sdl::RunLoop(engine);
   return 0;
 }
@@ -154,8 +166,19 @@ int main(int argc, char** argv) {
   settings.app_version = CORVANE_VERSION;
   settings.launch_links = options.mode == Mode::Window;
 
+  corvane::ServicesSettings services;
   try {
     corvane::ValidateContent(settings.assets_folder);
+    const auto environment = corvane::SettingsFile::ProcessEnvironment();
+    const bool named = !options.settings.empty();
+    const corvane::SettingsFile file = corvane::SettingsFile::Load(
+        named ? options.settings : corvane::SettingsFile::DefaultPath(environment), named,
+        environment);
+    services = corvane::ReadServicesSettings(file);
+    for (const std::string& member : file.UnreadMembers()) {
+      engine::Log::Warning("Settings: " + file.path() + " has a member \"" + member +
+                           "\" that no part of the game reads");
+    }
   } catch (const engine::ContentError& error) {
     std::cerr << "corvane: " << error.what() << "\n";
     return 1;
@@ -163,9 +186,9 @@ int main(int argc, char** argv) {
 
   try {
     switch (options.mode) {
-      case Mode::Headless: return RunHeadless(settings, options);
-      case Mode::Screenshot: return RunScreenshot(settings, options);
-      case Mode::Window: return RunWindow(settings, options);
+      case Mode::Headless: return RunHeadless(settings, services, options);
+      case Mode::Screenshot: return RunScreenshot(settings, services, options);
+      case Mode::Window: return RunWindow(settings, services, options);
     }
   } catch (const std::exception& error) {
     std::cerr << "corvane: " << error.what() << "\n";

@@ -9,6 +9,7 @@
 #include "engine/content.h"
 #include "engine/sdl/looks.h"
 #include "engine/presentation/camera.h"
+#include "services/service_managers.h"
 #include "foundation/audio/audio_content.h"
 #include "foundation/audio/audio_controller.h"
 #include "foundation/encounter/enemy_config.h"
@@ -28,13 +29,14 @@ void AddManager(engine::Engine& engine, const char* name) {
   engine.CreateObject(name).AddComponent<T>();
 }
 
-void BuildIntro(engine::Engine& engine) {
+void BuildIntro(engine::Engine& engine, const ServicesSettings& services) {
   // The data folder is recorded before anything opens a store.
   AddManager<KilnApplicationDataProvider>(engine, "KilnApplicationDataProvider");
   AddManager<InputController>(engine, "InputController");
   AddManager<AudioController>(engine, "AudioController");
   AddManager<SpriteDataProvider>(engine, "SpriteDataProvider");
   AddManager<StatTracker>(engine, "StatTracker");
+  AddServiceManagers(engine, services);
   AddManager<MetadataTracker>(engine, "MetadataTracker");
   AddManager<SetFPS>(engine, "SetFPS");
   AddManager<VersionUpdater>(engine, "VersionUpdater");
@@ -47,8 +49,10 @@ void BuildIntro(engine::Engine& engine) {
 
 }  // namespace
 
-void RegisterScenes(engine::Engine& engine) {
-  engine.RegisterScene(kIntroScene, BuildIntro);
+void RegisterScenes(engine::Engine& engine, ServicesSettings services) {
+  engine.RegisterScene(kIntroScene, [services = std::move(services)](engine::Engine& live) {
+    BuildIntro(live, services);
+  });
   RegisterGameScene(engine);
 }
 

@@ -3,14 +3,16 @@
 #include <string>
 
 #include "engine/engine.h"
+#include "services/services_settings.h"
 
 namespace corvane {
 
 // The first scene: the managers that live for the whole process.
 inline constexpr const char* kIntroScene = "intro";
 
-// Registers every scene of the game with its builder.
-void RegisterScenes(engine::Engine& engine);
+// Registers every scene of the game with its builder. The settings are the ones the app read at
+// start-up; the default is offline.
+void RegisterScenes(engine::Engine& engine, ServicesSettings services = {});
 
 // Whether RegisterScenes registers a scene of this name; answered before any engine is built.
 bool IsSceneName(const std::string& name);

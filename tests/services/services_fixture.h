@@ -11,7 +11,7 @@
 #include "foundation/trackers/stat_tracker.h"
 #include "services/json_utils.h"
 #include "services/parvex_analytics.h"
-#include "tests/services/loopback_https.h"
+#include "tests/support/loopback_https.h"
 #include "tests/support/test_support.h"
 
 namespace corvane::testing {

@@ -112,7 +112,7 @@ class MessageLog {
   explicit MessageLog(const std::string& path) : out_(path, std::ios::app | std::ios::binary) {}
   bool good() const { return out_.good(); }
 
-  void Append(const std::string& type, const std::string& game, nlohmann::json message) {
+  void Append(const std::string& type, const std::string& game, nlohmann::ordered_json message) {
     nlohmann::ordered_json line = nlohmann::ordered_json::object();
     line["received_at"] = engine::DateTime::FromLocal(std::chrono::system_clock::now()).ToIso8601();
     line["type"] = type;
@@ -201,10 +201,11 @@ int main(int argc, char** argv) {
       Reply(response, 401, "wrong credential");
       return;
     }
-    nlohmann::json message;
+    // Parsed keeping the members' order, so the file reads as the game sent it.
+    nlohmann::ordered_json message;
     try {
       if (!corvane::JsonUtils::NestingWithin(request.body, kMaxDepth)) throw std::invalid_argument("");
-      message = nlohmann::json::parse(request.body);
+      message = nlohmann::ordered_json::parse(request.body);
     } catch (const std::exception&) {
       Reply(response, 400, "the body is not a JSON document");
       return;

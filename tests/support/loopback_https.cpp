@@ -1,4 +1,4 @@
-#include "tests/services/loopback_https.h"
+#include "tests/support/loopback_https.h"
 
 #include <openssl/pem.h>
 #include <openssl/x509v3.h>
