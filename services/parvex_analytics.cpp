@@ -130,6 +130,15 @@ void ParvexAnalytics::Initialise() {
   } else if (online()) {
     engine::Log::Info("Analytics: no credential in the settings; messages go without one");
   }
+  auto context = std::make_shared<SendContext>();
+  context->url = settings_.url;
+  if (!auth_header_value_.empty()) {
+    context->headers.emplace_back("Authorization", "Basic " + auth_header_value_);
+  }
+  context->headers.emplace_back("PVQ-Game", kGame);
+  context->headers.emplace_back("Content-Type", "application/json");
+  context->https = settings_.https;
+  send_context_ = std::move(context);
   client_meta_ = std::move(meta);
   SaveClientRecord();
   const engine::Ref<ParvexAnalytics> self(this);
@@ -253,27 +262,26 @@ void ParvexAnalytics::Send(const char* message_type, std::function<std::string()
     return;
   }
   in_flight_->fetch_add(1);
-  HttpsRequest request;
-  request.method = "POST";
-  request.url = settings_.url;
-  request.headers = {{"PVQ-Message-Type", message_type},
-                     {"PVQ-Game", kGame},
-                     {"Content-Type", "application/json"}};
-  if (!auth_header_value_.empty()) {
-    request.headers.emplace_back("Authorization", "Basic " + auth_header_value_);
-  }
   engine().platform().workers().Post(
-      [request = std::move(request), build_body = std::move(build_body), https = settings_.https,
-       in_flight = in_flight_, warned_full = warned_full_, type = std::string(message_type)]() mutable {
+      [context = send_context_, build_body = std::move(build_body), in_flight = in_flight_,
+       warned_full = warned_full_, type = message_type] {
+        HttpsRequest request;
+        request.method = "POST";
+        request.url = context->url;
+        request.headers.reserve(context->headers.size() + 1);
+        request.headers.emplace_back("PVQ-Message-Type", type);
+        request.headers.insert(request.headers.end(), context->headers.begin(),
+                               context->headers.end());
         request.body = build_body();
-        const HttpsResult result = SendHttps(https, request);
+        const HttpsResult result = SendHttps(context->https, request);
         if (!result.response) {
-          engine::Log::Warning("Analytics: a " + type + " message was not sent: " + result.error);
+          engine::Log::Warning(std::string("Analytics: a message (") + type +
+                               ") was not sent: " + result.error);
         } else if (!result.response->success()) {
           engine::Log::Warning("Analytics: the server answered " +
                                std::to_string(result.response->status) + " " +
-                               StatusName(result.response->status) + " to a " + type +
-                               " message: " + LogExcerpt(result.response->body));
+                               StatusName(result.response->status) + " to a message (" +
+                               std::string(type) + "): " + LogExcerpt(result.response->body));
         }
         if (in_flight->fetch_sub(1) == 1) warned_full->store(false);
       });

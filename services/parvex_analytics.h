@@ -92,8 +92,16 @@ class ParvexAnalytics : public engine::Component {
   void OnErrorLogged(const std::string& message);
   void Send(const char* message_type, std::function<std::string()> build_body);
 
+  // What every message's request shares, built once and handed to the workers as it stands.
+  struct SendContext {
+    std::string url;
+    std::vector<std::pair<std::string, std::string>> headers;
+    HttpsSettings https;
+  };
+
   AnalyticsSettings settings_;
   std::string auth_header_value_;
+  std::shared_ptr<const SendContext> send_context_;
   std::thread::id main_thread_;
   MessageSessionMeta session_meta_;
   std::optional<MessageClientMeta> client_meta_;
