@@ -38,7 +38,7 @@ void BM_PostAnalyticsEvent(benchmark::State& state) {
     settings.url = "http://bench.invalid/";
     settings.credential = "bench:bench";
     settings.max_in_flight = INT_MAX;
-    auto& analytics = engine.CreateObject(corvane::ParvexAnalytics::kObjectName)
+    auto& analytics = engine.CreateObject(std::string(corvane::ParvexAnalytics::kObjectName))
                           .AddComponent<corvane::ParvexAnalytics>(settings);
     engine.RunFrames(2);
     for (int i = 0; i < 8; ++i) analytics.AddCustomSessionData("counter_" + std::to_string(i), i);

@@ -15,6 +15,10 @@
 #include "engine/engine.h"
 #include "engine/object.h"
 #include "engine/routine.h"
+#include "foundation/interfaces/analytics.h"
+#include "foundation/interfaces/analytics_reporter.h"
+#include "foundation/interfaces/rewarded_video.h"
+#include "foundation/interfaces/unlock_tracker.h"
 #include "foundation/encounter/encounter_action.h"
 #include "foundation/encounter/enemy_config.h"
 #include "foundation/encounter/enemy_types.h"
@@ -215,42 +219,11 @@ class BulletModeInterface {
   virtual bool Started() const = 0;
 };
 
-// "ParvexAnalytics"; posts are not awaited.
-class ParvexAnalyticsInterface {
- public:
-  virtual ~ParvexAnalyticsInterface() = default;
-  virtual void PostEventMessage(const std::string& event_type, const nlohmann::json& payload,
-                                bool event_context) = 0;
-};
-
-// "AnalyticsReporter".
-class AnalyticsReporterInterface {
- public:
-  virtual ~AnalyticsReporterInterface() = default;
-  virtual void AddEncounterCount(bool with_whistle_energy) = 0;
-  virtual void AddReviveUsed() = 0;
-};
-
-// "IronsourceController". Exactly one of the callbacks comes, later, on the main thread.
-class IronsourceControllerInterface {
- public:
-  virtual ~IronsourceControllerInterface() = default;
-  virtual void ShowRewardedVideoIfAvailable(const std::string& role, std::function<void()> reward,
-                                            std::function<void()> failure) = 0;
-};
-
 // "LootHorseController": the whistle count.
 class LootHorseControllerInterface {
  public:
   virtual ~LootHorseControllerInterface() = default;
   virtual int GetUses() const = 0;
-};
-
-// "UnlockTracker".
-class UnlockTrackerInterface {
- public:
-  virtual ~UnlockTrackerInterface() = default;
-  virtual void EvaluateAll() = 0;
 };
 
 }  // namespace corvane

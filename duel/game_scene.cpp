@@ -55,9 +55,6 @@ void BuildGameScene(engine::Engine& engine, const GameSceneSettings& settings) {
   // The buttons register their listeners when they wake, so the input manager comes first.
   AddManagerOnce<InputController>(engine, InputController::kObjectName);
   AddManagerOnce<FixedWantedRun>(engine, "WantedController", settings.run);
-  AddManagerOnce<RecordingAnalytics>(engine, "ParvexAnalytics");
-  AddManagerOnce<CountingAnalyticsReporter>(engine, "AnalyticsReporter");
-  AddManagerOnce<StandInAds>(engine, "IronsourceController").mode = settings.ads_mode;
   if (settings.scripted_enemy_actions) {
     engine.CreateObject("OnboardingController")
         .AddComponent<ScriptedEnemyOnboarding>(*settings.scripted_enemy_actions);

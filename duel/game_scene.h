@@ -16,7 +16,6 @@ inline constexpr const char* kGameScene = "game_scene";
 struct GameSceneSettings {
   // The run the stand-in plays when no run controller exists yet.
   FixedWantedRun::Settings run;
-  StandInAds::Mode ads_mode = StandInAds::Mode::Grant;
   // The enemy's actions turn by turn, through the onboarding stand-in; none: the enemy's AI.
   std::optional<std::vector<EncounterAction>> scripted_enemy_actions;
   // Adds the duel controller to its object; empty adds the plain one.

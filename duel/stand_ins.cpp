@@ -88,47 +88,4 @@ engine::Routine ScriptedEnemyOnboarding::OnProcessTurnEnd(const std::string&, in
 }
 engine::Routine ScriptedEnemyOnboarding::OnEncounterWin(const std::string&, int) { co_return; }
 
-void StandInAds::ShowRewardedVideoIfAvailable(const std::string&, std::function<void()> reward,
-                                              std::function<void()> failure) {
-  ++requests;
-  switch (mode) {
-    case Mode::Grant:
-      if (reward) reward();
-      break;
-    case Mode::Fail:
-      if (failure) failure();
-      break;
-    case Mode::Hold:
-      held_reward_ = std::move(reward);
-      held_failure_ = std::move(failure);
-      break;
-  }
-}
-
-void StandInAds::GrantHeld() {
-  auto reward = std::move(held_reward_);
-  held_reward_ = nullptr;
-  held_failure_ = nullptr;
-  if (reward) reward();
-}
-
-void StandInAds::FailHeld() {
-  auto failure = std::move(held_failure_);
-  held_reward_ = nullptr;
-  held_failure_ = nullptr;
-  if (failure) failure();
-}
-
-const RecordingAnalytics::Posted* RecordingAnalytics::Last(const std::string& event_type) const {
-  for (auto it = events.rbegin(); it != events.rend(); ++it) {
-    if (it->event_type == event_type) return &*it;
-  }
-  return nullptr;
-}
-
-void CountingAnalyticsReporter::AddEncounterCount(bool with_whistle_energy) {
-  ++encounters;
-  if (with_whistle_energy) ++encounters_with_whistles;
-}
-
 }  // namespace corvane

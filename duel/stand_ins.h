@@ -5,16 +5,10 @@
 //   FixedWantedRun         -> the wanted run controller
 //   ScriptedEnemyOnboarding-> onboarding (only its scripted enemy actions)
 //   NeverActiveReward      -> the post-duel reward
-//   StandInAds             -> the ads controller
-//   RecordingAnalytics,
-//   CountingAnalyticsReporter -> the analytics client and reporter
 
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "duel/duel_collaborators.h"
 #include "engine/object.h"
@@ -129,53 +123,6 @@ class NeverActiveReward : public engine::Component, public IngameRewardControlle
   void CleanUI(bool) override {}
   void ActivateReward() override { ++activations; }
   bool RewardIsActive() const override { return false; }
-};
-
-// Stand-in: rewarded videos that grant the reward at once, fail at once, or wait until the test
-// settles them.
-class StandInAds : public engine::Component, public IronsourceControllerInterface {
- public:
-  enum class Mode { Grant, Fail, Hold };
-  Mode mode = Mode::Grant;
-  int requests = 0;
-
-  void ShowRewardedVideoIfAvailable(const std::string& role, std::function<void()> reward,
-                                    std::function<void()> failure) override;
-  // For Hold: settle the video asked for last.
-  void GrantHeld();
-  void FailHeld();
-  bool has_held() const { return static_cast<bool>(held_reward_); }
-
- private:
-  std::function<void()> held_reward_;
-  std::function<void()> held_failure_;
-};
-
-// Stand-in: the analytics client keeps every event in memory.
-class RecordingAnalytics : public engine::Component, public ParvexAnalyticsInterface {
- public:
-  struct Posted {
-    std::string event_type;
-    nlohmann::json payload;
-    bool event_context;
-  };
-  std::vector<Posted> events;
-
-  void PostEventMessage(const std::string& event_type, const nlohmann::json& payload,
-                        bool event_context) override {
-    events.push_back({event_type, payload, event_context});
-  }
-  const Posted* Last(const std::string& event_type) const;
-};
-
-// Stand-in: the analytics reporter's counters.
-class CountingAnalyticsReporter : public engine::Component, public AnalyticsReporterInterface {
- public:
-  int encounters = 0;
-  int encounters_with_whistles = 0;
-  int revives = 0;
-  void AddEncounterCount(bool with_whistle_energy) override;
-  void AddReviveUsed() override { ++revives; }
 };
 
 }  // namespace corvane

@@ -2,10 +2,12 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/event.h"
 #include "engine/object.h"
 #include "engine/routine.h"
+#include "foundation/interfaces/analytics_reporter.h"
 
 namespace corvane {
 
@@ -13,16 +15,16 @@ class ParvexAnalytics;
 
 // The counters every analytics message carries in its custom data ("AnalyticsReporter"): per-run
 // counts in the run's record, lifetime counts in the install's. Main thread.
-class AnalyticsReporter : public engine::Component {
+class AnalyticsReporter : public engine::Component, public AnalyticsReporterInterface {
  public:
-  static constexpr const char* kObjectName = "AnalyticsReporter";
+  static constexpr std::string_view kObjectName = "AnalyticsReporter";
 
   void AddExtraWhistleUsed();
-  void AddReviveUsed();
+  void AddReviveUsed() override;
   void AddBoosterUsed();
   void AddGold(int count);
   void AddBooster();
-  void AddEncounterCount(bool has_energy);
+  void AddEncounterCount(bool has_energy) override;
   void AddUserLtv(double added_revenue);
   void AddSeenRv();
   void AddSeenInterstitial();

@@ -32,7 +32,7 @@ engine::UIText& AddText(engine::Engine& engine, engine::GameObject& parent, cons
 
 DesktopAdCard& DesktopAdCard::Show(engine::Engine& engine, const std::string& title,
                                    double countdown_seconds, std::function<void()> closed) {
-  engine::GameObject& object = engine.CreateObject(kObjectName);
+  engine::GameObject& object = engine.CreateObject(std::string(kObjectName));
   engine.DontDestroyOnLoad(object);
   auto& look = object.AddComponent<engine::SpriteRenderer>();
   look.sprite = kCardSprite;

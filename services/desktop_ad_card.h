@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "engine/object.h"
 
@@ -16,7 +17,7 @@ namespace corvane {
 // it is up and keeps the game's input locked. Main thread.
 class DesktopAdCard final : public engine::Component {
  public:
-  static constexpr const char* kObjectName = "DesktopAdCard";
+  static constexpr std::string_view kObjectName = "DesktopAdCard";
   static constexpr const char* kCloseButtonName = "DesktopAdCloseButton";
   static constexpr const char* kCardSprite = "ad_card";
   static constexpr const char* kCloseSprite = "ad_close_button";

@@ -7,6 +7,7 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "foundation/store/data_serializer.h"
+#include "foundation/interfaces/unlock_tracker.h"
 #include "foundation/kiln_thread.h"
 #include "foundation/managers.h"
 #include "foundation/trackers/player_generic_data.h"
@@ -24,7 +25,7 @@ DataSerializer<int> IntrTimeStore() {
 }
 
 template <class T>
-T* FindByName(const engine::Engine& engine, const char* name) {
+T* FindByName(const engine::Engine& engine, std::string_view name) {
   engine::GameObject* object = engine.Find(name);
   return object != nullptr ? object->GetComponent<T>() : nullptr;
 }
@@ -420,6 +421,9 @@ void NoAdsEntitlement::ActivateNoAds(engine::Engine& engine) {
   PlayerGenericData::SetNoAds();
   PlayerGenericData::SetGoldenWhistle();
   if (StatTracker* stats = StatTracker::GetInstance()) stats->AddAndSave(StatType::HasNoAds, 1);
+  if (auto* unlocks = FindByName<UnlockTrackerInterface>(engine, UnlockTrackerInterface::kObjectName)) {
+    unlocks->EvaluateAll();
+  }
   if (auto* analytics = FindByName<ParvexAnalytics>(engine, ParvexAnalytics::kObjectName)) {
     nlohmann::ordered_json payload = nlohmann::ordered_json::object();
     payload["bundle_id"] = "noads";

@@ -6,10 +6,12 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/event.h"
 #include "engine/object.h"
 #include "engine/routine.h"
+#include "foundation/interfaces/rewarded_video.h"
 #include <nlohmann/json.hpp>
 #include "services/ads_sdk.h"
 #include "services/rv_type.h"
@@ -36,9 +38,9 @@ struct AdUnits {
 //
 // Every SDK callback reaches the main thread through the dispatcher. A request that is shown is
 // kept with its ad, so the reward (even one that comes after the close) pays that request only.
-class IronsourceController : public engine::Component {
+class IronsourceController : public engine::Component, public IronsourceControllerInterface {
  public:
-  static constexpr const char* kObjectName = "IronsourceController";
+  static constexpr std::string_view kObjectName = "IronsourceController";
   static constexpr const char* kIntrTimeKey = "intr_time";
   static constexpr double kLoadSpacingSeconds = 3;
   static constexpr double kMonitorSeconds = 30;
@@ -58,7 +60,7 @@ class IronsourceController : public engine::Component {
                                     std::function<void()> failure = {});
   // The same by the role's name ("Revive").
   void ShowRewardedVideoIfAvailable(const std::string& role, std::function<void()> reward,
-                                    std::function<void()> failure);
+                                    std::function<void()> failure) override;
   // Shows the interstitial when it is due (300 s of play since the last ad of either kind).
   void ShowIntersitialIfAvailable();
 

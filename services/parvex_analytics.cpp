@@ -214,13 +214,13 @@ void ParvexAnalytics::PostEventMessage(AnalyticsEventType event_type,
 }
 
 void ParvexAnalytics::PostEventMessage(const std::string& event_name,
-                                       nlohmann::ordered_json payload, bool set_context) {
+                                       const nlohmann::ordered_json& payload, bool set_context) {
   const std::optional<AnalyticsEventType> type = ParseAnalyticsEventType(event_name);
   if (!type) {
     engine::Log::Warning("Analytics: there is no event \"" + event_name + "\"; not posted");
     return;
   }
-  PostEventMessage(*type, std::move(payload), false, set_context);
+  PostEventMessage(*type, payload, false, set_context);
 }
 
 void ParvexAnalytics::PostOnMainThread(AnalyticsEventType event_type,

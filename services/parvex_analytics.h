@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <unordered_map>
 #include <utility>
@@ -12,6 +13,7 @@
 
 #include "engine/log.h"
 #include "engine/object.h"
+#include "foundation/interfaces/analytics.h"
 #include "services/analytics_event_type.h"
 #include "services/analytics_records.h"
 #include "services/https_client.h"
@@ -38,9 +40,9 @@ struct AnalyticsSettings {
 // The records change only on the main thread; a post takes copies there (and the sequence number)
 // and leaves building and sending the message to a worker. The install record is written through
 // the store's background writer, so the newest copy always wins.
-class ParvexAnalytics : public engine::Component {
+class ParvexAnalytics : public engine::Component, public ParvexAnalyticsInterface {
  public:
-  static constexpr const char* kObjectName = "ParvexAnalytics";
+  static constexpr std::string_view kObjectName = "ParvexAnalytics";
   static constexpr const char* kClientDataKey = "/pvq_client_data";
   static constexpr const char* kGame = "molleg";
   static constexpr const char* kIdentifier = "corvane";
@@ -53,8 +55,8 @@ class ParvexAnalytics : public engine::Component {
   void PostEventMessage(AnalyticsEventType event_type, nlohmann::ordered_json payload = nullptr,
                         bool await_send = false, bool set_context = false);
   // The same by the event's name; an unknown name is logged and dropped.
-  void PostEventMessage(const std::string& event_name, nlohmann::ordered_json payload,
-                        bool set_context);
+  void PostEventMessage(const std::string& event_name, const nlohmann::ordered_json& payload,
+                        bool set_context) override;
 
   // Main thread. Sets `key` in the install record's custom data and saves the record; before the
   // client is initialised the value waits and is applied then.

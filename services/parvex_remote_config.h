@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -19,7 +20,7 @@ namespace corvane {
 // only; the fetch runs on a worker.
 class ParvexRemoteConfig : public engine::Component {
  public:
-  static constexpr const char* kObjectName = "ParvexRemoteConfig";
+  static constexpr std::string_view kObjectName = "ParvexRemoteConfig";
   static constexpr const char* kCacheKey = "pxrc_config";
 
   // Receives the active document, or null while the cache has not been read.

@@ -21,11 +21,11 @@ void AddServiceManagers(engine::Engine& engine, const ServicesSettings& settings
   analytics.url = settings.analytics_url;
   analytics.credential = settings.analytics_credential;
   analytics.https = settings.https;
-  engine.CreateObject(ParvexAnalytics::kObjectName).AddComponent<ParvexAnalytics>(analytics);
-  engine.CreateObject(AnalyticsReporter::kObjectName).AddComponent<AnalyticsReporter>();
-  engine.CreateObject(ParvexRemoteConfig::kObjectName)
+  engine.CreateObject(std::string(ParvexAnalytics::kObjectName)).AddComponent<ParvexAnalytics>(analytics);
+  engine.CreateObject(std::string(AnalyticsReporter::kObjectName)).AddComponent<AnalyticsReporter>();
+  engine.CreateObject(std::string(ParvexRemoteConfig::kObjectName))
       .AddComponent<ParvexRemoteConfig>(settings.remote_config_url, settings.https);
-  engine.CreateObject(IronsourceController::kObjectName)
+  engine.CreateObject(std::string(IronsourceController::kObjectName))
       .AddComponent<IronsourceController>(std::make_unique<DesktopAdsSdk>(settings.ads));
 }
 

@@ -7,6 +7,7 @@
 #include "duel/turn/encounter_controller.h"
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "services/analytics_event_type.h"
 #include "foundation/store/enum_text.h"
 #include "foundation/trackers/stat_tracker.h"
 
@@ -15,13 +16,6 @@ namespace {
 
 void AddAndSave(StatType type) {
   if (StatTracker* stats = StatTracker::GetInstance()) stats->AddAndSave(type, 1);
-}
-
-std::string DecimalText(float value) {
-  std::string text = std::to_string(value);
-  while (text.size() > 1 && text.back() == '0') text.pop_back();
-  if (!text.empty() && text.back() == '.') text.pop_back();
-  return text;
 }
 
 }  // namespace
@@ -51,23 +45,24 @@ void EncounterPlayer::Start() {
   has_revived_this_stage = player_used_revive && wanted_controller &&
                            wanted_controller->GetStage() == revived_at_stage;
   if (auto* analytics = FindCollaborator<ParvexAnalyticsInterface>(engine(), "ParvexAnalytics")) {
-    nlohmann::json payload = EventPayload();
-    payload["used_revive"] = has_revived_this_stage;
-    analytics->PostEventMessage("EncounterStarted", payload, true);
+    analytics->PostEventMessage("EncounterStarted", EventPayload(std::nullopt), true);
   }
 }
 
-nlohmann::json EncounterPlayer::EventPayload() const {
-  nlohmann::json payload;
+nlohmann::ordered_json EncounterPlayer::EventPayload(std::optional<bool> win) const {
+  nlohmann::ordered_json payload = nlohmann::ordered_json::object();
   payload["booster_type"] = std::string(BoosterTypeName(active_booster));
   payload["booster_uses_left"] = booster_uses;
   payload["wanted"] = wanted_controller ? wanted_controller->GetWantedType() : std::string();
+  if (win) payload["hp_lost"] = health_at_start - GetHearts();
   const EncounterEnemy* enemy =
       encounter_controller ? encounter_controller->GetEncounterEnemy() : nullptr;
   payload["ftp_pct"] = DecimalText(enemy != nullptr ? enemy->GetFavorThePlayerPct() : 0.0f);
   payload["behavior"] = std::string(
       EnumText(enemy != nullptr ? enemy->GetBehavior() : EnemyBehaviorName::None));
+  if (win) payload["is_win"] = *win;
   payload["stage"] = wanted_controller ? wanted_controller->GetStage() : 0;
+  payload["used_revive"] = has_revived_this_stage;
   return payload;
 }
 
@@ -120,11 +115,7 @@ void EncounterPlayer::OnEncounterEnd(bool win) {
     engine::Log::Error(std::string("Could not save the run's booster: ") + error.what());
   }
   if (auto* analytics = FindCollaborator<ParvexAnalyticsInterface>(engine(), "ParvexAnalytics")) {
-    nlohmann::json payload = EventPayload();
-    payload["hp_lost"] = health_at_start - GetHearts();
-    payload["is_win"] = win;
-    payload["used_revive"] = has_revived_this_stage;
-    analytics->PostEventMessage("EncounterDone", payload, false);
+    analytics->PostEventMessage("EncounterDone", EventPayload(win), false);
   }
   if (StatTracker* stats = StatTracker::GetInstance()) {
     stats->Add(StatType::LoadAmount, static_cast<float>(load_actions));

@@ -37,7 +37,8 @@ class EncounterPlayer : public EncounterEntity {
   void OnEncounterEnd(bool win);
 
  private:
-  nlohmann::json EventPayload() const;
+  // EncounterStarted's payload, or with the outcome EncounterDone's, members in their order.
+  nlohmann::ordered_json EventPayload(std::optional<bool> win) const;
 };
 
 }  // namespace corvane

@@ -82,7 +82,7 @@ void GameOverController::ReviveRoutine() {
 
   const int stage = wanted_controller ? wanted_controller->GetStage() : 0;
   if (auto* analytics = FindCollaborator<ParvexAnalyticsInterface>(engine(), "ParvexAnalytics")) {
-    nlohmann::json payload;
+    nlohmann::ordered_json payload = nlohmann::ordered_json::object();
     payload["stage"] = stage;
     payload["is_boss"] = wanted_controller && wanted_controller->IsBossBattle();
     payload["wanted"] = wanted_controller ? wanted_controller->GetWantedType() : std::string();

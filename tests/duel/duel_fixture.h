@@ -14,6 +14,7 @@
 #include "engine/presentation/camera.h"
 #include "foundation/store/kiln_application_data_provider.h"
 #include "foundation/trackers/stat_tracker.h"
+#include "tests/duel/duel_doubles.h"
 #include "tests/support/test_support.h"
 
 namespace corvane::testing {
@@ -48,6 +49,8 @@ class DuelTest : public HeadlessTest {
     backend().set_frame_delta(0.1);
     engine().CreateObject("KilnApplicationDataProvider").AddComponent<KilnApplicationDataProvider>();
     engine().CreateObject("StatTracker").AddComponent<StatTracker>();
+    AddPersistent<RecordingAnalytics>(ParvexAnalyticsInterface::kObjectName);
+    AddPersistent<HeldAds>(IronsourceControllerInterface::kObjectName);
     EncounterEnemy::seen_enemies_ix().clear();
     settings.run.bundle = TestBundle({TestEnemy("first"), TestEnemy("second")},
                                      TestEnemy("boss", EnemyType::Worm, EnemyBehaviorName::Balanced));
@@ -80,10 +83,18 @@ class DuelTest : public HeadlessTest {
   FixedWantedRun& run() {
     return *engine().Find("WantedController")->GetComponent<FixedWantedRun>();
   }
-  RecordingAnalytics& analytics() {
-    return *engine().Find("ParvexAnalytics")->GetComponent<RecordingAnalytics>();
+  template <class T>
+  void AddPersistent(std::string_view name) {
+    engine::GameObject& object = engine().CreateObject(std::string(name));
+    object.AddComponent<T>();
+    engine().DontDestroyOnLoad(object);
   }
-  StandInAds& ads() { return *engine().Find("IronsourceController")->GetComponent<StandInAds>(); }
+  RecordingAnalytics& analytics() {
+    return *engine().Find(ParvexAnalyticsInterface::kObjectName)->GetComponent<RecordingAnalytics>();
+  }
+  HeldAds& ads() {
+    return *engine().Find(IronsourceControllerInterface::kObjectName)->GetComponent<HeldAds>();
+  }
   EncounterActionButton& button(const char* name) {
     return *engine().Find(name)->GetComponent<EncounterActionButton>();
   }

@@ -165,7 +165,7 @@ TEST_F(DuelTest, ARevivedRunMeetsTheSavedEnemyWithThreeHeartsAndOffersNoSecondRe
 class ReviveRequestTest : public DuelTest {
  protected:
   void LoseWithHeldAds() {
-    settings.ads_mode = StandInAds::Mode::Hold;
+    ads().mode = HeldAds::Mode::Hold;
     settings.run.player_hearts = 1;
     settings.scripted_enemy_actions = std::vector<A>{A::Load, A::Shoot};
     StartDuel();

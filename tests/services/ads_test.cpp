@@ -24,7 +24,7 @@ class AdsTest : public ServicesTest {
  protected:
   AdsTest() {
     backend().set_frame_delta(0.1);
-    engine().CreateObject(InputController::kObjectName).AddComponent<InputController>();
+    engine().CreateObject(std::string(InputController::kObjectName)).AddComponent<InputController>();
     engine::GameObject& camera = engine().CreateObject("Main Camera");
     camera.set_tag("MainCamera");
     camera.AddComponent<engine::Camera>().orthographic_size = 11.1f;
@@ -35,11 +35,11 @@ class AdsTest : public ServicesTest {
   IronsourceController& StartServices(DesktopAdsSettings ads, std::unique_ptr<AdsSdk> sdk = {}) {
     StartServer();
     analytics = &AddAnalytics(server->Url("/"));
-    engine().CreateObject(AnalyticsReporter::kObjectName).AddComponent<AnalyticsReporter>();
-    engine().CreateObject(ParvexRemoteConfig::kObjectName).AddComponent<ParvexRemoteConfig>("", https);
+    engine().CreateObject(std::string(AnalyticsReporter::kObjectName)).AddComponent<AnalyticsReporter>();
+    engine().CreateObject(std::string(ParvexRemoteConfig::kObjectName)).AddComponent<ParvexRemoteConfig>("", https);
     if (!sdk) sdk = std::make_unique<DesktopAdsSdk>(ads);
     IronsourceController& controller = engine()
-                                           .CreateObject(IronsourceController::kObjectName)
+                                           .CreateObject(std::string(IronsourceController::kObjectName))
                                            .AddComponent<IronsourceController>(std::move(sdk));
     EXPECT_TRUE(RunUntil([&] { return analytics->initialized(); }));
     return controller;

@@ -199,7 +199,7 @@ TEST_F(AnalyticsTest, TheReporterKeepsRunAndLifetimeCounters) {
   engine::WriteFileAtomic(ClientDataPath(), stored.dump());
   ParvexAnalytics& analytics = AddAnalytics("");
   auto& reporter = engine()
-                       .CreateObject(AnalyticsReporter::kObjectName)
+                       .CreateObject(std::string(AnalyticsReporter::kObjectName))
                        .AddComponent<AnalyticsReporter>();
   reporter.AddReviveUsed();  // before the client is ready: not lost
   ASSERT_TRUE(RunUntil([&] { return reporter.ready(); }));

@@ -18,7 +18,7 @@ class RemoteConfigTest : public ServicesTest {
 
   ParvexRemoteConfig& AddConfig(const std::string& url) {
     return engine()
-        .CreateObject(ParvexRemoteConfig::kObjectName)
+        .CreateObject(std::string(ParvexRemoteConfig::kObjectName))
         .AddComponent<ParvexRemoteConfig>(url, https);
   }
 

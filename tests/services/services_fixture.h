@@ -57,7 +57,7 @@ class ServicesTest : public HeadlessTest {
     settings.credential = std::move(credential);
     settings.https = https;
     return engine()
-        .CreateObject(ParvexAnalytics::kObjectName)
+        .CreateObject(std::string(ParvexAnalytics::kObjectName))
         .AddComponent<ParvexAnalytics>(settings);
   }
 
