@@ -17,13 +17,14 @@ constexpr const char* kLayer = "Highlight";
 constexpr int kOrder = 30000;
 constexpr engine::Vec2 kCloseButtonSize{4.0f, 1.6f};
 
+// `font_size` in world units, as every text of the game.
 engine::UIText& AddText(engine::Engine& engine, engine::GameObject& parent, const char* name,
                         float font_size) {
   engine::GameObject& object = engine.CreateObject(name, &parent);
   auto& text = object.AddComponent<engine::UIText>();
   text.font_size = font_size;
   text.alignment = engine::TextAlignment::Center;
-  text.size = {8, 1.5f};
+  text.size = {9, 1.2f};
   text.color = {1, 1, 1, 1};
   return text;
 }
@@ -44,10 +45,10 @@ DesktopAdCard& DesktopAdCard::Show(engine::Engine& engine, const std::string& ti
   card.shown_at_ = engine.time().unscaled_time();
   card.closed_callback_ = std::move(closed);
 
-  engine::UIText& title_text = AddText(engine, object, "DesktopAdTitle", 48);
+  engine::UIText& title_text = AddText(engine, object, "DesktopAdTitle", 0.7f);
   title_text.text = title;
   card.title_ = &title_text.game_object();
-  engine::UIText& countdown = AddText(engine, object, "DesktopAdCountdown", 40);
+  engine::UIText& countdown = AddText(engine, object, "DesktopAdCountdown", 0.8f);
   card.countdown_ = &countdown.game_object();
   engine::GameObject& button = engine.CreateObject(kCloseButtonName, &object);
   auto& button_look = button.AddComponent<engine::SpriteRenderer>();
@@ -55,7 +56,7 @@ DesktopAdCard& DesktopAdCard::Show(engine::Engine& engine, const std::string& ti
   button_look.sorting_layer = kLayer;
   button_look.sorting_order = kOrder + 1;
   button_look.size = kCloseButtonSize;
-  AddText(engine, button, "DesktopAdCloseLabel", 40).text = "Close";
+  AddText(engine, button, "DesktopAdCloseLabel", 0.7f).text = "Close";
   button.SetActive(false);
   card.close_button_ = &button;
   card.Layout();
