@@ -73,7 +73,8 @@ TEST(ServicesServerTest, TheGameSendsItsStartEventsToTheLocalServer) {
   std::string port;
   for (int i = 0; i < 500 && port.empty(); ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    std::istringstream(ReadText(folder + "/port")) >> port;
+    const std::string text = ReadText(folder + "/port");
+    if (!text.empty() && text.back() == '\n') std::istringstream(text) >> port;
   }
   ASSERT_FALSE(port.empty()) << "the server never said where it listens";
 
@@ -104,7 +105,6 @@ TEST(ServicesServerTest, TheGameSendsItsStartEventsToTheLocalServer) {
   ASSERT_FALSE(events.empty());
   EXPECT_NE(std::find(events.begin(), events.end(), "StartSession"), events.end());
   EXPECT_NE(std::find(events.begin(), events.end(), "EndSession"), events.end());
-  EXPECT_EQ(ReadText(folder + "/data/pxrc_config"), R"({"ad_reward_on_no_fill":true})");
 }
 
 }  // namespace

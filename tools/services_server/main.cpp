@@ -223,7 +223,10 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (!options.port_file.empty()) {
-    std::ofstream(options.port_file) << port << "\n";
+    // Renamed into place, so a reader never sees half a number.
+    const std::string partial = options.port_file + ".partial";
+    std::ofstream(partial) << port << "\n";
+    std::filesystem::rename(partial, options.port_file);
   }
   std::cout << "services_server: https://" << options.host << ":" << port
             << "/ (configuration at /config/molleg), messages to " << options.messages
