@@ -196,7 +196,18 @@ void ParvexAnalytics::OnApplicationPause(bool paused) {
   PostEventMessage(AnalyticsEventType::PauseSession, std::move(payload));
 }
 
-void ParvexAnalytics::OnApplicationQuit() { PostEventMessage(AnalyticsEventType::EndSession); }
+void ParvexAnalytics::OnApplicationQuit() {
+  PostEventMessage(AnalyticsEventType::EndSession);
+  LateUpdate();
+}
+
+void ParvexAnalytics::LateUpdate() {
+  if (!client_record_changed_) return;
+  client_record_changed_ = false;
+  SaveClientRecord();
+}
+
+void ParvexAnalytics::OnDestroy() { LateUpdate(); }
 
 void ParvexAnalytics::PostEventMessage(AnalyticsEventType event_type,
                                        nlohmann::ordered_json payload, bool, bool) {
@@ -227,7 +238,7 @@ void ParvexAnalytics::PostOnMainThread(AnalyticsEventType event_type,
                                        nlohmann::ordered_json payload) {
   const MessageSessionMeta session = session_meta_;
   ++session_meta_.seq_no;
-  SaveClientRecord();
+  client_record_changed_ = true;
   if (!online()) return;
   Send("Analytics", [name = std::string(AnalyticsEventTypeName(event_type)),
                      payload = std::move(payload), client = *client_meta_, session] {
@@ -293,7 +304,7 @@ void ParvexAnalytics::AddCustomClientData(const std::string& key, nlohmann::orde
     return;
   }
   client_meta_->custom_data[key] = std::move(value);
-  SaveClientRecord();
+  client_record_changed_ = true;
 }
 
 void ParvexAnalytics::AddCustomSessionData(const std::string& key, nlohmann::ordered_json value) {

@@ -39,7 +39,8 @@ struct AnalyticsSettings {
 //
 // The records change only on the main thread; a post takes copies there (and the sequence number)
 // and leaves building and sending the message to a worker. The install record is written through
-// the store's background writer, so the newest copy always wins.
+// the store's background writer, so the newest copy always wins, once at the end of each frame in
+// which it changed by a post or custom data (and at once on quitting).
 class ParvexAnalytics : public engine::Component, public ParvexAnalyticsInterface {
  public:
   static constexpr std::string_view kObjectName = "ParvexAnalytics";
@@ -76,6 +77,8 @@ class ParvexAnalytics : public engine::Component, public ParvexAnalyticsInterfac
   void OnEnable() override;
   void OnDisable() override;
   void Update() override;
+  void LateUpdate() override;
+  void OnDestroy() override;
   void OnApplicationPause(bool paused) override;
   void OnApplicationQuit() override;
 
@@ -109,6 +112,7 @@ class ParvexAnalytics : public engine::Component, public ParvexAnalyticsInterfac
   std::optional<MessageClientMeta> client_meta_;
   std::atomic<bool> initialized_{false};
   bool duplicate_ = false;
+  bool client_record_changed_ = false;
   std::vector<Pending> pending_;
   std::optional<engine::Log::SinkId> log_sink_;
   // Error texts sent lately, with the unscaled time each was last sent.

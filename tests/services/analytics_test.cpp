@@ -164,7 +164,7 @@ TEST_F(AnalyticsTest, AnEventFromAWorkerIsNumberedOnTheMainThread) {
   ASSERT_TRUE(server->WaitForRequests(2));
 }
 
-TEST_F(AnalyticsTest, PlayTimeCountsScaledSecondsAndTheRecordIsSavedWithEachPost) {
+TEST_F(AnalyticsTest, PlayTimeCountsScaledSecondsAndAPostSavesTheRecord) {
   const std::uint64_t before = HttpsAttemptCount();
   ParvexAnalytics& analytics = AddAnalytics("");  // offline
   ASSERT_TRUE(RunUntil([&] { return analytics.initialized(); }));
@@ -178,9 +178,12 @@ TEST_F(AnalyticsTest, PlayTimeCountsScaledSecondsAndTheRecordIsSavedWithEachPost
   EXPECT_NEAR(meta.total_playtime_float, 2.5, 0.3);
   EXPECT_EQ(meta.total_playtime, std::trunc(meta.total_playtime_float));
   EXPECT_EQ(analytics.GetSessionMetaData().session_length, 2);
+  const double posted_at = meta.total_playtime_float;
+  engine().time().set_time_scale(0);  // the save at the frame's end holds what the post saw
+  RunFrames(1);
   engine().platform().background_writes().Flush();
   const auto stored = nlohmann::json::parse(*engine::ReadFile(ClientDataPath()));
-  EXPECT_NEAR(stored["total_playtime_float"].get<double>(), meta.total_playtime_float, 1e-9);
+  EXPECT_NEAR(stored["total_playtime_float"].get<double>(), posted_at, 1e-9);
   EXPECT_EQ(HttpsAttemptCount(), before);
 }
 
