@@ -1,0 +1,111 @@
+#include "campaign/campaign_config.h"
+
+#include <algorithm>
+
+namespace corvane {
+namespace {
+
+bool BoolAt(const nlohmann::json& document, const std::string& key, const char* member) {
+  if (!document.is_object()) return false;
+  const auto entry = document.find(key);
+  if (entry == document.end() || !entry->is_object()) return false;
+  const auto value = entry->find(member);
+  return value != entry->end() && value->is_boolean() && value->get<bool>();
+}
+
+// Damaged progress is moved aside (the copy is kept for a look) and the run goes on from what is
+// in memory; the next write starts a fresh document.
+nlohmann::json LoadDocument(const DataSerializer<nlohmann::json>& store) {
+  nlohmann::json document = store.LoadOrDefault();
+  if (!document.is_null() && !document.is_object()) {
+    store_detail::SetAside(store.path(),
+                           DamagedFileError(store.key(), "it does not hold a JSON object"));
+    return nullptr;
+  }
+  return document;
+}
+
+}  // namespace
+
+nlohmann::json WantedConfig::LoadWantedDocument() {
+  return LoadDocument(GetWantedDataSerializer());
+}
+
+nlohmann::json ChapterConfig::LoadChapterDocument() {
+  return LoadDocument(GetChapterLocksSerializer());
+}
+
+void WantedConfig::LoadDynamicData() {
+  if (unlocked && complete) return;
+  LoadDynamicData(LoadWantedDocument());
+}
+
+void WantedConfig::LoadDynamicData(const nlohmann::json& document) {
+  const std::string key = GetDynamicDataKey();
+  if (!unlocked) unlocked = BoolAt(document, key, "unlocked");
+  if (!complete) complete = BoolAt(document, key, "complete");
+}
+
+nlohmann::json WantedConfig::CreateJsonAndDefaultDataIfNeeded(nlohmann::json document) const {
+  if (!document.is_object()) document = nlohmann::json::object();
+  const std::string key = GetDynamicDataKey();
+  if (!document.contains(key) || !document[key].is_object()) {
+    document[key] = {{"unlocked", false}, {"complete", false}};
+  }
+  return document;
+}
+
+void WantedConfig::SetState(const char* member, bool value) {
+  nlohmann::json document = CreateJsonAndDefaultDataIfNeeded(LoadWantedDocument());
+  document[GetDynamicDataKey()][member] = value;
+  GetWantedDataSerializer().SaveInBackground(document);
+}
+
+void WantedConfig::SetUnlockedState(bool value) {
+  unlocked = value;
+  SetState("unlocked", value);
+}
+
+void WantedConfig::SetCompleteState(bool value) {
+  complete = value;
+  SetState("complete", value);
+}
+
+void WantedConfig::LoadDataFromRemoteConfig(const nlohmann::json* document) {
+  if (document == nullptr || !document->is_object()) return;
+  const auto wanted = document->find("wanted");
+  if (wanted == document->end() || !wanted->is_object()) return;
+  const auto entry = wanted->find(GetDynamicDataKey());
+  if (entry == wanted->end() || !entry->is_object()) return;
+  const auto value = entry->find("ftp_pct");
+  if (value == entry->end() || !value->is_number()) return;
+  const double pct = value->get<double>();
+  favor_player_pct = static_cast<int>(std::clamp(pct, 0.0, 100.0));
+}
+
+int WantedConfig::GetOnlyEnemiesCount() const {
+  return static_cast<int>(std::count_if(
+      wanted_encounters.begin(), wanted_encounters.end(),
+      [](const WantedEncounterConfig& encounter) { return encounter.type == EncounterType::Fight; }));
+}
+
+void ChapterConfig::LoadDynamicData() {
+  if (unlocked) return;
+  LoadDynamicData(LoadChapterDocument());
+}
+
+void ChapterConfig::LoadDynamicData(const nlohmann::json& document) {
+  if (unlocked || !document.is_object()) return;
+  const auto value = document.find(ChapterKey(chapter_type));
+  unlocked = value != document.end() && value->is_boolean() && value->get<bool>();
+}
+
+void ChapterConfig::SetUnlockedState(bool value) {
+  nlohmann::json document = LoadChapterDocument();
+  if (!document.is_object()) document = nlohmann::json::object();
+  unlocked = value;
+  document[ChapterKey(chapter_type)] = value;
+  GetChapterLocksSerializer().SaveInBackground(document);
+}
+
+}  // namespace corvane

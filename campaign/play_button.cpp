@@ -1,0 +1,65 @@
+#include "campaign/play_button.h"
+
+#include <exception>
+
+#include "campaign/chapter_controller.h"
+#include "campaign/wanted_type_save_controller.h"
+#include "duel/duel_collaborators.h"
+#include "engine/log.h"
+#include "foundation/booster_stock.h"
+#include "foundation/input_controller.h"
+#include "foundation/run_loot_sacks.h"
+#include "foundation/store_keys.h"
+
+namespace corvane {
+
+void PlayButton::OnClick() {
+  if (InputController* input = InputController::Find(engine())) {
+    input->LockInputFor(kClickLockSeconds);
+  }
+  if (wanted_type == WantedType::TutorialThree) booster_type = BoosterType::QuickDraw;
+  const ChapterController* chapters = ChapterController::Find(engine());
+  const ChapterType chapter =
+      chapters != nullptr ? chapters->GetActiveChapter() : ChapterType::None;
+  try {
+    if (booster_type != BoosterType::None) {
+      GetBoosterDataSerializer().Save(BoosterWantedSave{booster_type, kBoosterUses});
+      if (BoosterStock* stock = BoosterStock::Find(engine())) stock->ConsumeBooster(booster_type);
+      if (auto* reporter =
+              FindCollaborator<AnalyticsReporterInterface>(engine(), "AnalyticsReporter")) {
+        reporter->AddBoosterUsed();
+      }
+    } else {
+      GetBoosterDataSerializer().Save(BoosterWantedSave{BoosterType::None, 0});
+    }
+  } catch (const std::exception& error) {
+    engine::Log::Error(std::string("Could not save the run's booster: ") + error.what());
+  }
+  StartRoutine(TransitionToGame(chapter));
+}
+
+engine::Routine PlayButton::TransitionToGame(ChapterType chapter) {
+  co_await engine::WaitForSeconds{0.1};
+  if (SliceTransitionController* transition = slice_transition.get()) {
+    transition->PlayIntoTransitionGame();
+  }
+  co_await engine::WaitForSeconds{1.0};
+  StartWanted(engine(), chapter, wanted_type);
+}
+
+void PlayButton::StartWanted(engine::Engine& engine, ChapterType, WantedType wanted_type) {
+  if (wanted_type != WantedType::None) {
+    try {
+      WantedTypeSaveController::SetType(wanted_type);
+    } catch (const std::exception& error) {
+      engine::Log::Error(std::string("Could not hand the wanted over to the run: ") +
+                         error.what());
+    }
+    LastPlayedSerializer::GetLastWantedSerializer<WantedType>().SaveInBackground(wanted_type);
+  }
+  if (RunLootSacks* sacks = RunLootSacks::Find(engine)) sacks->RemoveStoredSacks();
+  engine.platform().preferences().DeleteAll();
+  engine.LoadScene("game_scene");
+}
+
+}  // namespace corvane

@@ -1,0 +1,125 @@
+#include "campaign/wanted_progression.h"
+
+#include "campaign/chapter_data_provider.h"
+#include "campaign/map_popup_flags.h"
+#include "campaign/wanted_data_provider.h"
+#include "duel/duel_collaborators.h"
+#include "engine/engine.h"
+#include "foundation/store_keys.h"
+
+namespace corvane {
+
+WantedProgression::WantedProgression(engine::Engine& engine, WantedType wanted)
+    : engine_(engine), wanted_(wanted) {}
+
+const std::set<WantedType>& WantedProgression::SpecialBossBattles() {
+  static const std::set<WantedType> battles{
+      WantedType::BanjoFive,       WantedType::AlienSeven,      WantedType::RobotsTen,
+      WantedType::SunGardianOne,   WantedType::SunGardianTwo,   WantedType::SunGardianThree,
+      WantedType::SunGardianFour,  WantedType::SunGardianFive,  WantedType::SunGardianSix,
+      WantedType::SunGardianSeven, WantedType::SunGardianEight, WantedType::TheSun};
+  return battles;
+}
+
+const std::map<WantedType, StatType>& WantedProgression::WantedToStat() {
+  static const std::map<WantedType, StatType> stats{
+      {WantedType::BanjoOne, StatType::BanjoFirstWanted},
+      {WantedType::BanjoThree, StatType::BanjoSecondWanted},
+      {WantedType::BanjoFive, StatType::BanjoBoss},
+      {WantedType::AlienSeven, StatType::DefeatBobo},
+      {WantedType::RobotsTen, StatType::DefeatCyborg},
+      {WantedType::SunGardianOne, StatType::DefeatGuardianOne},
+      {WantedType::SunGardianThree, StatType::DefeatGuardianThree},
+      {WantedType::SunGardianFive, StatType::DefeathGuardianFive},
+  };
+  return stats;
+}
+
+void WantedProgression::RaiseStat(StatType type) {
+  if (StatTracker* stats = StatTracker::GetInstance()) stats->Add(type, 1);
+}
+
+void WantedProgression::EvaluateUnlocks() {
+  if (auto* unlocks = FindCollaborator<UnlockTrackerInterface>(engine_, "UnlockTracker")) {
+    unlocks->EvaluateAll();
+  }
+}
+
+void WantedProgression::Post(const char* event, const nlohmann::json& payload) {
+  if (auto* analytics = FindCollaborator<ParvexAnalyticsInterface>(engine_, "ParvexAnalytics")) {
+    analytics->PostEventMessage(event, payload, false);
+  }
+}
+
+void WantedProgression::DefeatEnemyStatRaise(ChapterType chapter, EnemyType enemy_type) {
+  RaiseStat(StatType::DefeatEnemies);
+  switch (chapter) {
+    case ChapterType::Banjo: RaiseStat(StatType::DefeatBandits); break;
+    case ChapterType::Robots: RaiseStat(StatType::DefeatRobots); break;
+    case ChapterType::Aliens: RaiseStat(StatType::DefeatAliens); break;
+    default: break;
+  }
+  if (enemy_type == EnemyType::ScripedRobots) RaiseStat(StatType::LoseToKindRobot);
+  if (StatTracker* stats = StatTracker::GetInstance()) stats->Save();
+  EvaluateUnlocks();
+}
+
+void WantedProgression::OnWantedDonePreReward() {
+  const auto stat = WantedToStat().find(wanted_);
+  if (stat != WantedToStat().end()) {
+    if (StatTracker* stats = StatTracker::GetInstance()) stats->AddAndSave(stat->second, 1);
+    EvaluateUnlocks();
+  }
+  WantedDataProvider* provider = WantedDataProvider::Find(engine_);
+  WantedConfig* config = provider != nullptr ? provider->GetWantedConfig(wanted_) : nullptr;
+  if (config == nullptr || config->complete) return;
+  if (wanted_ == WantedType::AlienSeven) MapPopupFlags::SetShouldShowJoinOurDiscordPopup();
+  if (wanted_ == WantedType::BanjoFive) {
+    MapPopupFlags::SetShouldShowRateUsPopup();
+    MenuDataSerializers::GetJustUnlockedSkinsSerializer().SaveInBackground(true);
+  }
+  LastPlayedSerializer::GetLastCompleteSerializer<WantedType>().SaveInBackground(wanted_);
+  config->SetCompleteState(true);
+  const WantedType next = provider->GetNextWantedType(wanted_);
+  if (next != WantedType::None) {
+    UnlockNextWantedIfNeeded(next);
+  } else {
+    UnlockNextChapterIfNeeded();
+  }
+}
+
+void WantedProgression::UnlockNextWantedIfNeeded(WantedType next) {
+  WantedDataProvider* provider = WantedDataProvider::Find(engine_);
+  if (provider == nullptr) return;
+  if (!provider->IsWantedUnlocked(next)) {
+    LastPlayedSerializer::GetLastUnlockedWantedSerializerForScroll<WantedType>().SaveInBackground(
+        next);
+    Post("WantedUnlocked", {{"wanted", std::string(WantedTypeName(next))}});
+    LastPlayedSerializer::GetLastUnlockedWantedSerializer<WantedType>().SaveInBackground(next);
+  }
+  provider->SetWantedUnlocked(next);
+}
+
+void WantedProgression::UnlockNextChapterIfNeeded() {
+  if (const WantedDataProvider* wanteds = WantedDataProvider::Find(engine_)) {
+    UnlockChapterAfter(wanteds->GetChapterType());
+  }
+}
+
+void WantedProgression::UnlockChapterAfter(ChapterType current) {
+  ChapterDataProvider* chapters = ChapterDataProvider::Find(engine_);
+  if (chapters == nullptr) return;
+  const ChapterType next = chapters->GetNextChapterType(current);
+  Post("ChapterDone", {{"chapter", std::string(ChapterTypeName(current))}});
+  ChapterConfig* next_config = chapters->GetChapterConfig(next);
+  if (next_config == nullptr || next_config->unlocked) return;
+  Post("ChapterUnlocked", {{"chapter", std::string(ChapterTypeName(next))}});
+  chapters->SetChapterUnlocked(next);
+  LastPlayedSerializer::GetChapterUnlockedSerializer<ChapterType>().SaveInBackground(next);
+  if (next_config->wanted_config.empty()) return;
+  const WantedType first = next_config->wanted_config.front().type;
+  Post("WantedUnlocked", {{"wanted", std::string(WantedTypeName(first))}});
+  LastPlayedSerializer::GetLastUnlockedWantedSerializer<WantedType>().SaveInBackground(first);
+}
+
+}  // namespace corvane

@@ -1,0 +1,29 @@
+#include "campaign/wanted_type_save_controller.h"
+
+#include <exception>
+#include <string>
+
+#include "engine/log.h"
+#include "foundation/raw_files.h"
+
+namespace corvane {
+
+void WantedTypeSaveController::SetType(WantedType wanted) {
+  SingleIntFile(kFileKey).Save(static_cast<int>(wanted));
+}
+
+WantedType WantedTypeSaveController::GetWantedType() {
+  try {
+    const std::optional<int> stored = SingleIntFile(kFileKey).Load();
+    if (!stored) return WantedType::TutorialThree;
+    if (const auto wanted = WantedTypeFromNumber(*stored)) return *wanted;
+    engine::Log::Error("The file \"" + std::string(kFileKey) + "\" names no wanted (" +
+                       std::to_string(*stored) + "); the tutorial starts");
+  } catch (const std::exception& error) {
+    engine::Log::Error(std::string("Could not read the chosen wanted: ") + error.what() +
+                       "; the tutorial starts");
+  }
+  return WantedType::TutorialThree;
+}
+
+}  // namespace corvane
