@@ -7,8 +7,8 @@
 
 #include "campaign/campaign_types.h"
 #include "duel/duel_collaborators.h"
-#include "duel/enemy_config.h"
-#include "foundation/data_serializer.h"
+#include "foundation/encounter/enemy_config.h"
+#include "foundation/store/data_serializer.h"
 
 namespace corvane {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "campaign/campaign_config.h"
-#include "duel/enemy_config.h"
+#include "foundation/encounter/enemy_config.h"
 
 namespace engine {
 class ContentNode;

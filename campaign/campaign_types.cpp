@@ -4,7 +4,7 @@
 #include <cctype>
 #include <stdexcept>
 
-#include "duel/enum_text.h"
+#include "foundation/store/enum_text.h"
 
 namespace corvane {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "foundation/json_types.h"
+#include "foundation/store/json_types.h"
 
 namespace corvane {
 

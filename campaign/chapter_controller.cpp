@@ -5,7 +5,7 @@
 #include "campaign/chapter_data_provider.h"
 #include "engine/engine.h"
 #include "engine/log.h"
-#include "foundation/store_keys.h"
+#include "foundation/store/store_keys.h"
 
 namespace corvane {
 

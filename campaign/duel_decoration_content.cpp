@@ -1,6 +1,6 @@
 #include "campaign/duel_decoration_content.h"
 
-#include "duel/content_fields.h"
+#include "duel/screen/content_fields.h"
 #include "engine/content.h"
 
 namespace corvane {

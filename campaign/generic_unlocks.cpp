@@ -2,7 +2,7 @@
 
 #include "campaign/wanted_data_provider.h"
 #include "engine/engine.h"
-#include "foundation/player_generic_data.h"
+#include "foundation/trackers/player_generic_data.h"
 
 namespace corvane {
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/data_serializer.h"
+#include "foundation/store/data_serializer.h"
 
 namespace corvane {
 

@@ -8,7 +8,7 @@
 #include "campaign/wanted_data_provider.h"
 #include "campaign/wanted_progression.h"
 #include "engine/log.h"
-#include "foundation/data_serializer.h"
+#include "foundation/store/data_serializer.h"
 #include "foundation/managers.h"
 
 namespace corvane {

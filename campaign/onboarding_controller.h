@@ -12,7 +12,7 @@
 #include "engine/engine.h"
 #include "engine/object.h"
 #include "engine/routine.h"
-#include "foundation/custom_button.h"
+#include "foundation/ui/custom_button.h"
 
 namespace corvane {
 

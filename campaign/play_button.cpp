@@ -6,10 +6,10 @@
 #include "campaign/wanted_type_save_controller.h"
 #include "duel/duel_collaborators.h"
 #include "engine/log.h"
-#include "foundation/booster_stock.h"
-#include "foundation/input_controller.h"
-#include "foundation/run_loot_sacks.h"
-#include "foundation/store_keys.h"
+#include "foundation/interfaces/booster_stock.h"
+#include "foundation/input/input_controller.h"
+#include "foundation/interfaces/run_loot_sacks.h"
+#include "foundation/store/store_keys.h"
 
 namespace corvane {
 

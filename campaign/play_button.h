@@ -3,12 +3,12 @@
 #include <optional>
 
 #include "campaign/campaign_types.h"
-#include "duel/encounter_action.h"
-#include "duel/run_records.h"
+#include "foundation/encounter/encounter_action.h"
+#include "duel/rules/run_records.h"
 #include "engine/engine.h"
 #include "engine/routine.h"
-#include "foundation/custom_button.h"
-#include "foundation/slice_transition_controller.h"
+#include "foundation/ui/custom_button.h"
+#include "foundation/ui/slice_transition_controller.h"
 
 namespace corvane {
 

@@ -6,7 +6,7 @@
 
 #include "engine/engine.h"
 #include "engine/math.h"
-#include "foundation/text_box_controller.h"
+#include "foundation/ui/text_box_controller.h"
 
 namespace corvane {
 

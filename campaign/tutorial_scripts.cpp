@@ -3,15 +3,15 @@
 #include <string>
 
 #include "campaign/onboarding_controller.h"
-#include "duel/duel_audio.h"
-#include "duel/encounter_button_controller.h"
-#include "duel/encounter_enemy.h"
-#include "duel/info_controller.h"
+#include "duel/screen/duel_audio.h"
+#include "duel/screen/encounter_button_controller.h"
+#include "duel/enemy/encounter_enemy.h"
+#include "duel/screen/info_controller.h"
 #include "engine/log.h"
-#include "foundation/input_controller.h"
-#include "foundation/sorting_group_animator.h"
-#include "foundation/text_box_controller.h"
-#include "foundation/whistle_record.h"
+#include "foundation/input/input_controller.h"
+#include "foundation/animation/sorting_group_animator.h"
+#include "foundation/ui/text_box_controller.h"
+#include "foundation/interfaces/whistle_record.h"
 
 namespace corvane {
 namespace {

@@ -7,14 +7,14 @@
 #include "campaign/play_button.h"
 #include "campaign/wanted_data_provider.h"
 #include "campaign/wanted_type_save_controller.h"
-#include "duel/encounter_enemy.h"
-#include "duel/encounter_player.h"
-#include "duel/run_records.h"
+#include "duel/enemy/encounter_enemy.h"
+#include "duel/rules/encounter_player.h"
+#include "duel/rules/run_records.h"
 #include "engine/engine.h"
 #include "engine/log.h"
-#include "foundation/input_controller.h"
-#include "foundation/run_loot_sacks.h"
-#include "foundation/slice_transition_controller.h"
+#include "foundation/input/input_controller.h"
+#include "foundation/interfaces/run_loot_sacks.h"
+#include "foundation/ui/slice_transition_controller.h"
 
 namespace corvane {
 namespace {

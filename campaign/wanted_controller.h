@@ -7,7 +7,7 @@
 #include "campaign/campaign_config.h"
 #include "campaign/wanted_progression.h"
 #include "duel/duel_collaborators.h"
-#include "duel/enemy_config.h"
+#include "foundation/encounter/enemy_config.h"
 #include "engine/object.h"
 #include "engine/routine.h"
 #include "foundation/run_stage_info.h"

@@ -7,7 +7,7 @@
 
 #include "campaign/campaign_config.h"
 #include "engine/object.h"
-#include "foundation/remote_config_source.h"
+#include "foundation/interfaces/remote_config_source.h"
 
 namespace corvane {
 

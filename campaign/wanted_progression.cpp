@@ -5,7 +5,7 @@
 #include "campaign/wanted_data_provider.h"
 #include "duel/duel_collaborators.h"
 #include "engine/engine.h"
-#include "foundation/store_keys.h"
+#include "foundation/store/store_keys.h"
 
 namespace corvane {
 

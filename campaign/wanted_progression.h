@@ -4,8 +4,8 @@
 #include <set>
 
 #include "campaign/campaign_types.h"
-#include "duel/enemy_types.h"
-#include "foundation/stat_tracker.h"
+#include "foundation/encounter/enemy_types.h"
+#include "foundation/trackers/stat_tracker.h"
 
 namespace engine {
 class Engine;

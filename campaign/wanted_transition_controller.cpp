@@ -1,9 +1,9 @@
 #include "campaign/wanted_transition_controller.h"
 
 #include "campaign/wanted_controller.h"
-#include "duel/duel_audio.h"
+#include "duel/screen/duel_audio.h"
 #include "engine/engine.h"
-#include "foundation/opponent_avatar.h"
+#include "foundation/interfaces/opponent_avatar.h"
 
 namespace corvane {
 

@@ -9,7 +9,7 @@
 #include "engine/presentation/clip_player.h"
 #include "engine/presentation/sprite_renderer.h"
 #include "engine/routine.h"
-#include "foundation/audio_source_type.h"
+#include "foundation/audio/audio_source_type.h"
 
 namespace corvane {
 

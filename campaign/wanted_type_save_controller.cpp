@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/log.h"
-#include "foundation/raw_files.h"
+#include "foundation/store/raw_files.h"
 
 namespace corvane {
 
