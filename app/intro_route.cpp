@@ -1,6 +1,8 @@
 #include "app/intro_route.h"
 
+#include "campaign/wanted_controller.h"
 #include "engine/engine.h"
+#include "foundation/interfaces/run_loot_sacks.h"
 
 namespace corvane {
 
@@ -8,7 +10,10 @@ void IntroRoute::Start() { StartRoutine(Route()); }
 
 engine::Routine IntroRoute::Route() {
   co_await engine::WaitForSeconds{wait_seconds};
-  engine().LoadScene(next_scene);
+  const RunLootSacks* sacks = RunLootSacks::Find(engine());
+  const bool sacks_left = sacks != nullptr && sacks->HasStoredSacks();
+  engine().LoadScene(sacks_left && engine().HasScene(kLootHorseSceneName) ? kLootHorseSceneName
+                                                                          : kMapSceneName);
 }
 
 }  // namespace corvane

@@ -7,11 +7,10 @@
 
 namespace corvane {
 
-// Stand-in for the intro's router until the menus exist: after the intro's wait it opens the duel
-// scene instead of the map.
+// Stand-in for the intro's router until the menus exist: after the intro's wait it opens the
+// loot scene when an unfinished run left sacks, else the map.
 class IntroRoute final : public engine::Component {
  public:
-  std::string next_scene = "game_scene";
   double wait_seconds = 2.0;
 
   void Start() override;

@@ -1,6 +1,10 @@
 #include "app/scenes.h"
 
+#include <memory>
+
 #include "app/intro_route.h"
+#include "campaign/campaign_scenes.h"
+#include "campaign/wanted_controller.h"
 #include "duel/enemy/enemy_lines_content.h"
 #include "duel/game_scene.h"
 #include "duel/indication/indication_content.h"
@@ -29,7 +33,8 @@ void AddManager(engine::Engine& engine, const char* name) {
   engine.CreateObject(name).AddComponent<T>();
 }
 
-void BuildIntro(engine::Engine& engine, const ServicesSettings& services) {
+void BuildIntro(engine::Engine& engine, const ServicesSettings& services,
+                const CampaignAssets& campaign) {
   // The data folder is recorded before anything opens a store.
   AddManager<KilnApplicationDataProvider>(engine, "KilnApplicationDataProvider");
   AddManager<InputController>(engine, "InputController");
@@ -40,6 +45,7 @@ void BuildIntro(engine::Engine& engine, const ServicesSettings& services) {
   AddManager<MetadataTracker>(engine, "MetadataTracker");
   AddManager<SetFPS>(engine, "SetFPS");
   AddManager<VersionUpdater>(engine, "VersionUpdater");
+  AddCampaignManagers(engine, campaign);
   AddManager<IntroRoute>(engine, "SceneNavigator");
 
   engine::GameObject& camera = engine.CreateObject("Main Camera");
@@ -50,14 +56,17 @@ void BuildIntro(engine::Engine& engine, const ServicesSettings& services) {
 }  // namespace
 
 void RegisterScenes(engine::Engine& engine, ServicesSettings services) {
-  engine.RegisterScene(kIntroScene, [services = std::move(services)](engine::Engine& live) {
-    BuildIntro(live, services);
+  const auto campaign =
+      std::make_shared<const CampaignAssets>(LoadCampaignAssets(engine.platform().assets_folder()));
+  engine.RegisterScene(kIntroScene, [services = std::move(services), campaign](engine::Engine& live) {
+    BuildIntro(live, services, *campaign);
   });
-  RegisterGameScene(engine);
+  RegisterCampaignScenes(engine, campaign);
 }
 
 bool IsSceneName(const std::string& name) {
-  return name == kIntroScene || name == kGameScene;
+  return name == kIntroScene || name == kGameSceneName || name == kMerchantSceneName ||
+         name == kMapSceneName;
 }
 
 void ValidateContent(const std::string& assets_folder) {
@@ -70,6 +79,7 @@ void ValidateContent(const std::string& assets_folder) {
   LoadDuelHudContent(assets_folder);
   InfoProvider().Load(engine::LoadContent(folder + kInfoPanelContentFile));
   engine::sdl::Looks::Load(folder + engine::sdl::Looks::kFileName);
+  LoadCampaignAssets(assets_folder);
 }
 
 }  // namespace corvane

@@ -13,7 +13,8 @@
 #include "duel/screen/ammo_controller.h"
 #include "duel/screen/encounter_action_button.h"
 #include "duel/screen/health_points_controller.h"
-#include "duel/stand_ins.h"
+#include "duel/duel_collaborators.h"
+#include "duel/rules/encounter_player.h"
 #include "duel/turn/encounter_controller.h"
 #include "engine/engine.h"
 #include "engine/headless.h"
@@ -85,6 +86,72 @@ void BM_RuleResolution(benchmark::State& state) {
 }
 BENCHMARK(BM_RuleResolution);
 
+// One fixed stage against a one-heart enemy that only loads, counting its ends.
+class BenchRun : public engine::Component, public corvane::WantedControllerInterface {
+ public:
+  int ends = 0;
+
+  void Awake() override {
+    engine().DontDestroyOnLoad(game_object());
+    const corvane::EnemyContent content = corvane::LoadEnemyContent(
+        engine().platform().assets_folder() + "/" + corvane::EnemyContent::kFileName);
+    const corvane::EnemyBundle& bundle = *content.FindBundle("BanjoOne");
+    boss_ = bundle.enemy_boss;
+    enemies_ = bundle.enemylist;
+  }
+  bool IsBossBattle() const override { return false; }
+  bool IsSpecificBossBattle() const override { return false; }
+  bool IsMerchant() const override { return false; }
+  const std::vector<corvane::EnemyConfig>& GetWantedEnemies() const override { return enemies_; }
+  bool GetWantedEnemiesIsRandomOrder() const override { return true; }
+  const corvane::EnemyConfig& GetWantedBoss() const override { return boss_; }
+  int GetStage() const override { return 1; }
+  std::string GetWantedType() const override { return "BanjoOne"; }
+  std::string GetChapterType() const override { return "Banjo"; }
+  int GetEnemyHpForCurrentStage() const override { return 1; }
+  float GetFavorThePlayerPct() const override { return 0; }
+  int LoadPlayerHealth() const override { return 3; }
+  void SavePlayerHealth(int) override {}
+  void DoPlayerWinPreReward(const std::string&, corvane::EnemyType) override {}
+  void DoPlayerWin() override { End(true); }
+  void DoPlayerRevive() override {}
+  void DoPlayerDeath(bool) override { End(false); }
+  void GoToMapScene(bool) override {}
+
+ private:
+  void End(bool win) {
+    ++ends;
+    if (corvane::EncounterController* live = corvane::EncounterController::GetInstance()) {
+      if (corvane::EncounterPlayer* player = live->player.get()) player->OnEncounterEnd(win);
+    }
+  }
+
+  corvane::EnemyConfig boss_;
+  std::vector<corvane::EnemyConfig> enemies_;
+};
+
+class LoadingEnemy : public engine::Component, public corvane::OnboardingControllerInterface {
+ public:
+  bool IsOnboardingDone() const override { return false; }
+  bool IsOnboardingChapterDone() const override { return true; }
+  std::vector<EncounterAction> GetEnemyScriptedActionList(const std::string&, int) const override {
+    return std::vector<EncounterAction>(10, EncounterAction::Load);
+  }
+  corvane::EnemyBehaviorName GetEnemyTrait(const std::string&, int) const override {
+    return corvane::EnemyBehaviorName::None;
+  }
+  std::vector<EncounterAction> GetAllowedButtons(const std::string&, int, int) const override {
+    return {};
+  }
+  bool ShouldShowBulletMode() const override { return true; }
+  engine::Routine OnEncounterIntro(const std::string&, int) override { co_return; }
+  engine::Routine OnEncounterIntroAfterActionUnlock(const std::string&, int) override {
+    co_return;
+  }
+  engine::Routine OnProcessTurnEnd(const std::string&, int, int) override { co_return; }
+  engine::Routine OnEncounterWin(const std::string&, int) override { co_return; }
+};
+
 void BM_TenTurnDuel(benchmark::State& state) {
   engine::Log::SetConsoleLevel(engine::LogLevel::Error);
   engine::HeadlessBackend backend;
@@ -92,10 +159,13 @@ void BM_TenTurnDuel(benchmark::State& state) {
   engine::Engine engine(backend, BenchPlatform("corvane-bench-duel-turns"));
   engine.CreateObject("KilnApplicationDataProvider")
       .AddComponent<corvane::KilnApplicationDataProvider>();
-  corvane::GameSceneSettings settings;
-  settings.run.enemy_hearts = 1;
-  settings.scripted_enemy_actions = std::vector<EncounterAction>(10, EncounterAction::Load);
-  corvane::RegisterGameScene(engine, settings);
+  engine.RegisterScene(corvane::kGameScene, [](engine::Engine& live) {
+    if (live.Find("WantedController") == nullptr) {
+      live.CreateObject("WantedController").AddComponent<BenchRun>();
+    }
+    live.CreateObject("OnboardingController").AddComponent<LoadingEnemy>();
+    corvane::BuildGameScene(live);
+  });
   const std::vector<const char*> presses{"LoadButton", "ShieldButton", "LoadButton",
                                          "ShieldButton", "LoadButton", "ShieldButton",
                                          "LoadButton", "ShieldButton", "LoadButton",
@@ -106,14 +176,14 @@ void BM_TenTurnDuel(benchmark::State& state) {
   };
   for (auto _ : state) {
     engine.LoadSceneNow(corvane::kGameScene);
-    auto& run = *engine.Find("WantedController")->GetComponent<corvane::FixedWantedRun>();
-    const int ends = run.encounter_ends();
+    auto& run = *engine.Find("WantedController")->GetComponent<BenchRun>();
+    const int ends = run.ends;
     for (const char* name : presses) {
       engine.RunUntil(waiting, 1000);
       corvane::PressActionButton(*engine.Find(name)->GetComponent<corvane::EncounterActionButton>());
     }
-    engine.RunUntil([&run, ends] { return run.encounter_ends() > ends; }, 1000);
-    if (run.encounter_ends() == ends) state.SkipWithError("the duel did not end");
+    engine.RunUntil([&run, ends] { return run.ends > ends; }, 1000);
+    if (run.ends == ends) state.SkipWithError("the duel did not end");
   }
 }
 BENCHMARK(BM_TenTurnDuel)->Unit(benchmark::kMillisecond);

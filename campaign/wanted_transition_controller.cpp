@@ -48,6 +48,11 @@ void WantedTransitionController::Start() {
           if (WantedTransitionController* live = self.get()) live->NextTransitionFrame();
         });
       }
+      clips->AddClipEvent(intro_clip.clip, intro_clip.length_seconds, [self] {
+        WantedTransitionController* live = self.get();
+        if (live == nullptr) return;
+        if (engine::SpriteRenderer* render = live->boss_render.get()) render->sprite.clear();
+      });
     }
     clips->Play(intro_clip.clip);
   }

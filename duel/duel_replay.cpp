@@ -140,6 +140,75 @@ class TempFolder {
   std::filesystem::path path_;
 };
 
+// The replay's run: one stage that is not the boss, against the scenario's enemy.
+class ReplayStage : public engine::Component, public WantedControllerInterface {
+ public:
+  explicit ReplayStage(const Scenario& scenario) : scenario_(scenario) {
+    enemies_ = {scenario.enemy};
+  }
+
+  void Awake() override { engine().DontDestroyOnLoad(game_object()); }
+  bool IsBossBattle() const override { return false; }
+  bool IsSpecificBossBattle() const override { return false; }
+  bool IsMerchant() const override { return false; }
+  const std::vector<EnemyConfig>& GetWantedEnemies() const override { return enemies_; }
+  bool GetWantedEnemiesIsRandomOrder() const override { return false; }
+  const EnemyConfig& GetWantedBoss() const override { return scenario_.enemy; }
+  int GetStage() const override { return 1; }
+  std::string GetWantedType() const override { return "Replay"; }
+  std::string GetChapterType() const override { return "Banjo"; }
+  int GetEnemyHpForCurrentStage() const override { return scenario_.enemy_hearts; }
+  float GetFavorThePlayerPct() const override { return scenario_.favor_the_player_pct; }
+  int LoadPlayerHealth() const override { return scenario_.player_hearts; }
+  void SavePlayerHealth(int) override {}
+  void DoPlayerWinPreReward(const std::string&, EnemyType) override {}
+  void DoPlayerWin() override { End(true); }
+  void DoPlayerRevive() override {}
+  void DoPlayerDeath(bool) override { End(false); }
+  void GoToMapScene(bool) override {}
+  std::vector<EncounterType> GetWantedEncounters() const override {
+    return {EncounterType::Fight, EncounterType::Fight};
+  }
+
+ private:
+  void End(bool win) {
+    if (EncounterController* live = EncounterController::GetInstance()) {
+      if (EncounterPlayer* player = live->player.get()) player->OnEncounterEnd(win);
+    }
+  }
+
+  const Scenario& scenario_;
+  std::vector<EnemyConfig> enemies_;
+};
+
+// The scenario's enemy actions, played turn by turn before the enemy's own choice.
+class ReplayScript : public engine::Component, public OnboardingControllerInterface {
+ public:
+  explicit ReplayScript(std::vector<EncounterAction> script) : script_(std::move(script)) {}
+
+  bool IsOnboardingDone() const override { return false; }
+  bool IsOnboardingChapterDone() const override { return true; }
+  std::vector<EncounterAction> GetEnemyScriptedActionList(const std::string&, int) const override {
+    return script_;
+  }
+  EnemyBehaviorName GetEnemyTrait(const std::string&, int) const override {
+    return EnemyBehaviorName::None;
+  }
+  std::vector<EncounterAction> GetAllowedButtons(const std::string&, int, int) const override {
+    return {};
+  }
+  bool ShouldShowBulletMode() const override { return true; }
+  engine::Routine OnEncounterIntro(const std::string&, int) override { co_return; }
+  engine::Routine OnEncounterIntroAfterActionUnlock(const std::string&, int) override {
+    co_return;
+  }
+  engine::Routine OnProcessTurnEnd(const std::string&, int, int) override { co_return; }
+  engine::Routine OnEncounterWin(const std::string&, int) override { co_return; }
+
+ private:
+  std::vector<EncounterAction> script_;
+};
+
 EncounterActionButton* ButtonFor(engine::Engine& engine, EncounterAction action) {
   const char* name = "BoosterButton";
   if (action == EncounterAction::Shoot) name = "ShootButton";
@@ -167,19 +236,13 @@ int Play(const Scenario& scenario, const std::string& assets_folder, std::ostrea
   }
   engine.platform().preferences().SetInt(kPlayerHealthPref, scenario.player_hearts);
 
-  GameSceneSettings settings;
-  settings.run.wanted = "Replay";
-  settings.run.enemy_hearts = scenario.enemy_hearts;
-  settings.run.player_hearts = scenario.player_hearts;
-  settings.run.favor_the_player_pct = scenario.favor_the_player_pct;
-  EnemyBundle bundle;
-  bundle.wanted = "Replay";
-  bundle.is_random_order = false;
-  bundle.enemylist = {scenario.enemy};
-  bundle.enemy_boss = scenario.enemy;
-  settings.run.bundle = bundle;
-  settings.scripted_enemy_actions = scenario.enemy_actions;
-  RegisterGameScene(engine, settings);
+  engine.RegisterScene(kGameScene, [&scenario](engine::Engine& live) {
+    live.CreateObject("WantedController").AddComponent<ReplayStage>(scenario);
+    if (scenario.enemy_actions) {
+      live.CreateObject("OnboardingController").AddComponent<ReplayScript>(*scenario.enemy_actions);
+    }
+    BuildGameScene(live);
+  });
   engine.LoadSceneNow(kGameScene);
 
   EncounterController* controller = EncounterController::GetInstance();

@@ -54,11 +54,6 @@ Counter& AddCounter(engine::Engine& engine, engine::GameObject& parent, const st
 void BuildGameScene(engine::Engine& engine, const GameSceneSettings& settings) {
   // The buttons register their listeners when they wake, so the input manager comes first.
   AddManagerOnce<InputController>(engine, InputController::kObjectName);
-  AddManagerOnce<FixedWantedRun>(engine, "WantedController", settings.run);
-  if (settings.scripted_enemy_actions) {
-    engine.CreateObject("OnboardingController")
-        .AddComponent<ScriptedEnemyOnboarding>(*settings.scripted_enemy_actions);
-  }
 
   engine::GameObject& camera = engine.CreateObject("Main Camera");
   camera.set_tag("MainCamera");

@@ -1,8 +1,6 @@
 #pragma once
 
 #include <functional>
-#include <optional>
-#include <vector>
 
 #include "duel/stand_ins.h"
 #include "engine/engine.h"
@@ -14,17 +12,14 @@ class EncounterController;
 inline constexpr const char* kGameScene = "game_scene";
 
 struct GameSceneSettings {
-  // The run the stand-in plays when no run controller exists yet.
-  FixedWantedRun::Settings run;
-  // The enemy's actions turn by turn, through the onboarding stand-in; none: the enemy's AI.
-  std::optional<std::vector<EncounterAction>> scripted_enemy_actions;
   // Adds the duel controller to its object; empty adds the plain one.
   std::function<EncounterController&(engine::GameObject&)> make_controller;
 };
 
 // Composes the duel: the controller object with the controller, the enemy and the player
 // under it, the buttons, the indication, the reward, the game-over screen, the camera, and the
-// stand-ins of the managers that do not exist yet.
+// stand-ins of the managers that do not exist yet. The run ("WantedController") and onboarding
+// are the scene's composer's: they must exist before the duel's objects wake.
 void BuildGameScene(engine::Engine& engine, const GameSceneSettings& settings = {});
 void RegisterGameScene(engine::Engine& engine, GameSceneSettings settings = {});
 

@@ -121,11 +121,21 @@ engine::Routine EncounterController::LockPlayerActionsForIntro() {
   if (!in_onboarding && encounter_button_controller) encounter_button_controller->ShowButtons({});
 
   if (in_onboarding && onboarding_controller) {
-    co_await onboarding_controller->OnEncounterIntroAfterActionUnlock(WantedName(), Stage());
+    co_await AwaitLesson(
+        onboarding_controller->OnEncounterIntroAfterActionUnlock(WantedName(), Stage()));
   }
   OnTurnStart();
   OnFirstTurnStart();
-  waiting_for_press_ = true;
+  if (!in_process_turn && !encounter_ended_) waiting_for_press_ = true;
+}
+
+engine::Routine EncounterController::AwaitLesson(engine::Routine lesson) {
+  const engine::RoutineHandle running = StartRoutine(std::move(lesson));
+  if (!running.IsRunning()) co_return;
+  // A lesson's dialog closes at the press of its button, and that same press plays the turn.
+  waiting_for_press_ = !in_process_turn && !encounter_ended_;
+  co_await running;
+  if (!in_process_turn) waiting_for_press_ = false;
 }
 
 engine::Routine EncounterController::WaitForEnemyAction() { co_return; }
@@ -264,12 +274,13 @@ engine::Routine EncounterController::ProcessTurn(EncounterAction player_action) 
   StartRoutine(PlayReadySet());
   ShowButtonsAfterIndication();
   if (in_onboarding && onboarding_controller) {
-    co_await onboarding_controller->OnProcessTurnEnd(WantedName(), Stage(), turn_count);
+    co_await AwaitLesson(
+        onboarding_controller->OnProcessTurnEnd(WantedName(), Stage(), turn_count));
   }
   OnTurnEnd();
   co_await engine::WaitForSeconds{1.0};
   OnTurnStart();
-  if (!encounter_ended_) waiting_for_press_ = true;
+  if (!in_process_turn && !encounter_ended_) waiting_for_press_ = true;
 }
 
 std::vector<EncounterActionButtonInterface*> EncounterController::GetAllowedActions() const {

@@ -107,6 +107,8 @@ class EncounterController : public engine::Component {
 
  protected:
   engine::Routine LockPlayerActionsForIntro();
+  // Waits for an onboarding lesson; presses count while it runs.
+  engine::Routine AwaitLesson(engine::Routine lesson);
   void LockInputFor(float seconds);
   std::string WantedName() const;
   int Stage() const;

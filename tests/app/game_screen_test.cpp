@@ -4,6 +4,8 @@
 #include <string>
 
 #include "app/scenes.h"
+#include "campaign/onboarding_controller.h"
+#include "campaign/wanted_type_save_controller.h"
 #include "duel/rules/encounter_player.h"
 #include "duel/turn/encounter_controller.h"
 #include "engine/engine.h"
@@ -17,7 +19,7 @@ namespace {
 using corvane::EncounterController;
 
 // The real game started as the executable starts it, drawn off-screen at the window's default
-// size.
+// size, in an ordinary duel of a player past the tutorial.
 class GameScreenTest : public ::testing::Test {
  protected:
   GameScreenTest() {
@@ -30,6 +32,8 @@ class GameScreenTest : public ::testing::Test {
         *backend_, corvane::testing::TestPlatformSettings(dir_.str()));
     corvane::RegisterScenes(*engine_);
     engine_->LoadSceneNow(corvane::kIntroScene);
+    corvane::OnboardingController::GetObject(*engine_)->SetOnboardingDone();
+    corvane::WantedTypeSaveController::SetType(corvane::WantedType::BanjoOne);
     engine_->LoadSceneNow("game_scene");
   }
   ~GameScreenTest() override {

@@ -320,8 +320,8 @@ TEST_F(ButtonDuelTest, AWholeDuelPlaysThroughTheButtons) {
   EXPECT_EQ(player().GetBoosterUses(), 1);
   SettleAndClick("ShootButton");
   SettleAndClick("ShootButton");
-  engine().RunUntil([this] { return run().outcome() != FixedWantedRun::Outcome::None; }, 400);
-  EXPECT_EQ(run().outcome(), FixedWantedRun::Outcome::Won);
+  engine().RunUntil([this] { return run().outcome() != FakeRun::Outcome::None; }, 400);
+  EXPECT_EQ(run().outcome(), FakeRun::Outcome::Won);
   EXPECT_EQ(enemy().GetHearts(), 0);
   EXPECT_EQ(player().GetBullets(), 2);
 }

@@ -158,7 +158,7 @@ TEST_F(EnemyAiTest, TheFirstTurnNeverShieldsEvenWithFavour) {
   settings.run.bundle = TestBundle({TestEnemy("chicken", EnemyType::Worm, EnemyBehaviorName::Chicken)},
                                    TestEnemy("boss"));
   for (int duel = 0; duel < 12; ++duel) {
-    RegisterGameScene(engine(), settings);
+    RegisterDuelScene(engine(), settings);
     engine().LoadSceneNow(kGameScene);
     WaitForPress();
     EXPECT_NE(enemy().next_action, A::Shield);
@@ -171,7 +171,7 @@ TEST_F(EnemyAiTest, RandomOrderMeetsEveryEnemyBeforeRepeating) {
                                    TestEnemy("boss"), true);
   std::vector<int> met;
   for (int duel = 0; duel < 5; ++duel) {
-    RegisterGameScene(engine(), settings);
+    RegisterDuelScene(engine(), settings);
     engine().LoadSceneNow(kGameScene);
     RunFrames(1);
     met.push_back(enemy().enemy_ix());

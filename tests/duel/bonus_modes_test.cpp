@@ -222,20 +222,20 @@ TEST_F(BonusInDuelTest, ABossWinReachesTheTapRaceOnlyWhenTheRunSaysSo) {
     ASSERT_NE(bonus, nullptr);
     if (!boss) {
       ASSERT_TRUE(engine().RunUntil(
-          [this] { return run().outcome() == FixedWantedRun::Outcome::Won; }, 200));
+          [this] { return run().outcome() == FakeRun::Outcome::Won; }, 200));
       EXPECT_FALSE(bonus->game_object().active_self());
       continue;
     }
     // The boss is beaten, and the duel waits on the race for as long as nobody taps.
     ASSERT_TRUE(engine().RunUntil([bonus] { return bonus->IsActive(); }, 100));
     RunFrames(100);
-    EXPECT_EQ(run().outcome(), FixedWantedRun::Outcome::None);
+    EXPECT_EQ(run().outcome(), FakeRun::Outcome::None);
     ASSERT_NE(bonus->button.get(), nullptr);
     EXPECT_TRUE(bonus->button->game_object().active_in_hierarchy());
     bonus->button->OnClickWrapper();
     bonus->button->OnClickWrapper();
     ASSERT_TRUE(engine().RunUntil(
-        [this] { return run().outcome() == FixedWantedRun::Outcome::Won; }, 200));
+        [this] { return run().outcome() == FakeRun::Outcome::Won; }, 200));
     EXPECT_EQ(bonus->GetValue(), 2);
     EXPECT_EQ(BulletMode::GetBestScoreSerializer().LoadOrDefault(), 2);
   }

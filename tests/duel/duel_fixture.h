@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "duel/rules/run_records.h"
 #include "duel/screen/encounter_action_button.h"
 #include "duel/stand_ins.h"
+#include "tests/duel/run_doubles.h"
 #include "duel/turn/encounter_controller.h"
 #include "duel/turn/game_over_controller.h"
 #include "engine/presentation/camera.h"
@@ -41,6 +43,28 @@ inline EnemyBundle TestBundle(std::vector<EnemyConfig> enemies, EnemyConfig boss
   return bundle;
 }
 
+// The duel scene's settings, with the run and the scripted enemy that stand for the campaign.
+struct DuelSceneSettings : GameSceneSettings {
+  FakeRun::Settings run;
+  // The enemy's actions turn by turn, through scripted onboarding; none: the enemy's AI.
+  std::optional<std::vector<EncounterAction>> scripted_enemy_actions;
+};
+
+// Registers "game_scene" with the run and the scripted onboarding made before the duel wakes; the
+// run is made once and kept, as the campaign's is.
+inline void RegisterDuelScene(engine::Engine& engine, const DuelSceneSettings& settings) {
+  engine.RegisterScene(kGameScene, [settings](engine::Engine& live) {
+    if (live.Find("WantedController") == nullptr) {
+      live.CreateObject("WantedController").AddComponent<FakeRun>(settings.run);
+    }
+    if (settings.scripted_enemy_actions) {
+      live.CreateObject("OnboardingController")
+          .AddComponent<ScriptedOnboarding>(*settings.scripted_enemy_actions);
+    }
+    BuildGameScene(live, settings);
+  });
+}
+
 // A headless duel in the real "game_scene", driven frame by frame. Frames are long (0.1 s) so
 // that a duel takes a few hundred frames.
 class DuelTest : public HeadlessTest {
@@ -62,7 +86,7 @@ class DuelTest : public HeadlessTest {
 
   // Builds the scene and plays the intro up to the first press.
   void StartDuel() {
-    RegisterGameScene(engine(), settings);
+    RegisterDuelScene(engine(), settings);
     engine().LoadSceneNow(kGameScene);
     WaitForPress();
   }
@@ -80,8 +104,8 @@ class DuelTest : public HeadlessTest {
   EncounterController& controller() { return *EncounterController::GetInstance(); }
   EncounterPlayer& player() { return *controller().player; }
   EncounterEnemy& enemy() { return *controller().enemy; }
-  FixedWantedRun& run() {
-    return *engine().Find("WantedController")->GetComponent<FixedWantedRun>();
+  FakeRun& run() {
+    return *engine().Find("WantedController")->GetComponent<FakeRun>();
   }
   template <class T>
   void AddPersistent(std::string_view name) {
@@ -150,7 +174,7 @@ class DuelTest : public HeadlessTest {
 
   float Stat(StatType type) { return StatTracker::GetInstance()->GetValue(type); }
 
-  GameSceneSettings settings;
+  DuelSceneSettings settings;
 };
 
 }  // namespace corvane::testing

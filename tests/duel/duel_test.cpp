@@ -21,7 +21,7 @@ TEST_F(DuelTest, AWonDuelEndsTheEncounterOnceAndSavesTheBooster) {
   StartDuel();
   PlayTurns({A::Load, A::Shoot, A::Load, A::BoosterQuickDraw});
 
-  ASSERT_TRUE(engine().RunUntil([this] { return run().outcome() == FixedWantedRun::Outcome::Won; },
+  ASSERT_TRUE(engine().RunUntil([this] { return run().outcome() == FakeRun::Outcome::Won; },
                                 200));
   EXPECT_EQ(enemy().GetHearts(), 0);
   EXPECT_EQ(player().GetHearts(), 3);
@@ -58,7 +58,7 @@ TEST_F(DuelTest, ALostDuelShowsTheGameOverScreenAndHomeEndsTheRunOnce) {
   EXPECT_TRUE(engine().Find("ReviveButton") != nullptr);
   game_over().home_btn->OnClickWrapper();
   game_over().home_btn->OnClickWrapper();
-  EXPECT_EQ(run().outcome(), FixedWantedRun::Outcome::Lost);
+  EXPECT_EQ(run().outcome(), FakeRun::Outcome::Lost);
   EXPECT_EQ(run().encounter_ends(), 1);
   const auto* done = analytics().Last("EncounterDone");
   ASSERT_NE(done, nullptr);
@@ -159,7 +159,7 @@ TEST_F(DuelTest, ARevivedRunMeetsTheSavedEnemyWithThreeHeartsAndOffersNoSecondRe
   game_over().revive_btn->OnClickWrapper();
   EXPECT_EQ(ads().requests, requests);
   game_over().home_btn->OnClickWrapper();
-  EXPECT_EQ(run().outcome(), FixedWantedRun::Outcome::Lost);
+  EXPECT_EQ(run().outcome(), FakeRun::Outcome::Lost);
 }
 
 class ReviveRequestTest : public DuelTest {
@@ -184,7 +184,7 @@ TEST_F(ReviveRequestTest, FurtherTapsWaitForTheFirstRequestAndALateRewardIsIgnor
   game_over().home_btn->OnClickWrapper();
   ads().GrantHeld();
   RunFrames(3);
-  EXPECT_EQ(run().outcome(), FixedWantedRun::Outcome::Lost);
+  EXPECT_EQ(run().outcome(), FakeRun::Outcome::Lost);
   EXPECT_EQ(run().revives(), 0);
   EXPECT_FALSE(engine().platform().preferences().HasKey(kHasRevivedPref));
 }
@@ -225,7 +225,7 @@ TEST_F(DuelTest, PressesCountOnlyWhileTheDuelWaitsForOne) {
   SaveBooster(BoosterType::FullClip, 1);
   settings.run.enemy_hearts = 1;
   settings.scripted_enemy_actions = std::vector<A>{A::Load, A::Load, A::Load};
-  RegisterGameScene(engine(), settings);
+  RegisterDuelScene(engine(), settings);
   engine().LoadSceneNow(kGameScene);
   RunFrames(2);
   EXPECT_FALSE(Press("LoadButton")) << "intro";
@@ -257,14 +257,14 @@ TEST_F(DuelTest, TheWayOutIsIgnoredDuringATurn) {
   EXPECT_FALSE(controller().Leave());
   WaitForPress();
   EXPECT_TRUE(controller().Leave());
-  EXPECT_EQ(run().outcome(), FixedWantedRun::Outcome::Left);
+  EXPECT_EQ(run().outcome(), FakeRun::Outcome::Left);
   EXPECT_FALSE(controller().Leave());
   EXPECT_FALSE(Press("LoadButton"));
 }
 
 TEST_F(DuelTest, AMerchantStopHasNoTemplateAndPlaysNoTurn) {
   settings.run.merchant = true;
-  RegisterGameScene(engine(), settings);
+  RegisterDuelScene(engine(), settings);
   engine().LoadSceneNow(kGameScene);
   RunFrames(30);
   EXPECT_EQ(enemy().GetEnemyType(), EnemyType::Merchant);
@@ -364,7 +364,7 @@ TEST_P(HookOrderTest, HooksRunInTheirOrder) {
   StartDuel();
   PlayTurn(A::Load);
   PlayTurn(c.player_second);
-  engine().RunUntil([this] { return run().outcome() != FixedWantedRun::Outcome::None; }, 100);
+  engine().RunUntil([this] { return run().outcome() != FakeRun::Outcome::None; }, 100);
 
   std::vector<std::string> expected{"InitClassType",      "Start",          "OnTurnStart",
                                     "OnFirstTurnStart",   "SendPlayerAction",

@@ -14,6 +14,7 @@
 #include "duel/indication/indication_content.h"
 #include "duel/rules/encounter_entity.h"
 #include "duel/stand_ins.h"
+#include "tests/duel/run_doubles.h"
 #include "engine/presentation/camera.h"
 #include "engine/presentation/camera_shake.h"
 #include "engine/presentation/sprite_renderer.h"
@@ -479,9 +480,9 @@ TEST_F(IndicationTest, TheEnemySpeaksAfterEveryTurnAtTheDefaultChance) {
 }
 
 TEST_F(IndicationTest, ABossBattleRaisesTheChanceToSpeakEveryTurn) {
-  FixedWantedRun::Settings run;
+  FakeRun::Settings run;
   run.boss_battle = true;
-  engine().CreateObject("WantedController").AddComponent<FixedWantedRun>(run);
+  engine().CreateObject("WantedController").AddComponent<FakeRun>(run);
   indicator->wanted_controller =
       FindCollaborator<WantedControllerInterface>(engine(), "WantedController");
   indicator->chance_to_speak = 40;

@@ -18,10 +18,10 @@ using B = EnemyBehaviorName;
 using T = EnemyType;
 
 // Onboarding whose first chapter is still running.
-class UnfinishedOnboarding : public ScriptedEnemyOnboarding {
+class UnfinishedOnboarding : public ScriptedOnboarding {
  public:
   explicit UnfinishedOnboarding(bool trait_allowed)
-      : ScriptedEnemyOnboarding({}), trait_allowed_(trait_allowed) {}
+      : ScriptedOnboarding({}), trait_allowed_(trait_allowed) {}
   bool IsOnboardingChapterDone() const override { return false; }
   bool ShouldShowTrait() const override { return trait_allowed_; }
 
@@ -158,18 +158,18 @@ TEST_F(InfoPanelTest, OpeningAndClosingMoveTheListenersBetweenTheButtons) {
   EXPECT_FALSE(panel.panel->active_self());
   Click(panel.trait_btn);
   EXPECT_TRUE(panel.is_open());
-  EXPECT_EQ(run().outcome(), FixedWantedRun::Outcome::None);
+  EXPECT_EQ(run().outcome(), FakeRun::Outcome::None);
 }
 
 TEST_F(InfoPanelTest, OnePressOnLeaveGivesUpTheDuelOnce) {
   StartAgainst(T::Worm, B::Balanced);
   InfoController& panel = info();
   Click(panel.leave_btn);  // closed: not listening
-  EXPECT_EQ(run().outcome(), FixedWantedRun::Outcome::None);
+  EXPECT_EQ(run().outcome(), FakeRun::Outcome::None);
   Click(panel.trait_btn);
   Click(panel.leave_btn);
   // Giving up ends the run as lost, once.
-  EXPECT_EQ(run().outcome(), FixedWantedRun::Outcome::Lost);
+  EXPECT_EQ(run().outcome(), FakeRun::Outcome::Lost);
   EXPECT_EQ(run().encounter_ends(), 1);
   EXPECT_TRUE(controller().IsEncounterEnded());
   Click(panel.leave_btn);
@@ -187,7 +187,7 @@ TEST_F(InfoPanelTest, LeaveIsRefusedDuringATurn) {
   ASSERT_TRUE(PressActionButton(ButtonFor(A::Load)));
   ASSERT_TRUE(controller().IsinTurnProcess());
   Click(panel.leave_btn);
-  EXPECT_EQ(run().outcome(), FixedWantedRun::Outcome::None);
+  EXPECT_EQ(run().outcome(), FakeRun::Outcome::None);
   WaitForPress();
   EXPECT_FALSE(controller().IsEncounterEnded());
 }
@@ -211,7 +211,7 @@ TEST_F(InfoPanelTest, TheFirstTutorialChapterHidesThePanelUnlessTheTraitMayShow)
     Click(panel.trait_btn);
     EXPECT_EQ(panel.is_open(), trait_allowed);
     Click(panel.leave_btn);
-    EXPECT_EQ(run().outcome(), FixedWantedRun::Outcome::None);
+    EXPECT_EQ(run().outcome(), FakeRun::Outcome::None);
   }
 }
 
@@ -224,7 +224,7 @@ TEST_F(InfoPanelTest, OnlineThePanelShowsTheOpponentsNameAndTheOnlineLeavePictur
     object.AddComponent<EncounterController>();
     return first;
   };
-  RegisterGameScene(engine(), settings);
+  RegisterDuelScene(engine(), settings);
   engine().LoadSceneNow(kGameScene);
   RunFrames(2);
   ASSERT_TRUE(EncounterController::IsMultiplayer());

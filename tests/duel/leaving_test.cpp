@@ -17,7 +17,7 @@ using A = EncounterAction;
 class LeavingTest : public DuelTest {
  protected:
   LeavingTest() {
-    engine().RegisterScene(FixedWantedRun::kMapScene,
+    engine().RegisterScene(FakeRun::kMapScene,
                            [](engine::Engine& live) { live.CreateObject("MapScreen"); });
   }
   bool InputLocked() { return InputController::Find(engine())->input_lock; }
@@ -33,22 +33,22 @@ TEST_F(LeavingTest, ThePauseButtonEndsTheRunToTheMapAndIsRefusedDuringATurn) {
   Click("PauseButton");
   script().Key(engine().time().frame_count() + 1, engine::key::Escape);
   RunFrames(1);
-  EXPECT_EQ(run().outcome(), FixedWantedRun::Outcome::None);
+  EXPECT_EQ(run().outcome(), FakeRun::Outcome::None);
   ASSERT_TRUE(WaitForPress());
   EXPECT_EQ(controller().turn_count, 1);
   RunFrames(3);
 
   Click("PauseButton");
   const double left_at = engine().time().time();
-  EXPECT_EQ(run().outcome(), FixedWantedRun::Outcome::Left);
+  EXPECT_EQ(run().outcome(), FakeRun::Outcome::Left);
   EXPECT_EQ(run().encounter_ends(), 0) << "no end-of-encounter bookkeeping";
   EXPECT_TRUE(InputLocked());
   EXPECT_FALSE(Press("LoadButton"));
 
   // The encounter-end delay, then the run's clean-up and the map.
   engine().RunUntil([this] { return engine().active_scene() != kGameScene; }, 100);
-  EXPECT_EQ(engine().active_scene(), FixedWantedRun::kMapScene);
-  EXPECT_NEAR(engine().time().time() - left_at, FixedWantedRun::kEncounterEndDelaySeconds, 0.25);
+  EXPECT_EQ(engine().active_scene(), FakeRun::kMapScene);
+  EXPECT_NEAR(engine().time().time() - left_at, FakeRun::kEncounterEndDelaySeconds, 0.25);
   EXPECT_NE(engine().Find("MapScreen"), nullptr);
   EXPECT_EQ(engine().Find("WantedController"), nullptr);
   EXPECT_FALSE(preferences.HasKey(kHasRevivedPref));
@@ -64,11 +64,11 @@ TEST_F(DuelTest, TheBackKeyLeavesAsTheButtonDoesAndWithoutAMapANewRunBegins) {
   RunFrames(3);
   script().Key(engine().time().frame_count() + 1, engine::key::Escape);
   RunFrames(1);
-  EXPECT_EQ(run().outcome(), FixedWantedRun::Outcome::Left);
+  EXPECT_EQ(run().outcome(), FakeRun::Outcome::Left);
   ASSERT_TRUE(engine().RunUntil([&loads] { return !loads.empty(); }, 100));
   ASSERT_TRUE(WaitForPress());
   EXPECT_EQ(loads, std::vector<std::string>{kGameScene});
-  EXPECT_EQ(run().outcome(), FixedWantedRun::Outcome::None);
+  EXPECT_EQ(run().outcome(), FakeRun::Outcome::None);
 }
 
 struct GameoverClickCase {
@@ -98,10 +98,10 @@ TEST_P(GameoverButtonsTest, OnlyBackToBarActsAndEachButtonAnswersOnce) {
   button.OnClickWrapper();
   EXPECT_EQ(run().encounter_ends(), c.ends_run ? 1 : 0);
   if (c.ends_run) {
-    EXPECT_EQ(run().outcome(), FixedWantedRun::Outcome::Lost);
+    EXPECT_EQ(run().outcome(), FakeRun::Outcome::Lost);
     EXPECT_EQ(run().death_with_delay(), true);
   } else {
-    EXPECT_EQ(run().outcome(), FixedWantedRun::Outcome::None);
+    EXPECT_EQ(run().outcome(), FakeRun::Outcome::None);
   }
   EXPECT_TRUE(button.button_enabled) << "its switch is its own, not the base button's";
   EXPECT_FALSE(controller().IsinTurnProcess()) << "it is no action button of the duel";

@@ -13,6 +13,7 @@
 #include "duel/enemy/sabar_speach_bubble.h"
 #include "duel/enemy/text_list.h"
 #include "duel/stand_ins.h"
+#include "tests/duel/run_doubles.h"
 #include "engine/content.h"
 #include "engine/log.h"
 #include "foundation/encounter/enemy_config.h"
@@ -42,9 +43,9 @@ class VoiceTest : public HeadlessTest {
   }
 
   void StartRun(const std::string& chapter) {
-    FixedWantedRun::Settings run;
+    FakeRun::Settings run;
     run.chapter = chapter;
-    engine().CreateObject("WantedController").AddComponent<FixedWantedRun>(run);
+    engine().CreateObject("WantedController").AddComponent<FakeRun>(run);
   }
 
   ActionSpeachBubble& MakeBubble() {

@@ -1,0 +1,147 @@
+#include "campaign/campaign_scenes.h"
+
+#include "campaign/changing_background_controller.h"
+#include "campaign/chapter_controller.h"
+#include "campaign/chapter_data_provider.h"
+#include "campaign/onboarding_controller.h"
+#include "campaign/placeholder_map.h"
+#include "campaign/wanted_controller.h"
+#include "campaign/wanted_data_provider.h"
+#include "campaign/wanted_transition_controller.h"
+#include "engine/content.h"
+#include "engine/presentation/animator.h"
+#include "engine/presentation/box_collider_2d.h"
+#include "engine/presentation/clip_player.h"
+#include "engine/presentation/sprite_renderer.h"
+#include "engine/presentation/ui_text.h"
+
+namespace corvane {
+namespace {
+
+constexpr const char* kDecorationLayer = "Default";
+
+engine::SpriteRenderer& Layer(engine::Engine& engine, engine::GameObject& parent, const char* name,
+                              engine::Vec3 position, engine::Vec2 size, int order) {
+  engine::GameObject& object = engine.CreateObject(name, &parent);
+  object.transform().position = position;
+  auto& look = object.AddComponent<engine::SpriteRenderer>();
+  look.size = size;
+  look.sorting_layer = kDecorationLayer;
+  look.sorting_order = order;
+  return look;
+}
+
+std::shared_ptr<const engine::AnimatorController> DayAndNight() {
+  auto controller = std::make_shared<engine::AnimatorController>();
+  controller->states.push_back({ChangingBackgroundController::kIdleState, 60.0, true, {}});
+  controller->default_state = ChangingBackgroundController::kIdleState;
+  return controller;
+}
+
+void BuildBackground(engine::Engine& engine, const DuelDecorationContent& decoration) {
+  engine::GameObject& root = engine.CreateObject("ChangingBackgroundController");
+  auto& background = root.AddComponent<ChangingBackgroundController>();
+  background.background_list = decoration.backgrounds;
+  background.special_background = decoration.special_background;
+  // Behind the duel's own backdrop's sky, in front of nothing.
+  background.gradiant_color_render = &Layer(engine, root, "Sky", {0, 4, 0}, {10.5f, 14}, -99);
+  background.gradiant_color_render->sprite = "sky_gradient";
+  background.sun_render = &Layer(engine, root, "Sun", {2.5f, 7, 0}, {2, 2}, -98);
+  background.moon_render = &Layer(engine, root, "Moon", {-2.5f, 7, 0}, {1.6f, 1.6f}, -98);
+  background.mountain_render = &Layer(engine, root, "Mountains", {0, 2.5f, 0}, {10.5f, 4}, -97);
+  background.desert_render = &Layer(engine, root, "Desert", {0, -1, 0}, {10.5f, 5}, -96);
+  background.cactus_render = &Layer(engine, root, "Cactus", {3.5f, 0.5f, 0}, {1.2f, 2.4f}, -95);
+  engine::GameObject& holder = engine.CreateObject("SpecialBackground", &root);
+  Layer(engine, holder, "SunTemple", {0, 3, 0}, {10.5f, 6}, -94).sprite = "sun_temple";
+  background.background_holder = &holder;
+  auto& animator = root.AddComponent<engine::Animator>();
+  animator.controller = DayAndNight();
+  background.day_night_anim = &animator;
+}
+
+void BuildBossIntro(engine::Engine& engine, const DuelDecorationContent& decoration) {
+  engine::GameObject& root = engine.CreateObject("WantedTransitionController");
+  auto& clips = root.AddComponent<engine::ClipPlayer>();
+  clips.play_automatically = false;
+  auto& intro = root.AddComponent<WantedTransitionController>();
+  intro.intro_clip = decoration.boss_intro;
+  intro.anim = &clips;
+  engine::GameObject& picture = engine.CreateObject("BossIntroPicture", &root);
+  picture.transform().position = {0, 2, 0};
+  auto& look = picture.AddComponent<engine::SpriteRenderer>();
+  look.size = {7, 7};
+  look.sorting_layer = "Highlight";
+  intro.boss_render = &look;
+}
+
+void BuildMerchantLeave(engine::Engine& engine) {
+  engine::GameObject& object = engine.CreateObject("MerchantLeaveButton");
+  object.transform().position = {0, -7, 0};
+  object.AddComponent<engine::BoxCollider2D>().size = {5, 1.6f};
+  auto& look = object.AddComponent<engine::SpriteRenderer>();
+  look.sprite = "merchant_leave";
+  look.size = {5, 1.6f};
+  auto& text = engine.CreateObject("MerchantLeaveLabel", &object).AddComponent<engine::UIText>();
+  text.text = "Leave";
+  text.alignment = engine::TextAlignment::Center;
+  text.size = {5, 1.6f};
+  object.AddComponent<MerchantStopLeaveButton>();
+}
+
+}  // namespace
+
+CampaignAssets LoadCampaignAssets(const std::string& assets_folder) {
+  CampaignAssets assets;
+  assets.campaign = LoadCampaignContent(assets_folder);
+  assets.decoration = LoadDuelDecorationContent(assets_folder);
+  assets.tutorial = LoadTutorialContent(assets_folder);
+  const std::string enemies_path = assets_folder + "/" + EnemyContent::kFileName;
+  const EnemyContent enemies = LoadEnemyContent(enemies_path);
+  const EnemyBundle* online = enemies.FindBundle(std::string(WantedTypeName(WantedType::Multiplayer)));
+  if (online == nullptr) {
+    throw engine::ContentError(enemies_path, "/bundles", "has no bundle for Multiplayer");
+  }
+  assets.multiplayer_bundle = *online;
+  return assets;
+}
+
+void AddCampaignManagers(engine::Engine& engine, const CampaignAssets& assets) {
+  auto& chapters =
+      engine.CreateObject(ChapterDataProvider::kObjectName).AddComponent<ChapterDataProvider>();
+  chapters.chapter_configs = assets.campaign.chapters;
+  chapters.chapter_cards = assets.campaign.cards;
+  engine.CreateObject(ChapterController::kObjectName).AddComponent<ChapterController>();
+  engine.CreateObject(WantedDataProvider::kObjectName).AddComponent<WantedDataProvider>();
+  auto& onboarding =
+      engine.CreateObject(OnboardingController::kObjectName).AddComponent<OnboardingController>();
+  onboarding.tutorial = assets.tutorial;
+  onboarding.tutorial_text_box = TutorialDialogTemplate(assets.tutorial);
+}
+
+void BuildRunScene(engine::Engine& engine, const CampaignAssets& assets,
+                   const CampaignSceneSettings& settings) {
+  engine.CreateObject(WantedController::kObjectName)
+      .AddComponent<WantedController>()
+      .multiplayer_enemy_bundle = assets.multiplayer_bundle;
+  BuildGameScene(engine, settings.duel);
+  BuildBackground(engine, assets.decoration);
+  BuildBossIntro(engine, assets.decoration);
+}
+
+void RegisterCampaignScenes(engine::Engine& engine, std::shared_ptr<const CampaignAssets> assets,
+                            CampaignSceneSettings settings) {
+  engine.RegisterScene(kGameSceneName, [assets, settings](engine::Engine& live) {
+    BuildRunScene(live, *assets, settings);
+  });
+  engine.RegisterScene(kMerchantSceneName, [assets, settings](engine::Engine& live) {
+    BuildRunScene(live, *assets, settings);
+    if (settings.merchant_stop) {
+      settings.merchant_stop(live);
+    } else {
+      BuildMerchantLeave(live);
+    }
+  });
+  engine.RegisterScene(kMapSceneName, BuildPlaceholderMap);
+}
+
+}  // namespace corvane

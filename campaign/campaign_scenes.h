@@ -1,0 +1,46 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "campaign/campaign_content.h"
+#include "campaign/duel_decoration_content.h"
+#include "campaign/tutorial_content.h"
+#include "duel/game_scene.h"
+#include "engine/engine.h"
+
+namespace corvane {
+
+// Every content file the campaign reads, read and checked once per start.
+struct CampaignAssets {
+  CampaignContent campaign;
+  DuelDecorationContent decoration;
+  TutorialContent tutorial;
+  EnemyBundle multiplayer_bundle;
+};
+
+// Throws engine::ContentError naming the file and the field.
+CampaignAssets LoadCampaignAssets(const std::string& assets_folder);
+
+struct CampaignSceneSettings {
+  GameSceneSettings duel;
+  // Adds what a merchant stop sells to "game_shop_scene"; none: the stop only lets the player
+  // leave.
+  std::function<void(engine::Engine&)> merchant_stop;
+};
+
+// The campaign's managers of the first scene, in their creation order: the chapter data, a
+// chapter controller, the wanted data (which reads the active chapter) and onboarding.
+void AddCampaignManagers(engine::Engine& engine, const CampaignAssets& assets);
+
+// A stage of a run: the run controller first (the duel reads it when it wakes), then the duel,
+// then the scene's decoration. It serves "game_scene" and "game_shop_scene".
+void BuildRunScene(engine::Engine& engine, const CampaignAssets& assets,
+                   const CampaignSceneSettings& settings);
+
+// Registers "game_scene", "game_shop_scene" and the stand-in "map".
+void RegisterCampaignScenes(engine::Engine& engine, std::shared_ptr<const CampaignAssets> assets,
+                            CampaignSceneSettings settings = {});
+
+}  // namespace corvane
