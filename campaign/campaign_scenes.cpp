@@ -14,6 +14,7 @@
 #include "engine/presentation/clip_player.h"
 #include "engine/presentation/sprite_renderer.h"
 #include "engine/presentation/ui_text.h"
+#include "foundation/ui/slice_transition_controller.h"
 
 namespace corvane {
 namespace {
@@ -74,6 +75,20 @@ void BuildBossIntro(engine::Engine& engine, const DuelDecorationContent& decorat
   intro.boss_render = &look;
 }
 
+// The wipe between the run's scenes, with its stage overlay hidden.
+void BuildSliceTransition(engine::Engine& engine) {
+  engine::GameObject& object = engine.CreateObject(SliceTransitionController::kObjectName);
+  auto& clips = object.AddComponent<engine::ClipPlayer>();
+  clips.play_automatically = false;
+  for (const char* clip : {SliceTransitionController::kRevealClip,
+                           SliceTransitionController::kCoverClip,
+                           SliceTransitionController::kGameCoverClip}) {
+    clips.AddClip(clip, 0.5);
+  }
+  auto& transition = object.AddComponent<SliceTransitionController>();
+  transition.holder = &engine.CreateObject("SliceHolder", &object);
+}
+
 void BuildMerchantLeave(engine::Engine& engine) {
   engine::GameObject& object = engine.CreateObject("MerchantLeaveButton");
   object.transform().position = {0, -7, 0};
@@ -124,6 +139,7 @@ void BuildRunScene(engine::Engine& engine, const CampaignAssets& assets,
       .AddComponent<WantedController>()
       .multiplayer_enemy_bundle = assets.multiplayer_bundle;
   BuildGameScene(engine, settings.duel);
+  BuildSliceTransition(engine);
   BuildBackground(engine, assets.decoration);
   BuildBossIntro(engine, assets.decoration);
 }

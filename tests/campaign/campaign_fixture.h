@@ -1,0 +1,131 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "campaign/campaign_scenes.h"
+#include "campaign/chapter_controller.h"
+#include "campaign/chapter_data_provider.h"
+#include "campaign/onboarding_controller.h"
+#include "campaign/play_button.h"
+#include "campaign/wanted_controller.h"
+#include "campaign/wanted_data_provider.h"
+#include "duel/rules/encounter_player.h"
+#include "duel/stand_ins.h"
+#include "duel/turn/encounter_controller.h"
+#include "foundation/input/input_controller.h"
+#include "foundation/interfaces/run_loot_sacks.h"
+#include "foundation/store/kiln_application_data_provider.h"
+#include "foundation/trackers/stat_tracker.h"
+#include "tests/support/test_support.h"
+
+namespace corvane::testing {
+
+// The run's sacks, as the economy would keep them.
+class FakeSacks : public engine::Component, public RunLootSacks {
+ public:
+  bool stored = false;
+  int removals = 0;
+  bool HasStoredSacks() const override { return stored; }
+  void RemoveStoredSacks() override {
+    stored = false;
+    ++removals;
+  }
+};
+
+// The campaign on a headless engine: a first scene with the process-wide managers, the run's
+// scenes, the stand-in map and an empty loot scene, on the shipped content unless a test changes
+// it before Start.
+class CampaignTest : public HeadlessTest {
+ protected:
+  static constexpr double kFrame = 0.05;
+
+  struct SceneLoad {
+    std::string scene;
+    double at;
+  };
+
+  CampaignTest() {
+    backend().set_frame_delta(kFrame);
+    assets = LoadCampaignAssets(CORVANE_TEST_ASSETS_DIR);
+  }
+
+  // Builds the first scene and registers the others. With `onboarding_done` the player is past
+  // the tutorial.
+  void Start(bool onboarding_done = true) {
+    const auto shared = std::make_shared<const CampaignAssets>(assets);
+    engine().RegisterScene("intro", [shared, onboarding_done](engine::Engine& live) {
+      live.CreateObject("KilnApplicationDataProvider").AddComponent<KilnApplicationDataProvider>();
+      live.CreateObject(InputController::kObjectName).AddComponent<InputController>();
+      live.CreateObject("StatTracker").AddComponent<StatTracker>();
+      live.CreateObject("ParvexAnalytics").AddComponent<RecordingAnalytics>();
+      live.DontDestroyOnLoad(*live.Find("ParvexAnalytics"));
+      live.CreateObject(RunLootSacks::kObjectName).AddComponent<FakeSacks>();
+      live.DontDestroyOnLoad(*live.Find(RunLootSacks::kObjectName));
+      AddCampaignManagers(live, *shared);
+      if (onboarding_done) {
+        live.Find(OnboardingController::kObjectName)->GetComponent<OnboardingController>()->current_stage =
+            OnboardingStage::Done;
+      }
+    });
+    RegisterCampaignScenes(engine(), shared);
+    engine().RegisterScene(kLootHorseSceneName, [](engine::Engine&) {});
+    loads.clear();
+    engine().scene_loaded_event.Add(
+        [this](const std::string& scene) { loads.push_back({scene, engine().time().time()}); });
+    engine().LoadSceneNow("intro");
+  }
+
+  // Starts a run of the wanted in its chapter, as the map would, and plays up to the duel's
+  // first wait for a press.
+  void StartRun(WantedType wanted) {
+    const ChapterType chapter = chapters().FindChapterOfWanted(wanted);
+    if (ChapterController* controller = ChapterController::Find(engine())) {
+      controller->SetActiveChapter(chapter);
+    }
+    PlayButton::StartWanted(engine(), ChapterType::None, wanted);
+    RunFrames(1);
+  }
+
+  bool WaitForPress() {
+    return engine().RunUntil(
+        [] {
+          const EncounterController* live = EncounterController::GetInstance();
+          return live != nullptr && (live->IsWaitingForPress() || live->IsEncounterEnded());
+        },
+        4000);
+  }
+
+  // Runs until the next scene has loaded; the time it took.
+  double SecondsToNextLoad() {
+    const std::size_t before = loads.size();
+    const double start = engine().time().time();
+    engine().RunUntil([&] { return loads.size() > before; }, 2000);
+    return loads.size() > before ? loads.back().at - start : -1;
+  }
+  std::string LastScene() const { return loads.empty() ? std::string() : loads.back().scene; }
+
+  ChapterDataProvider& chapters() { return *ChapterDataProvider::Find(engine()); }
+  WantedDataProvider& wanteds() { return *WantedDataProvider::Find(engine()); }
+  OnboardingController& onboarding() { return *OnboardingController::GetObject(engine()); }
+  WantedController* run() { return WantedController::Find(engine()); }
+  RecordingAnalytics& analytics() {
+    return *engine().Find("ParvexAnalytics")->GetComponent<RecordingAnalytics>();
+  }
+  FakeSacks& sacks() { return *engine().Find(RunLootSacks::kObjectName)->GetComponent<FakeSacks>(); }
+  EncounterPlayer& player() { return *EncounterController::GetInstance()->player; }
+  int Events(const std::string& type) {
+    int count = 0;
+    for (const auto& event : analytics().events) count += event.event_type == type ? 1 : 0;
+    return count;
+  }
+  float Stat(StatType type) { return StatTracker::GetInstance()->GetValue(type); }
+  // Lets the background writer land everything, as a scene load does.
+  void Flush() { engine().platform().background_writes().Flush(); }
+
+  CampaignAssets assets;
+  std::vector<SceneLoad> loads;
+};
+
+}  // namespace corvane::testing

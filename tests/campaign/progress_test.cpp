@@ -1,0 +1,186 @@
+// The player's lasting progress on the campaign: flags, markers, the completion rules and the
+// gates.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "campaign/generic_unlocks.h"
+#include "campaign/map_popup_flags.h"
+#include "campaign/wanted_progression.h"
+#include "engine/files.h"
+#include "foundation/interfaces/remote_config_source.h"
+#include "foundation/store/store_keys.h"
+#include "foundation/trackers/player_generic_data.h"
+#include "tests/campaign/campaign_fixture.h"
+
+namespace corvane::testing {
+namespace {
+
+nlohmann::json Stored(const std::string& key) {
+  return DataSerializer<nlohmann::json>(key).Load();
+}
+
+template <class E>
+std::optional<E> Marker(const char* key) {
+  const DataSerializer<E> store(key);
+  if (!store.Exists()) return std::nullopt;
+  return store.Load();
+}
+
+TEST_F(CampaignTest, AFirstStartWithNoFilesOpensBanjoAndItsFirstPoster) {
+  Start();
+  Flush();
+  EXPECT_EQ(Stored(kChapterLocksKey), (nlohmann::json{{"banjo", true}}));
+  EXPECT_EQ(Marker<ChapterType>("last_played_chapter"), ChapterType::Banjo);
+  EXPECT_EQ(wanteds().GetChapterType(), ChapterType::Banjo);
+  const auto list = wanteds().GetWantedConfigurations();
+  ASSERT_FALSE(list.empty());
+  EXPECT_TRUE(wanteds().IsWantedUnlocked(list[0].type));
+  for (std::size_t i = 1; i < list.size(); ++i) {
+    EXPECT_FALSE(wanteds().IsWantedUnlocked(list[i].type)) << i;
+    EXPECT_FALSE(wanteds().IsWantedComplete(list[i].type)) << i;
+  }
+  EXPECT_FALSE(DataSerializer<nlohmann::json>(kWantedProgressKey).Exists());
+}
+
+TEST_F(CampaignTest, AStoredTutorialOrNoChapterGivesBanjo) {
+  for (const ChapterType stored : {ChapterType::Tutorial, ChapterType::None}) {
+    Start();
+    LastPlayedSerializer::GetLastChapterSerializer<ChapterType>().Save(stored);
+    Restart();
+    Start();
+    EXPECT_EQ(ChapterController::Find(engine())->GetActiveChapter(), ChapterType::Banjo);
+  }
+}
+
+TEST_F(CampaignTest, TheFirstFlagWriteCreatesOneMemberAndFlagsOnlyRise) {
+  // TutorialTwo starts unlocked in the content as if an editor had set it.
+  assets.campaign.chapters[0].wanted_config[1].unlocked = true;
+  Start();
+  wanteds().GetWantedConfig(WantedType::BanjoOne)->SetUnlockedState(true);
+  Flush();
+  EXPECT_EQ(Stored(kWantedProgressKey),
+            (nlohmann::json{{"banjoone", {{"unlocked", true}, {"complete", false}}}}));
+
+  // A stored false never lowers a flag set in memory or in the content.
+  DataSerializer<nlohmann::json>(kWantedProgressKey)
+      .Save({{"banjoone", {{"unlocked", false}, {"complete", false}}},
+             {"tutorialtwo", {{"unlocked", false}}}});
+  wanteds().OnChapterChange(ChapterType::Banjo);
+  EXPECT_TRUE(wanteds().IsWantedUnlocked(WantedType::BanjoOne));
+  EXPECT_TRUE(wanteds().IsArbitraryWantedUnlocked(ChapterType::Tutorial, WantedType::TutorialTwo));
+
+  Restart();
+  Start();
+  EXPECT_FALSE(wanteds().IsWantedUnlocked(WantedType::BanjoOne)) << "the stored false now stands";
+}
+
+TEST_F(CampaignTest, AChapterWithoutAConfigurationIsLockedAndEmpty) {
+  Start();
+  EXPECT_FALSE(chapters().IsChapterUnlocked(ChapterType::ComingSoon));
+  EXPECT_EQ(chapters().GetChapterConfig(ChapterType::ComingSoon), nullptr);
+  EXPECT_TRUE(chapters().GetChapterWantedConfigs(ChapterType::ComingSoon).empty());
+  EXPECT_EQ(chapters().GetNextChapterType(ChapterType::ComingSoon), ChapterType::None);
+  EXPECT_FALSE(wanteds().IsArbitraryWantedComplete(ChapterType::ComingSoon, WantedType::TheSun));
+
+  // A stored active chapter that content no longer has: no posters, nothing looked up blindly.
+  ChapterController::Find(engine())->SetActiveChapter(ChapterType::ComingSoon);
+  EXPECT_TRUE(wanteds().GetWantedConfigurations().empty());
+  EXPECT_EQ(wanteds().GetWantedConfig(WantedType::BanjoOne), nullptr);
+  EXPECT_FALSE(wanteds().IsWantedUnlocked(WantedType::BanjoOne));
+  EXPECT_EQ(wanteds().GetNextWantedType(WantedType::BanjoOne), WantedType::None);
+}
+
+// The favour percentages follow the remote document, for the current chapter's posters, clamped.
+class FakeRemoteConfig : public engine::Component, public RemoteConfigSource {
+ public:
+  nlohmann::json document;
+  int listeners = 0;
+  ListenerId AddConfigListener(ConfigHandler handler) override {
+    ++listeners;
+    handler_ = std::move(handler);
+    handler_(&document);
+    return listeners;
+  }
+  void RemoveConfigListener(ListenerId) override { --listeners; }
+  void Publish(nlohmann::json next) {
+    document = std::move(next);
+    if (handler_) handler_(&document);
+  }
+
+ private:
+  ConfigHandler handler_;
+};
+
+TEST_F(CampaignTest, TheRemoteFavourFollowsTheChapterAndIsClamped) {
+  const auto remote = [](int banjo_one, int robots_one) {
+    return nlohmann::json{
+        {"wanted", {{"banjoone", {{"ftp_pct", banjo_one}}}, {"robotsone", {{"ftp_pct", robots_one}}}}}};
+  };
+  const int robots_before = assets.campaign.chapters[2].wanted_config[0].favor_player_pct;
+  engine().RegisterScene("remote", [](engine::Engine& live) {
+    live.CreateObject(RemoteConfigSource::kObjectName).AddComponent<FakeRemoteConfig>();
+    live.DontDestroyOnLoad(*live.Find(RemoteConfigSource::kObjectName));
+  });
+  engine().LoadSceneNow("remote");
+  auto& config = *engine().Find(RemoteConfigSource::kObjectName)->GetComponent<FakeRemoteConfig>();
+  config.document = remote(70, 40);
+  Start();
+  EXPECT_EQ(wanteds().GetWantedConfig(WantedType::BanjoOne)->favor_player_pct, 70);
+  EXPECT_EQ(chapters().GetChapterWantedConfigs(ChapterType::Robots)[0].favor_player_pct,
+            robots_before)
+      << "another chapter's posters wait until their chapter is current";
+
+  config.Publish(remote(250, -5));
+  EXPECT_EQ(wanteds().GetWantedConfig(WantedType::BanjoOne)->favor_player_pct, 100);
+
+  ChapterController::Find(engine())->SetActiveChapter(ChapterType::Robots);
+  EXPECT_EQ(config.listeners, 1) << "one listener, moved to the new chapter";
+  EXPECT_EQ(wanteds().GetWantedConfig(WantedType::RobotsOne)->favor_player_pct, 0);
+  config.Publish({{"wanted", {{"robotsone", {{"ftp_pct", "lots"}}}}}});
+  EXPECT_EQ(wanteds().GetWantedConfig(WantedType::RobotsOne)->favor_player_pct, 0)
+      << "a value of another kind keeps the current one";
+}
+
+TEST_F(CampaignTest, DamagedProgressIsSetAsideAndTheStartGoesOn) {
+  Start();
+  chapters().SetChapterUnlocked(ChapterType::Robots);
+  wanteds().GetWantedConfig(WantedType::BanjoOne)->SetCompleteState(true);
+  Flush();
+  Restart();
+  std::ofstream(data_folder() + "/" + kWantedProgressKey) << "{\"banjoone\": {\"unl";
+  std::ofstream(data_folder() + "/" + kChapterLocksKey) << "[1, 2";
+  LogCapture log;
+  Start();
+  EXPECT_TRUE(engine::FileExists(data_folder() + "/wanted_dn.damaged"));
+  EXPECT_TRUE(engine::FileExists(data_folder() + "/chapter_locks.damaged"));
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "moved aside"));
+  EXPECT_FALSE(wanteds().IsWantedComplete(WantedType::BanjoOne));
+  EXPECT_TRUE(chapters().IsChapterUnlocked(ChapterType::Banjo));
+  EXPECT_FALSE(chapters().IsChapterUnlocked(ChapterType::Robots));
+
+  // The run goes on from the content's flags and writes a fresh document beside the kept copy.
+  StartRun(WantedType::TutorialThree);
+  ASSERT_NE(run(), nullptr);
+  wanteds().GetWantedConfig(WantedType::TutorialThree)->SetCompleteState(true);
+  Flush();
+  EXPECT_TRUE(Stored(kWantedProgressKey)["tutorialthree"]["complete"].get<bool>());
+  EXPECT_TRUE(engine::FileExists(data_folder() + "/wanted_dn.damaged"));
+}
+
+TEST_F(CampaignTest, TheGatesFollowTheirPosters) {
+  PlayerGenericData::ResetForTests();
+  Start();
+  EXPECT_FALSE(GenericUnlocks::IsShopUnlocked(engine()));
+  EXPECT_FALSE(GenericUnlocks::AreSkinsUnlocked(engine()));
+  wanteds().GetWantedConfig(WantedType::TutorialThree)->SetCompleteState(true);
+  EXPECT_TRUE(GenericUnlocks::IsShopUnlocked(engine()));
+  PlayerGenericData::SetStreamerModeOn();
+  EXPECT_TRUE(GenericUnlocks::AreSkinsUnlocked(engine())) << "streamer mode opens the skins early";
+  PlayerGenericData::ResetForTests();
+}
+
+}  // namespace
+}  // namespace corvane::testing
