@@ -114,9 +114,9 @@ void OnboardingController::SetStage(OnboardingStage stage) {
 void OnboardingController::AdvanceStageFrom(OnboardingStage stage) {
   const int from = Position(stage);
   if (from < 0 || static_cast<std::size_t>(from) + 1 >= onboarding_sequence.size()) {
-    engine::Log::Error("Onboarding: no stage follows " + std::string(OnboardingStageName(stage)) +
-                       " in the sequence; the stage stays " +
-                       std::string(OnboardingStageName(current_stage)));
+    engine::Log::Error("Onboarding: " + std::string(OnboardingStageName(stage)) +
+                       (from < 0 ? " is not in the sequence" : " ends the sequence") +
+                       "; the stage stays " + std::string(OnboardingStageName(current_stage)));
     return;
   }
   SetStage(onboarding_sequence[static_cast<std::size_t>(from) + 1].stage);

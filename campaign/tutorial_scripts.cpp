@@ -137,10 +137,11 @@ engine::Routine OnboardingController::HandleBanjoOneIntroAfterActionUnlock() {
 }
 
 engine::Routine OnboardingController::TutorialIntro() {
-  auto* enemy = FindNamed<EncounterEnemy>(engine(), kEnemyName);
-  auto* buttons = FindNamed<EncounterButtonController>(engine(), kButtonControllerName);
-  if (enemy == nullptr && Missing("intro", "enemy")) co_return;
-  if (buttons == nullptr && Missing("intro", "action buttons")) co_return;
+  const engine::Ref<EncounterEnemy> enemy = FindNamed<EncounterEnemy>(engine(), kEnemyName);
+  const engine::Ref<EncounterButtonController> buttons =
+      FindNamed<EncounterButtonController>(engine(), kButtonControllerName);
+  if (!enemy && Missing("intro", "enemy")) co_return;
+  if (!buttons && Missing("intro", "action buttons")) co_return;
   // The enemy opens with a shot, so it starts with a bullet.
   if (AmmoController* ammo = enemy->ammo.get()) {
     ammo->Add();
@@ -157,12 +158,13 @@ engine::Routine OnboardingController::TutorialIntro() {
 engine::Routine OnboardingController::ShieldLesson() {
   AdvanceStageFrom(OnboardingStage::FirstWanted);
   co_await LockInputAndWait(1.0f);
-  auto* enemy = FindNamed<EncounterEnemy>(engine(), kEnemyName);
-  auto* buttons = FindNamed<EncounterButtonController>(engine(), kButtonControllerName);
-  if (enemy == nullptr && Missing("shield", "enemy")) co_return;
-  if (buttons == nullptr && Missing("shield", "action buttons")) co_return;
-  EncounterActionButton* shield = buttons->shield_button.get();
-  if (shield == nullptr && Missing("shield", "shield button")) co_return;
+  const engine::Ref<EncounterEnemy> enemy = FindNamed<EncounterEnemy>(engine(), kEnemyName);
+  const engine::Ref<EncounterButtonController> buttons =
+      FindNamed<EncounterButtonController>(engine(), kButtonControllerName);
+  if (!enemy && Missing("shield", "enemy")) co_return;
+  if (!buttons && Missing("shield", "action buttons")) co_return;
+  const engine::Ref<EncounterActionButton> shield = buttons->shield_button;
+  if (!shield && Missing("shield", "shield button")) co_return;
   DisableAll(*buttons);
   buttons->ShowButtons(0, {buttons->booster_button.get(), buttons->shoot_button.get(),
                            buttons->load_button.get()});
@@ -172,72 +174,73 @@ engine::Routine OnboardingController::ShieldLesson() {
   ShowCounter(buttons->ammo_uses, false);
   buttons->EnableButton(*shield, true);
   co_await engine::WaitForSeconds{0.2};
+  if (!shield && Missing("shield", "shield button")) co_return;
   PlayDuelSound(AudioSourceType::TutorialShieldAppear);
-  co_await ShowDialog(TutorialDialog::Shield, shield, true);
+  co_await ShowDialog(TutorialDialog::Shield, shield.get(), true);
   AdvanceStageFrom(OnboardingStage::Shield);
+  if (!buttons && Missing("shield", "action buttons")) co_return;
   ShowCounter(buttons->shield_uses, true);
 }
 
 engine::Routine OnboardingController::TurnLesson(int turn) {
   if (turn < 1 || turn > 3) co_return;
-  auto* enemy = FindNamed<EncounterEnemy>(engine(), kEnemyName);
-  auto* buttons = FindNamed<EncounterButtonController>(engine(), kButtonControllerName);
-  if (enemy == nullptr && Missing("turn", "enemy")) co_return;
-  if (buttons == nullptr && Missing("turn", "action buttons")) co_return;
+  const engine::Ref<EncounterEnemy> enemy = FindNamed<EncounterEnemy>(engine(), kEnemyName);
+  const engine::Ref<EncounterButtonController> buttons =
+      FindNamed<EncounterButtonController>(engine(), kButtonControllerName);
+  if (!enemy && Missing("turn", "enemy")) co_return;
+  if (!buttons && Missing("turn", "action buttons")) co_return;
   DisableAll(*buttons);
-  if (turn == 1) {
-    EncounterActionButton* load = buttons->load_button.get();
-    if (load == nullptr && Missing("load", "load button")) co_return;
+  const TutorialDialog dialog = turn == 1   ? TutorialDialog::Load
+                                : turn == 2 ? TutorialDialog::Shoot
+                                            : TutorialDialog::Booster;
+  const engine::Ref<EncounterActionButton> button =
+      turn == 1   ? buttons->load_button
+      : turn == 2 ? buttons->shoot_button
+                  : engine::Ref<EncounterActionButton>(buttons->booster_button.get());
+  if (!button && Missing("turn", "button of its lesson")) co_return;
+  if (turn < 3) {
     buttons->ShowResources();
     co_await LockInputAndWait(1.0f);
-    buttons->EnableButton(*load, true);
-    co_await ShowDialog(TutorialDialog::Load, load, true);
-    AdvanceStageFrom(OnboardingStage::Load);
-    enemy->HideAmmo(false);
-    ShowCounter(buttons->ammo_uses, true);
-  } else if (turn == 2) {
-    EncounterActionButton* shoot = buttons->shoot_button.get();
-    if (shoot == nullptr && Missing("shoot", "shoot button")) co_return;
-    buttons->ShowResources();
-    co_await LockInputAndWait(1.0f);
-    buttons->EnableButton(*shoot, true);
-    co_await ShowDialog(TutorialDialog::Shoot, shoot, true);
-    AdvanceStageFrom(OnboardingStage::Shoot);
   } else {
-    EncounterActionButton* booster = buttons->booster_button.get();
-    if (booster == nullptr && Missing("booster", "booster button")) co_return;
     co_await LockInputAndWait(0.5f);
     co_await engine::WaitForSeconds{0.5};
-    buttons->EnableButton(*booster, true);
-    co_await ShowDialog(TutorialDialog::Booster, booster, true);
-    if (EncounterEnemy* live = FindNamed<EncounterEnemy>(engine(), kEnemyName)) {
-      live->HideShield(false);
-    }
+  }
+  if (!buttons && Missing("turn", "action buttons")) co_return;
+  if (!button && Missing("turn", "button of its lesson")) co_return;
+  buttons->EnableButton(*button, true);
+  co_await ShowDialog(dialog, button.get(), true);
+  if (turn == 1) {
+    AdvanceStageFrom(OnboardingStage::Load);
+    if (enemy) enemy->HideAmmo(false);
+    if (buttons) ShowCounter(buttons->ammo_uses, true);
+  } else if (turn == 2) {
+    AdvanceStageFrom(OnboardingStage::Shoot);
+  } else {
+    if (enemy) enemy->HideShield(false);
     AdvanceStageFrom(OnboardingStage::Booster);
   }
 }
 
 engine::Routine OnboardingController::TraitLesson() {
-  auto* buttons = FindNamed<EncounterButtonController>(engine(), kButtonControllerName);
-  auto* info = FindNamed<InfoController>(engine(), kInfoControllerName);
-  if (buttons == nullptr && Missing("trait", "action buttons")) co_return;
-  CustomButton* trait = info != nullptr ? info->GetTraitButton() : nullptr;
-  if (trait == nullptr) {
+  const engine::Ref<EncounterButtonController> buttons =
+      FindNamed<EncounterButtonController>(engine(), kButtonControllerName);
+  const InfoController* info = FindNamed<InfoController>(engine(), kInfoControllerName);
+  if (!buttons && Missing("trait", "action buttons")) co_return;
+  const engine::Ref<CustomButton> trait(info != nullptr ? info->GetTraitButton() : nullptr);
+  if (!trait) {
     Missing("trait", "trait button");
     buttons->ShowButtons(0, {});
     co_return;
   }
-  const engine::Ref<CustomButton> trait_ref(trait);
   DisableAll(*buttons);
   buttons->HideButtons(0, {});
   trait->SetEnabled(false);
   co_await engine::WaitForSeconds{2.0};
-  if (!trait_ref && Missing("trait", "trait button")) co_return;
-  trait_ref->SetEnabled(true);
-  co_await ShowDialog(TutorialDialog::Trait, trait_ref.get(), true);
+  if (!trait && Missing("trait", "trait button")) co_return;
+  trait->SetEnabled(true);
+  co_await ShowDialog(TutorialDialog::Trait, trait.get(), true);
   AdvanceStageFrom(OnboardingStage::ShowTrait);
-  buttons = FindNamed<EncounterButtonController>(engine(), kButtonControllerName);
-  if (buttons == nullptr && Missing("trait", "action buttons")) co_return;
+  if (!buttons && Missing("trait", "action buttons")) co_return;
   if (EncounterActionButton* load = buttons->load_button.get()) buttons->EnableButton(*load, true);
   if (EncounterActionButton* shield = buttons->shield_button.get()) {
     buttons->EnableButton(*shield, true);
