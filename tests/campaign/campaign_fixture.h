@@ -14,6 +14,7 @@
 #include "duel/rules/encounter_player.h"
 #include "duel/stand_ins.h"
 #include "duel/turn/encounter_controller.h"
+#include "foundation/audio/audio_controller.h"
 #include "foundation/input/input_controller.h"
 #include "foundation/interfaces/run_loot_sacks.h"
 #include "foundation/store/kiln_application_data_provider.h"
@@ -58,6 +59,7 @@ class CampaignTest : public HeadlessTest {
     engine().RegisterScene("intro", [shared, onboarding_done](engine::Engine& live) {
       live.CreateObject("KilnApplicationDataProvider").AddComponent<KilnApplicationDataProvider>();
       live.CreateObject(InputController::kObjectName).AddComponent<InputController>();
+      live.CreateObject("AudioController").AddComponent<AudioController>();
       live.CreateObject("StatTracker").AddComponent<StatTracker>();
       live.CreateObject("ParvexAnalytics").AddComponent<RecordingAnalytics>();
       live.DontDestroyOnLoad(*live.Find("ParvexAnalytics"));
