@@ -49,20 +49,6 @@ struct Scenario {
   std::vector<EncounterAction> player_actions;
 };
 
-EncounterAction ActionNamed(const engine::ContentNode& node) {
-  const auto name = node.As<std::string>();
-  const auto action = ParseEncounterAction(name);
-  if (!action) node.Fail("is not an action name: " + node.Quoted());
-  return *action;
-}
-
-std::vector<EncounterAction> ActionList(const engine::ContentNode& node) {
-  if (!node.is_array()) node.Fail("is not a list");
-  std::vector<EncounterAction> actions;
-  for (std::size_t i = 0; i < node.size(); ++i) actions.push_back(ActionNamed(node.At(i)));
-  return actions;
-}
-
 Scenario ReadScenario(const std::string& text, const std::string& assets_folder) {
   const engine::ContentNode root = engine::ParseContent(text, "scenario");
   if (!root.is_object()) root.Fail("is not an object");
@@ -102,9 +88,9 @@ Scenario ReadScenario(const std::string& text, const std::string& assets_folder)
   scenario.favor_the_player_pct = enemy.GetOrBetween("favor_the_player_pct", 0.0f, 0.0f, 100.0f);
 
   if (const auto scripted = root.Optional("enemy_actions")) {
-    scenario.enemy_actions = ActionList(*scripted);
+    scenario.enemy_actions = ReadReplayActions(*scripted);
   }
-  scenario.player_actions = ActionList(root["player_actions"]);
+  scenario.player_actions = ReadReplayActions(root["player_actions"]);
   return scenario;
 }
 
@@ -120,25 +106,6 @@ nlohmann::ordered_json SideState(const EncounterEntity& side) {
                         {"shield_uses", side.GetShieldUses()},
                         {"booster_uses", side.GetBoosterUses()}};
 }
-
-class TempFolder {
- public:
-  TempFolder() {
-    static std::atomic<int> counter{0};
-    path_ = std::filesystem::temp_directory_path() /
-            ("corvane-duel-replay-" + std::to_string(::getpid()) + "-" +
-             std::to_string(counter++));
-    std::filesystem::create_directories(path_);
-  }
-  ~TempFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  std::string str() const { return path_.string(); }
-
- private:
-  std::filesystem::path path_;
-};
 
 // The replay's run: one stage that is not the boss, against the scenario's enemy.
 class ReplayStage : public engine::Component, public WantedControllerInterface {
@@ -209,18 +176,9 @@ class ReplayScript : public engine::Component, public OnboardingControllerInterf
   std::vector<EncounterAction> script_;
 };
 
-EncounterActionButton* ButtonFor(engine::Engine& engine, EncounterAction action) {
-  const char* name = "BoosterButton";
-  if (action == EncounterAction::Shoot) name = "ShootButton";
-  if (action == EncounterAction::Load) name = "LoadButton";
-  if (action == EncounterAction::Shield) name = "ShieldButton";
-  engine::GameObject* object = engine.Find(name);
-  return object != nullptr ? object->GetComponent<EncounterActionButton>() : nullptr;
-}
-
 int Play(const Scenario& scenario, const std::string& assets_folder, std::ostream& out,
          std::ostream& err) {
-  const TempFolder data;
+  const ReplayDataFolder data;
   engine::HeadlessBackend backend;
   backend.set_frame_delta(kReplayFrameSeconds);
   engine::PlatformSettings platform;
@@ -266,7 +224,7 @@ int Play(const Scenario& scenario, const std::string& assets_folder, std::ostrea
     if (!settled()) break;
     controller = EncounterController::GetInstance();
     if (controller == nullptr || controller->IsEncounterEnded()) break;
-    EncounterActionButton* button = ButtonFor(engine, action);
+    EncounterActionButton* button = ReplayButtonFor(engine, action);
     const std::string name(EncounterActionName(action));
     if (button == nullptr || button->GetAction() != action) {
       err << "error: player_actions[" << turns << "]: \"" << name
@@ -301,6 +259,40 @@ int Play(const Scenario& scenario, const std::string& assets_folder, std::ostrea
 }
 
 }  // namespace
+
+std::vector<EncounterAction> ReadReplayActions(const engine::ContentNode& node) {
+  if (!node.is_array()) node.Fail("is not a list");
+  std::vector<EncounterAction> actions;
+  for (std::size_t i = 0; i < node.size(); ++i) {
+    const engine::ContentNode entry = node.At(i);
+    const auto name = entry.As<std::string>();
+    const auto action = ParseEncounterAction(name);
+    if (!action) entry.Fail("is not an action name: " + entry.Quoted());
+    actions.push_back(*action);
+  }
+  return actions;
+}
+
+EncounterActionButton* ReplayButtonFor(engine::Engine& engine, EncounterAction action) {
+  const char* name = "BoosterButton";
+  if (action == EncounterAction::Shoot) name = "ShootButton";
+  if (action == EncounterAction::Load) name = "LoadButton";
+  if (action == EncounterAction::Shield) name = "ShieldButton";
+  engine::GameObject* object = engine.Find(name);
+  return object != nullptr ? object->GetComponent<EncounterActionButton>() : nullptr;
+}
+
+ReplayDataFolder::ReplayDataFolder() {
+  static std::atomic<int> counter{0};
+  path_ = std::filesystem::temp_directory_path() /
+          ("corvane-replay-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+  std::filesystem::create_directories(path_);
+}
+
+ReplayDataFolder::~ReplayDataFolder() {
+  std::error_code ignored;
+  std::filesystem::remove_all(path_, ignored);
+}
 
 int RunDuelReplay(const std::string& scenario_text, const std::string& assets_folder,
                   std::ostream& out, std::ostream& err) {

@@ -1,7 +1,16 @@
 #pragma once
 
+#include <filesystem>
 #include <iosfwd>
 #include <string>
+#include <vector>
+
+#include "foundation/encounter/encounter_action.h"
+
+namespace engine {
+class ContentNode;
+class Engine;
+}
 
 namespace corvane {
 
@@ -25,5 +34,26 @@ inline constexpr int kReplayMaxBoosterUses = 6;
 // tools/duel_replay/README.md.
 int RunDuelReplay(const std::string& scenario_text, const std::string& assets_folder,
                   std::ostream& out, std::ostream& err);
+
+class EncounterActionButton;
+
+// Building blocks shared by the replays.
+// A list of action names; a bad one fails naming its field.
+std::vector<EncounterAction> ReadReplayActions(const engine::ContentNode& node);
+// The button that plays the action: its own for Shoot, Load and Shield, else the booster's.
+EncounterActionButton* ReplayButtonFor(engine::Engine& engine, EncounterAction action);
+
+// A fresh data folder under the system's temporary folder, removed with what it holds.
+class ReplayDataFolder {
+ public:
+  ReplayDataFolder();
+  ~ReplayDataFolder();
+  ReplayDataFolder(const ReplayDataFolder&) = delete;
+  ReplayDataFolder& operator=(const ReplayDataFolder&) = delete;
+  std::string str() const { return path_.string(); }
+
+ private:
+  std::filesystem::path path_;
+};
 
 }  // namespace corvane
