@@ -107,11 +107,12 @@ void BuildMerchantLeave(engine::Engine& engine) {
 
 CampaignAssets LoadCampaignAssets(const std::string& assets_folder) {
   CampaignAssets assets;
-  assets.campaign = LoadCampaignContent(assets_folder);
-  assets.decoration = LoadDuelDecorationContent(assets_folder);
-  assets.tutorial = LoadTutorialContent(assets_folder);
   const std::string enemies_path = assets_folder + "/" + EnemyContent::kFileName;
   const EnemyContent enemies = LoadEnemyContent(enemies_path);
+  assets.campaign = ParseCampaignContent(
+      engine::LoadContent(assets_folder + "/" + CampaignContent::kFileName), enemies);
+  assets.decoration = LoadDuelDecorationContent(assets_folder);
+  assets.tutorial = LoadTutorialContent(assets_folder);
   const EnemyBundle* online = enemies.FindBundle(std::string(WantedTypeName(WantedType::Multiplayer)));
   if (online == nullptr) {
     throw engine::ContentError(enemies_path, "/bundles", "has no bundle for Multiplayer");

@@ -1,0 +1,82 @@
+// The campaign's start and its completion rule: reading and checking every campaign content file,
+// and the main thread's share of a first completion that opens the next chapter, with progress
+// stored for every wanted.
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "campaign/campaign_scenes.h"
+#include "campaign/chapter_controller.h"
+#include "campaign/chapter_data_provider.h"
+#include "campaign/wanted_data_provider.h"
+#include "campaign/wanted_progression.h"
+#include "duel/stand_ins.h"
+#include "engine/engine.h"
+#include "engine/headless.h"
+#include "engine/log.h"
+#include "foundation/store/kiln_application_data_provider.h"
+#include "foundation/trackers/stat_tracker.h"
+
+namespace {
+
+using corvane::WantedType;
+
+void BM_LoadCampaignContent(benchmark::State& state) {
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(corvane::LoadCampaignAssets(CORVANE_ASSETS_DIR));
+  }
+}
+BENCHMARK(BM_LoadCampaignContent)->Unit(benchmark::kMillisecond);
+
+void BM_FirstCompletionOpeningTheNextChapter(benchmark::State& state) {
+  engine::Log::SetConsoleLevel(engine::LogLevel::Error);
+  const auto folder = std::filesystem::temp_directory_path() / "corvane-bench-completion";
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  engine::HeadlessBackend backend;
+  engine::PlatformSettings platform;
+  platform.data_folder = folder.string();
+  platform.assets_folder = CORVANE_ASSETS_DIR;
+  platform.random_seed = 1;
+  engine::Engine engine(backend, platform);
+  const auto assets =
+      std::make_shared<const corvane::CampaignAssets>(corvane::LoadCampaignAssets(CORVANE_ASSETS_DIR));
+  engine.RegisterScene("intro", [assets](engine::Engine& live) {
+    live.CreateObject("KilnApplicationDataProvider")
+        .AddComponent<corvane::KilnApplicationDataProvider>();
+    live.CreateObject("StatTracker").AddComponent<corvane::StatTracker>();
+    live.CreateObject("ParvexAnalytics").AddComponent<corvane::RecordingAnalytics>();
+    corvane::AddCampaignManagers(live, *assets);
+  });
+  engine.LoadSceneNow("intro");
+
+  // Progress stored for every wanted of the game: all open, all but the last of Banjo complete.
+  nlohmann::json progress = nlohmann::json::object();
+  for (const auto& entry : corvane::EnumNames<WantedType>::table) {
+    progress[corvane::WantedKey(entry.value)] = {{"unlocked", true},
+                                                 {"complete", entry.value != WantedType::BanjoFive}};
+  }
+  corvane::WantedConfig::GetWantedDataSerializer().Save(progress);
+  auto& chapters = *corvane::ChapterDataProvider::Find(engine);
+  auto& wanteds = *corvane::WantedDataProvider::Find(engine);
+  corvane::ChapterController::Find(engine)->SetActiveChapter(corvane::ChapterType::Banjo);
+  corvane::WantedConfig& banjo_five = *wanteds.GetWantedConfig(WantedType::BanjoFive);
+  corvane::ChapterConfig& robots = *chapters.GetChapterConfig(corvane::ChapterType::Robots);
+  auto& analytics = *engine.Find("ParvexAnalytics")->GetComponent<corvane::RecordingAnalytics>();
+
+  for (auto _ : state) {
+    state.PauseTiming();
+    banjo_five.complete = false;
+    robots.unlocked = false;
+    analytics.events.clear();
+    state.ResumeTiming();
+    corvane::WantedProgression(engine, WantedType::BanjoFive).OnWantedDonePreReward();
+  }
+  if (!robots.unlocked) state.SkipWithError("the next chapter did not open");
+  engine.platform().background_writes().Flush();
+}
+BENCHMARK(BM_FirstCompletionOpeningTheNextChapter)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
