@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include "campaign/placeholder_map.h"
 #include "campaign/wanted_type_save_controller.h"
+#include "engine/files.h"
+#include "foundation/interfaces/booster_stock.h"
+#include "foundation/store/store_keys.h"
 #include "duel/rules/run_records.h"
 #include "tests/campaign/campaign_fixture.h"
 
@@ -208,6 +212,100 @@ TEST_F(CampaignTest, AnOnlineMatchAnswersFixedValues) {
   EXPECT_FALSE(run()->IsSpecificBossBattle());
   EXPECT_EQ(run()->GetOnlyEnemiesCount(), 1);
   EXPECT_EQ(run()->GetWantedEnemies().front().id, "pvp_rival");
+}
+
+}  // namespace
+}  // namespace corvane::testing
+
+namespace corvane::testing {
+namespace {
+
+class Stock : public engine::Component, public BoosterStock {
+ public:
+  std::map<BoosterType, int> owned;
+  int GetBoosterCount(BoosterType type) const override {
+    const auto found = owned.find(type);
+    return found == owned.end() ? 0 : found->second;
+  }
+  bool ConsumeBooster(BoosterType type) override {
+    if (GetBoosterCount(type) <= 0) return false;
+    --owned[type];
+    return true;
+  }
+};
+
+struct PlayCase {
+  const char* name;
+  WantedType wanted;
+  BoosterType chosen;
+  int owned;  // of the booster that is carried
+  BoosterWantedSave saved;
+  int owned_after;
+};
+
+void PrintTo(const PlayCase& c, std::ostream* out) { *out << c.name; }
+
+class PlayButtonTest : public CampaignTest, public ::testing::WithParamInterface<PlayCase> {};
+
+TEST_P(PlayButtonTest, TheBoosterCarriedIntoTheRun) {
+  const PlayCase& c = GetParam();
+  Start();
+  engine().LoadScene("map");
+  RunFrames(2);
+  sacks().stored = true;
+  engine().platform().preferences().SetInt(kHasRevivedPref, 1);
+  engine::GameObject& stock_object = engine().CreateObject(BoosterStock::kObjectName);
+  auto& stock = stock_object.AddComponent<Stock>();
+  const BoosterType carried = c.wanted == WantedType::TutorialThree ? BoosterType::QuickDraw : c.chosen;
+  stock.owned[carried] = c.owned;
+  engine::GameObject& object = engine().CreateObject("PlayButton");
+  auto& play = object.AddComponent<PlayButton>();
+  play.SetSelectedWanted(c.wanted);
+  play.SetSelectedBooster(c.chosen);
+  RunFrames(1);
+  play.OnClickWrapper();
+  EXPECT_EQ(BoosterDataSerializer().Load(), c.saved);
+  EXPECT_EQ(stock.GetBoosterCount(carried), c.owned_after);
+  engine().RunUntil([this] { return engine().active_scene() == "game_scene"; }, 100);
+  EXPECT_NEAR(loads.back().at - loads[loads.size() - 2].at, 1.1, 3 * kFrame)
+      << "the map's closing transition plays first";
+  EXPECT_EQ(sacks().removals, 1) << "sacks of an earlier run are dropped";
+  EXPECT_FALSE(engine().platform().preferences().HasKey(kHasRevivedPref));
+  ASSERT_NE(run(), nullptr);
+  EXPECT_EQ(run()->wanted_type, c.wanted);
+  const BoosterWantedSave in_run = c.wanted == WantedType::TutorialThree
+                                       ? BoosterWantedSave{BoosterType::FullClip, 3}
+                                       : c.saved;
+  EXPECT_EQ(BoosterDataSerializer().Load(), in_run);
+  Flush();
+  EXPECT_EQ(LastPlayedSerializer::GetLastWantedSerializer<WantedType>().Load(), c.wanted);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Map, PlayButtonTest,
+    ::testing::Values(
+        PlayCase{"AnOwnedBooster", WantedType::BanjoOne, BoosterType::MedKit, 2,
+                 {BoosterType::MedKit, 3}, 1},
+        PlayCase{"NoBooster", WantedType::BanjoOne, BoosterType::None, 0, {BoosterType::None, 0}, 0},
+        PlayCase{"TheTutorialForcesQuickDrawAndStillPlaysFullClips", WantedType::TutorialThree,
+                 BoosterType::MedKit, 1, {BoosterType::QuickDraw, 3}, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CampaignTest, TheMapReadsWhatTheRunWrote) {
+  Start();
+  std::optional<std::string> seen;
+  engine().RegisterScene("map", [&seen, this](engine::Engine& live) {
+    // Straight from the disk, not from the writer's queue.
+    seen = engine::ReadFile(data_folder() + "/" + kWantedProgressKey);
+    BuildPlaceholderMap(live);
+  });
+  StartRun(WantedType::TutorialThree);
+  ASSERT_TRUE(WaitForPress());
+  run()->DoPlayerWinPreReward("Banjo", EnemyType::Worm);
+  run()->DoPlayerWin();
+  SecondsToNextLoad();
+  ASSERT_TRUE(seen.has_value());
+  EXPECT_TRUE(nlohmann::json::parse(*seen)["tutorialthree"]["complete"].get<bool>());
 }
 
 }  // namespace

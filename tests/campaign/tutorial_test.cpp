@@ -4,6 +4,9 @@
 
 #include "duel/enemy/encounter_enemy.h"
 #include "duel/screen/encounter_action_button.h"
+#include "duel/screen/info_controller.h"
+#include "foundation/interfaces/whistle_record.h"
+#include "foundation/ui/map_start_up_flag.h"
 #include "foundation/ui/text_box_controller.h"
 #include "tests/campaign/campaign_fixture.h"
 
@@ -150,6 +153,69 @@ TEST_F(CampaignTest, ADuelOfAnotherWantedDuringOnboardingShowsEveryButton) {
   PressActionButton(*engine().Find("LoadButton")->GetComponent<EncounterActionButton>());
   ASSERT_TRUE(WaitForPress());
   EXPECT_EQ(engine().Find("TutorialDialog"), nullptr) << "no turn lesson";
+}
+
+}  // namespace
+}  // namespace corvane::testing
+
+namespace corvane::testing {
+namespace {
+
+TEST_F(TutorialTest, TheTraitLessonOpensTheInfoPanelInTheFirstDuelOfBanjoOne) {
+  Start(false);
+  onboarding().SetStage(S::ShowTrait);
+  StartRun(WantedType::BanjoOne);
+  engine().RunUntil([this] { return engine().Find("TutorialDialog") != nullptr; }, 400);
+  ASSERT_TRUE(WaitForDialog());
+  EXPECT_EQ(Dialog()->text_box->text, "Use this to see your enemy's dueling style!");
+  EXPECT_TRUE(Actionable().empty()) << "the action buttons wait behind the lesson";
+  auto& info = *engine().Find("InfoController")->GetComponent<InfoController>();
+  ASSERT_TRUE(info.GetTraitButton()->button_enabled);
+  info.GetTraitButton()->OnClickWrapper();
+  RunFrames(1);
+  EXPECT_TRUE(info.is_open()) << "the press that closes the dialog opens the panel";
+  EXPECT_TRUE(engine().RunUntil(
+      [this] { return onboarding().GetCurrentStage() == S::Done; }, 40));
+  for (const char* name : {"ShieldButton", "LoadButton", "BoosterButton"}) {
+    EXPECT_FALSE(Button(name).IsLocked()) << name;
+  }
+}
+
+TEST_F(CampaignTest, TheWhistleLessonMovesOnAtATapAndStartsTheWhistlesAfresh) {
+  class Whistles : public engine::Component, public WhistleRecord {
+   public:
+    int resets = 0;
+    int GetUses() const override { return 3; }
+    void RemoveData() override { ++resets; }
+  };
+  Start(false);
+  onboarding().SetStage(S::CollectingWhistleLootMode);
+  engine::GameObject& horse = engine().CreateObject(WhistleRecord::kObjectName);
+  auto& whistles = horse.AddComponent<Whistles>();
+  engine::GameObject& host = engine().CreateObject("LootScene");
+  auto& scene = host.AddComponent<engine::Component>();
+  const engine::RoutineHandle lesson =
+      scene.StartRoutine(onboarding().LootModeAfterGettingTheWhistleDialog());
+  RunFrames(20);
+  engine::GameObject* dialog = engine().Find("TutorialDialog");
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->GetComponent<TextBoxController>()->text_box->text,
+            "Tada! Use this WHISTLE to call me to pick up loot any time.");
+  dialog->GetComponent<TextBoxController>()->all_screen_button->OnClickWrapper();
+  engine().RunUntil([&lesson] { return !lesson.IsRunning(); }, 100);
+  EXPECT_EQ(onboarding().GetCurrentStage(), S::ShowTrait);
+  EXPECT_EQ(whistles.resets, 1);
+}
+
+TEST_F(CampaignTest, TheMapStartUpFlagGoesWithTheMap) {
+  Start();
+  engine().LoadScene("map");
+  RunFrames(2);
+  MapStartUpFlag::in_map_init_animation = true;
+  PlayButton::StartWanted(engine(), ChapterType::None, WantedType::BanjoOne);
+  RunFrames(2);
+  EXPECT_EQ(engine().active_scene(), "game_scene");
+  EXPECT_FALSE(MapStartUpFlag::in_map_init_animation) << "a run never starts with it set";
 }
 
 }  // namespace
