@@ -45,15 +45,16 @@ void BuildBackground(engine::Engine& engine, const DuelDecorationContent& decora
   background.background_list = decoration.backgrounds;
   background.special_background = decoration.special_background;
   // Behind the duel's own backdrop's sky, in front of nothing.
-  background.gradiant_color_render = &Layer(engine, root, "Sky", {0, 4, 0}, {10.5f, 14}, -99);
+  // Over the duel's own backdrop, under everything else: the sky at the top, the land below it.
+  background.gradiant_color_render = &Layer(engine, root, "Sky", {0, 7, 0}, {10.5f, 9}, -99);
   background.gradiant_color_render->sprite = "sky_gradient";
-  background.sun_render = &Layer(engine, root, "Sun", {2.5f, 7, 0}, {2, 2}, -98);
-  background.moon_render = &Layer(engine, root, "Moon", {-2.5f, 7, 0}, {1.6f, 1.6f}, -98);
-  background.mountain_render = &Layer(engine, root, "Mountains", {0, 2.5f, 0}, {10.5f, 4}, -97);
-  background.desert_render = &Layer(engine, root, "Desert", {0, -1, 0}, {10.5f, 5}, -96);
-  background.cactus_render = &Layer(engine, root, "Cactus", {3.5f, 0.5f, 0}, {1.2f, 2.4f}, -95);
+  background.sun_render = &Layer(engine, root, "Sun", {3, 9, 0}, {1.6f, 1.6f}, -98);
+  background.moon_render = &Layer(engine, root, "Moon", {-3, 9, 0}, {1.2f, 1.2f}, -98);
+  background.mountain_render = &Layer(engine, root, "Mountains", {0, 3.6f, 0}, {10.5f, 2.4f}, -97);
+  background.desert_render = &Layer(engine, root, "Desert", {0, 1.2f, 0}, {10.5f, 2.6f}, -96);
+  background.cactus_render = &Layer(engine, root, "Cactus", {4, 1.6f, 0}, {0.7f, 1.4f}, -95);
   engine::GameObject& holder = engine.CreateObject("SpecialBackground", &root);
-  Layer(engine, holder, "SunTemple", {0, 3, 0}, {10.5f, 6}, -94).sprite = "sun_temple";
+  Layer(engine, holder, "SunTemple", {-3.5f, 4.2f, 0}, {2.4f, 2.4f}, -94).sprite = "sun_temple";
   background.background_holder = &holder;
   auto& animator = root.AddComponent<engine::Animator>();
   animator.controller = DayAndNight();
@@ -98,6 +99,7 @@ void BuildMerchantLeave(engine::Engine& engine) {
   look.size = {5, 1.6f};
   auto& text = engine.CreateObject("MerchantLeaveLabel", &object).AddComponent<engine::UIText>();
   text.text = "Leave";
+  text.font_size = 0.6f;
   text.alignment = engine::TextAlignment::Center;
   text.size = {5, 1.6f};
   object.AddComponent<MerchantStopLeaveButton>();

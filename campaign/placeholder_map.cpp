@@ -34,6 +34,7 @@ engine::GameObject& LabelledButton(engine::Engine& engine, const char* name, con
   auto& text = engine.CreateObject(std::string(name) + "Label", &object)
                    .AddComponent<engine::UIText>();
   text.text = label;
+  text.font_size = 0.7f;
   text.alignment = engine::TextAlignment::Center;
   text.size = {6, 2};
   return object;

@@ -112,8 +112,9 @@ engine::Template TutorialDialogTemplate(const TutorialContent& content) {
     engine::GameObject& text = live.CreateObject("Text", &holder);
     text.transform().position = {1.1f, 0, 0};
     auto& label = text.AddComponent<engine::UIText>();
-    label.size = {6, 2.4f};
-    label.font_size = 30;
+    label.size = {5.6f, 2.4f};
+    label.font_size = 0.42f;
+    label.color = {0.15f, 0.1f, 0.05f, 1};
     box.text_box = &label;
 
     engine::GameObject& highlight = live.CreateObject("Highlight", &object);
@@ -121,6 +122,8 @@ engine::Template TutorialDialogTemplate(const TutorialContent& content) {
     ring.sprite = content.highlight_sprite;
     ring.size = {2.4f, 2.4f};
     ring.sorting_layer = "Highlight";
+    // See-through, so the button under it still shows.
+    ring.color = {1, 1, 1, 0.4f};
     highlight.SetActive(false);
     box.highlight_obj = &highlight;
   };

@@ -13,6 +13,7 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "foundation/input/input_controller.h"
+#include "foundation/managers.h"
 #include "foundation/interfaces/run_loot_sacks.h"
 #include "foundation/ui/slice_transition_controller.h"
 
@@ -32,14 +33,8 @@ WantedController* WantedController::Find(const engine::Engine& engine) {
 }
 
 void WantedController::Awake() {
-  for (const WantedController* other : engine().FindObjectsOfType<WantedController>(true)) {
-    if (other != this) {
-      duplicate_ = true;
-      engine().Destroy(game_object());
-      return;
-    }
-  }
-  engine().DontDestroyOnLoad(game_object());
+  // A later stage's copy leaves the run to the controller that began it.
+  if (!ClaimSingleInstance(*this)) return;
   engine().platform().preferences().DeleteAll();
   FindSides();
   const engine::Ref<WantedController> self(this);

@@ -107,9 +107,7 @@ class WantedController : public engine::Component,
   engine::Ref<WantedDataProvider> wanted_data_provider_;
   std::optional<WantedProgression> progression_;
   std::optional<int> scene_listener_;
-  bool duplicate_ = false;
   bool can_play_ = true;
-  bool leaving_ = false;
 };
 
 }  // namespace corvane
