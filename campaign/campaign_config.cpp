@@ -18,8 +18,9 @@ bool BoolAt(const nlohmann::json& document, const std::string& key, const char* 
 nlohmann::json LoadDocument(const DataSerializer<nlohmann::json>& store) {
   nlohmann::json document = store.LoadOrDefault();
   if (!document.is_null() && !document.is_object()) {
-    store_detail::SetAside(store.path(),
-                           DamagedFileError(store.key(), "it does not hold a JSON object"));
+    store_detail::SetAside(store.key(), store.path(),
+                           DamagedFileError(store.key(), "it does not hold a JSON object"),
+                           ".damaged");
     return nullptr;
   }
   return document;

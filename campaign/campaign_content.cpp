@@ -25,14 +25,14 @@ engine::ContentNode List(const engine::ContentNode& parent, std::string_view mem
 WantedType ReadWantedType(const engine::ContentNode& node) {
   const auto name = node.As<std::string>();
   const auto type = ParseWantedType(name);
-  if (!type) node.Fail("is not a wanted name: \"" + name + "\"");
+  if (!type) node.Fail("is not a wanted name: " + node.Quoted());
   return *type;
 }
 
 ChapterType ReadChapterType(const engine::ContentNode& node) {
   const auto name = node.As<std::string>();
   const auto type = ParseChapterType(name);
-  if (!type) node.Fail("is not a chapter name: \"" + name + "\"");
+  if (!type) node.Fail("is not a chapter name: " + node.Quoted());
   return *type;
 }
 
@@ -42,10 +42,7 @@ WantedEncounterConfig ReadEncounter(const engine::ContentNode& node) {
   const auto name = type.As<std::string>();
   if (name == "Fight") {
     encounter.type = EncounterType::Fight;
-    encounter.enemy_hp_amount = node.Get<int>("enemy_hp_amount");
-    if (encounter.enemy_hp_amount < 1 || encounter.enemy_hp_amount > kMaxEnemyHearts) {
-      node["enemy_hp_amount"].Fail("must be 1 to " + std::to_string(kMaxEnemyHearts));
-    }
+    encounter.enemy_hp_amount = node.GetBetween("enemy_hp_amount", 1, kMaxEnemyHearts);
   } else if (name == "Merchant") {
     encounter.type = EncounterType::Merchant;
     if (node.Has("enemy_hp_amount")) node["enemy_hp_amount"].Fail("is for fights only");
@@ -80,10 +77,7 @@ WantedConfig ReadWanted(const engine::ContentNode& node, const EnemyContent& ene
   if (!BelongsToAChapter(wanted.type)) node["type"].Fail("belongs to no chapter");
   wanted.wanted_name = node.GetOr<std::string>("wanted_name", "");
   wanted.wanted_encounters = ReadEncounters(node);
-  wanted.favor_player_pct = node.GetOr<int>("favor_player_pct", 0);
-  if (wanted.favor_player_pct < 0 || wanted.favor_player_pct > 100) {
-    node["favor_player_pct"].Fail("must be 0 to 100");
-  }
+  wanted.favor_player_pct = node.GetOrBetween("favor_player_pct", 0, 0, 100);
   wanted.unlocked = node.GetOr<bool>("unlocked", false);
   wanted.complete = node.GetOr<bool>("complete", false);
   wanted.number = node.Get<std::string>("number");

@@ -12,13 +12,13 @@ BackgroundTime ReadTime(const engine::ContentNode& node) {
   if (name == "MidNight") return BackgroundTime::MidNight;
   if (name == "SunRise") return BackgroundTime::SunRise;
   if (name == "SunSet") return BackgroundTime::SunSet;
-  node.Fail("is not a time of day (MidDay, MidNight, SunRise, SunSet): \"" + name + "\"");
+  node.Fail("is not a time of day (MidDay, MidNight, SunRise, SunSet): " + node.Quoted());
 }
 
 WantedType ReadWanted(const engine::ContentNode& node) {
   const auto name = node.As<std::string>();
   const auto type = ParseWantedType(name);
-  if (!type) node.Fail("is not a wanted name: \"" + name + "\"");
+  if (!type) node.Fail("is not a wanted name: " + node.Quoted());
   return *type;
 }
 
@@ -27,7 +27,7 @@ BackgroundConfig ReadBackground(const engine::ContentNode& node) {
   if (const auto chapter = node.Optional("chapter")) {
     const auto name = chapter->As<std::string>();
     const auto type = ParseChapterType(name);
-    if (!type) chapter->Fail("is not a chapter name: \"" + name + "\"");
+    if (!type) chapter->Fail("is not a chapter name: " + chapter->Quoted());
     config.chapter = *type;
   }
   if (const auto wanted = node.Optional("wanted_type")) config.wanted_type = ReadWanted(*wanted);
@@ -37,8 +37,7 @@ BackgroundConfig ReadBackground(const engine::ContentNode& node) {
   config.sun_sprite = node.Get<std::string>("sun_sprite");
   config.moon_sprite = node.Get<std::string>("moon_sprite");
   config.gradiant_color = ReadHexColor(node["gradiant_color"]);
-  config.animation_speed = node.Get<float>("animation_speed");
-  if (config.animation_speed < 0) node["animation_speed"].Fail("is negative");
+  config.animation_speed = node.GetBetween("animation_speed", 0.0f, 10.0f);
   config.time = ReadTime(node["time"]);
   return config;
 }
@@ -60,8 +59,7 @@ DuelDecorationContent ParseDuelDecorationContent(const engine::ContentNode& root
   }
   const engine::ContentNode intro = root["boss_intro"];
   content.boss_intro.clip = intro.Get<std::string>("clip");
-  content.boss_intro.length_seconds = intro.Get<double>("length_seconds");
-  if (content.boss_intro.length_seconds <= 0) intro["length_seconds"].Fail("must be above 0");
+  content.boss_intro.length_seconds = intro.GetBetween("length_seconds", 0.1, 60.0);
   const engine::ContentNode frames = intro["frame_seconds"];
   if (!frames.is_array()) frames.Fail("is not a list");
   for (std::size_t i = 0; i < frames.size(); ++i) {

@@ -30,14 +30,14 @@ DialogSprite ReadFace(const engine::ContentNode& node) {
   for (const auto& [face, face_name] : kFaceNames) {
     if (name == face_name) return face;
   }
-  node.Fail("is not a dialog face: \"" + name + "\"");
+  node.Fail("is not a dialog face: " + node.Quoted());
 }
 
 TutorialDialogLine ReadLine(const engine::ContentNode& node) {
   TutorialDialogLine line;
   line.text = node.Get<std::string>("text");
   if (line.text.empty()) node["text"].Fail("is empty");
-  line.y = node.Get<float>("y");
+  line.y = node.GetBetween("y", -12.0f, 12.0f);
   line.mugshot = ReadFace(node["mugshot"]);
   line.dark_screen = node.Get<bool>("dark_screen");
   line.highlight = node.Get<bool>("highlight");

@@ -1,6 +1,8 @@
 #include "campaign/wanted_replay.h"
 
+#include <algorithm>
 #include <memory>
+#include <new>
 #include <optional>
 #include <ostream>
 #include <vector>
@@ -55,7 +57,7 @@ RunScenario ReadRunScenario(const std::string& text, const CampaignAssets& asset
   for (const ChapterConfig& chapter : assets.campaign.chapters) {
     for (const WantedConfig& config : chapter.wanted_config) listed |= type && config.type == *type;
   }
-  if (!listed) wanted.Fail("is not a wanted of any chapter: \"" + name + "\"");
+  if (!listed) wanted.Fail("is not a wanted of any chapter: " + wanted.Quoted());
   scenario.wanted = *type;
   if (root.Has("enemy")) root["enemy"].Fail("goes with a single duel, not with a wanted");
   if (root.Has("enemy_actions")) {
@@ -65,11 +67,10 @@ RunScenario ReadRunScenario(const std::string& text, const CampaignAssets& asset
     if (const auto booster = player->Optional("booster")) {
       const auto booster_name = booster->As<std::string>();
       const auto booster_type = ParseBoosterType(booster_name);
-      if (!booster_type) booster->Fail("is not a booster name: \"" + booster_name + "\"");
+      if (!booster_type) booster->Fail("is not a booster name: " + booster->Quoted());
       scenario.booster = *booster_type;
     }
-    scenario.booster_uses = player->GetOr<int>("booster_uses", 0);
-    if (scenario.booster_uses < 0) (*player)["booster_uses"].Fail("is negative");
+    scenario.booster_uses = player->GetOrBetween("booster_uses", 0, 0, kReplayMaxBoosterUses);
   }
   scenario.revive = root.GetOr<bool>("revive", false);
   scenario.player_actions = ReadReplayActions(root["player_actions"]);
@@ -260,19 +261,22 @@ void RunReplay::TapTheBonusIfItWaits() {
 
 int RunWantedReplay(const std::string& scenario_text, const std::string& assets_folder,
                     std::ostream& out, std::ostream& err) {
-  std::shared_ptr<const CampaignAssets> assets;
-  RunScenario scenario;
   try {
-    assets = std::make_shared<const CampaignAssets>(LoadCampaignAssets(assets_folder));
-    scenario = ReadRunScenario(scenario_text, *assets);
-  } catch (const engine::ContentError& error) {
-    err << "error: " << error.what() << "\n";
-    return kReplayBadInput;
+    const auto assets = std::make_shared<const CampaignAssets>(LoadCampaignAssets(assets_folder));
+    const RunScenario scenario = ReadRunScenario(scenario_text, *assets);
+    // A replay is a fresh start of the game: no enemy has been met yet.
+    EncounterEnemy::seen_enemies_ix().clear();
+    RunReplay replay(scenario, assets, assets_folder, out, err);
+    return replay.Play();
+  } catch (const std::bad_alloc&) {
+    err << "error: out of memory\n";
+  } catch (const std::exception& error) {
+    // One line, whatever text from outside the error quotes.
+    std::string text = error.what();
+    std::replace_if(text.begin(), text.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
+    err << "error: " << text << "\n";
   }
-  // A replay is a fresh start of the game: no enemy has been met yet.
-  EncounterEnemy::seen_enemies_ix().clear();
-  RunReplay replay(scenario, assets, assets_folder, out, err);
-  return replay.Play();
+  return kReplayBadInput;
 }
 
 }  // namespace corvane
