@@ -53,7 +53,8 @@ class FakeRun : public engine::Component, public WantedControllerInterface {
       return;
     }
     const std::string path = engine().platform().assets_folder() + "/" + EnemyContent::kFileName;
-    const EnemyBundle* bundle = LoadEnemyContent(path).FindBundle(settings_.wanted);
+    const EnemyContent content = LoadEnemyContent(path);
+    const EnemyBundle* bundle = content.FindBundle(settings_.wanted);
     if (bundle == nullptr) throw engine::ContentError(path, "/bundles", "has no such bundle");
     bundle_ = *bundle;
   }
