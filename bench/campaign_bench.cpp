@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <climits>
 #include <filesystem>
 #include <memory>
 
@@ -12,12 +13,12 @@
 #include "campaign/chapter_data_provider.h"
 #include "campaign/wanted_data_provider.h"
 #include "campaign/wanted_progression.h"
-#include "duel/stand_ins.h"
 #include "engine/engine.h"
 #include "engine/headless.h"
 #include "engine/log.h"
 #include "foundation/store/kiln_application_data_provider.h"
 #include "foundation/trackers/stat_tracker.h"
+#include "services/parvex_analytics.h"
 
 namespace {
 
@@ -41,22 +42,29 @@ void BM_FirstCompletionOpeningTheNextChapter(benchmark::State& state) {
   platform.assets_folder = CORVANE_ASSETS_DIR;
   platform.random_seed = 1;
   engine::Engine engine(backend, platform);
-  const auto assets =
-      std::make_shared<const corvane::CampaignAssets>(corvane::LoadCampaignAssets(CORVANE_ASSETS_DIR));
+  const auto assets = std::make_shared<const corvane::CampaignAssets>(
+      corvane::LoadCampaignAssets(CORVANE_ASSETS_DIR));
   engine.RegisterScene("intro", [assets](engine::Engine& live) {
     live.CreateObject("KilnApplicationDataProvider")
         .AddComponent<corvane::KilnApplicationDataProvider>();
     live.CreateObject("StatTracker").AddComponent<corvane::StatTracker>();
-    live.CreateObject("ParvexAnalytics").AddComponent<corvane::RecordingAnalytics>();
+    // The real client, refused before any connection: its main-thread side counts.
+    corvane::AnalyticsSettings settings;
+    settings.url = "http://bench.invalid/";
+    settings.credential = "bench:bench";
+    settings.max_in_flight = INT_MAX;
+    live.CreateObject(std::string(corvane::ParvexAnalytics::kObjectName))
+        .AddComponent<corvane::ParvexAnalytics>(settings);
     corvane::AddCampaignManagers(live, *assets);
   });
   engine.LoadSceneNow("intro");
+  engine.RunFrames(2);
 
   // Progress stored for every wanted of the game: all open, all but the last of Banjo complete.
   nlohmann::json progress = nlohmann::json::object();
   for (const auto& entry : corvane::EnumNames<WantedType>::table) {
-    progress[corvane::WantedKey(entry.value)] = {{"unlocked", true},
-                                                 {"complete", entry.value != WantedType::BanjoFive}};
+    progress[corvane::WantedKey(entry.value)] = {
+        {"unlocked", true}, {"complete", entry.value != WantedType::BanjoFive}};
   }
   corvane::WantedConfig::GetWantedDataSerializer().Save(progress);
   auto& chapters = *corvane::ChapterDataProvider::Find(engine);
@@ -64,18 +72,17 @@ void BM_FirstCompletionOpeningTheNextChapter(benchmark::State& state) {
   corvane::ChapterController::Find(engine)->SetActiveChapter(corvane::ChapterType::Banjo);
   corvane::WantedConfig& banjo_five = *wanteds.GetWantedConfig(WantedType::BanjoFive);
   corvane::ChapterConfig& robots = *chapters.GetChapterConfig(corvane::ChapterType::Robots);
-  auto& analytics = *engine.Find("ParvexAnalytics")->GetComponent<corvane::RecordingAnalytics>();
 
   for (auto _ : state) {
     state.PauseTiming();
     banjo_five.complete = false;
     robots.unlocked = false;
-    analytics.events.clear();
     state.ResumeTiming();
     corvane::WantedProgression(engine, WantedType::BanjoFive).OnWantedDonePreReward();
   }
   if (!robots.unlocked) state.SkipWithError("the next chapter did not open");
   engine.platform().background_writes().Flush();
+  engine.platform().workers().WaitIdle();
 }
 BENCHMARK(BM_FirstCompletionOpeningTheNextChapter)->Unit(benchmark::kMicrosecond);
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "services/json_utils.h"
+
 namespace corvane {
 namespace {
 
@@ -73,21 +75,16 @@ void WantedConfig::SetCompleteState(bool value) {
 }
 
 void WantedConfig::LoadDataFromRemoteConfig(const nlohmann::json* document) {
-  if (document == nullptr || !document->is_object()) return;
-  const auto wanted = document->find("wanted");
-  if (wanted == document->end() || !wanted->is_object()) return;
-  const auto entry = wanted->find(GetDynamicDataKey());
-  if (entry == wanted->end() || !entry->is_object()) return;
-  const auto value = entry->find("ftp_pct");
-  if (value == entry->end() || !value->is_number()) return;
-  const double pct = value->get<double>();
-  favor_player_pct = static_cast<int>(std::clamp(pct, 0.0, 100.0));
+  if (document == nullptr) return;
+  favor_player_pct = JsonUtils::GetPercent(document, "wanted." + GetDynamicDataKey() + ".ftp_pct",
+                                           favor_player_pct);
 }
 
 int WantedConfig::GetOnlyEnemiesCount() const {
-  return static_cast<int>(std::count_if(
-      wanted_encounters.begin(), wanted_encounters.end(),
-      [](const WantedEncounterConfig& encounter) { return encounter.type == EncounterType::Fight; }));
+  return static_cast<int>(std::count_if(wanted_encounters.begin(), wanted_encounters.end(),
+                                        [](const WantedEncounterConfig& encounter) {
+                                          return encounter.type == EncounterType::Fight;
+                                        }));
 }
 
 void ChapterConfig::LoadDynamicData() {

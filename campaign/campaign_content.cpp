@@ -96,7 +96,8 @@ WantedConfig ReadWanted(const engine::ContentNode& node, const EnemyContent& ene
 ChapterConfig ReadChapter(const engine::ContentNode& node, const EnemyContent& enemies) {
   ChapterConfig chapter;
   chapter.chapter_type = ReadChapterType(node["chapter_type"]);
-  if (chapter.chapter_type == ChapterType::None || chapter.chapter_type == ChapterType::ComingSoon) {
+  if (chapter.chapter_type == ChapterType::None ||
+      chapter.chapter_type == ChapterType::ComingSoon) {
     node["chapter_type"].Fail("is never played and has no configuration");
   }
   chapter.unlocks_chapter = ReadChapterType(node["unlocks_chapter"]);
@@ -141,8 +142,7 @@ const ChapterConfig* CampaignContent::FindChapter(ChapterType chapter) const {
   return nullptr;
 }
 
-CampaignContent ParseCampaignContent(const engine::ContentNode& root,
-                                     const EnemyContent& enemies) {
+CampaignContent ParseCampaignContent(const engine::ContentNode& root, const EnemyContent& enemies) {
   CampaignContent content;
   const engine::ContentNode chapters = List(root, "chapters");
   std::map<WantedType, std::string> listed;  // where each wanted is listed
@@ -191,8 +191,7 @@ CampaignContent ParseCampaignContent(const engine::ContentNode& root,
 }
 
 CampaignContent LoadCampaignContent(const std::string& assets_folder) {
-  const EnemyContent enemies =
-      LoadEnemyContent(assets_folder + "/" + EnemyContent::kFileName);
+  const EnemyContent enemies = LoadEnemyContent(assets_folder + "/" + EnemyContent::kFileName);
   return ParseCampaignContent(engine::LoadContent(assets_folder + "/" + CampaignContent::kFileName),
                               enemies);
 }

@@ -81,9 +81,9 @@ void BuildSliceTransition(engine::Engine& engine) {
   engine::GameObject& object = engine.CreateObject(SliceTransitionController::kObjectName);
   auto& clips = object.AddComponent<engine::ClipPlayer>();
   clips.play_automatically = false;
-  for (const char* clip : {SliceTransitionController::kRevealClip,
-                           SliceTransitionController::kCoverClip,
-                           SliceTransitionController::kGameCoverClip}) {
+  for (const char* clip :
+       {SliceTransitionController::kRevealClip, SliceTransitionController::kCoverClip,
+        SliceTransitionController::kGameCoverClip}) {
     clips.AddClip(clip, 0.5);
   }
   auto& transition = object.AddComponent<SliceTransitionController>();
@@ -115,7 +115,8 @@ CampaignAssets LoadCampaignAssets(const std::string& assets_folder) {
       engine::LoadContent(assets_folder + "/" + CampaignContent::kFileName), enemies);
   assets.decoration = LoadDuelDecorationContent(assets_folder);
   assets.tutorial = LoadTutorialContent(assets_folder);
-  const EnemyBundle* online = enemies.FindBundle(std::string(WantedTypeName(WantedType::Multiplayer)));
+  const EnemyBundle* online =
+      enemies.FindBundle(std::string(WantedTypeName(WantedType::Multiplayer)));
   if (online == nullptr) {
     throw engine::ContentError(enemies_path, "/bundles", "has no bundle for Multiplayer");
   }

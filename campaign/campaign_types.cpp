@@ -26,12 +26,24 @@ E FromStoredNumber(const nlohmann::json& j, const char* what) {
 
 }  // namespace
 
-std::string_view WantedTypeName(WantedType type) { return EnumText(type); }
-std::string_view ChapterTypeName(ChapterType type) { return EnumText(type); }
-std::string_view OnboardingStageName(OnboardingStage stage) { return EnumText(stage); }
-std::string WantedKey(WantedType type) { return Lower(EnumText(type)); }
-std::string ChapterKey(ChapterType type) { return Lower(EnumText(type)); }
-std::string OnboardingStageKey(OnboardingStage stage) { return Lower(EnumText(stage)); }
+std::string_view WantedTypeName(WantedType type) {
+  return EnumText(type);
+}
+std::string_view ChapterTypeName(ChapterType type) {
+  return EnumText(type);
+}
+std::string_view OnboardingStageName(OnboardingStage stage) {
+  return EnumText(stage);
+}
+std::string WantedKey(WantedType type) {
+  return Lower(EnumText(type));
+}
+std::string ChapterKey(ChapterType type) {
+  return Lower(EnumText(type));
+}
+std::string OnboardingStageKey(OnboardingStage stage) {
+  return Lower(EnumText(stage));
+}
 
 std::optional<WantedType> ParseWantedType(std::string_view name) {
   return EnumFromText<WantedType>(name);

@@ -15,10 +15,14 @@ void ChangingBackgroundController::Awake() {
 
 float ChangingBackgroundController::TimePosition(BackgroundTime time) {
   switch (time) {
-    case BackgroundTime::MidDay: return 0.0f;
-    case BackgroundTime::MidNight: return 0.55f;
-    case BackgroundTime::SunRise: return 0.8f;
-    case BackgroundTime::SunSet: return 0.35f;
+    case BackgroundTime::MidDay:
+      return 0.0f;
+    case BackgroundTime::MidNight:
+      return 0.55f;
+    case BackgroundTime::SunRise:
+      return 0.8f;
+    case BackgroundTime::SunSet:
+      return 0.35f;
   }
   return 0.0f;
 }

@@ -16,7 +16,9 @@ ChapterType ChapterController::LoadActiveChapter() {
                                                                         : stored;
 }
 
-void ChapterController::Awake() { SetActiveChapter(LoadActiveChapter()); }
+void ChapterController::Awake() {
+  SetActiveChapter(LoadActiveChapter());
+}
 
 void ChapterController::SetActiveChapter(ChapterType chapter) {
   LastPlayedSerializer::GetLastChapterSerializer<ChapterType>().SaveInBackground(chapter);

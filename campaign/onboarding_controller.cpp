@@ -8,8 +8,9 @@
 #include "campaign/wanted_data_provider.h"
 #include "campaign/wanted_progression.h"
 #include "engine/log.h"
-#include "foundation/store/data_serializer.h"
+#include "foundation/interfaces/analytics.h"
 #include "foundation/managers.h"
+#include "foundation/store/data_serializer.h"
 
 namespace corvane {
 namespace {
@@ -75,15 +76,15 @@ int OnboardingController::Position(OnboardingStage stage) const {
   return -1;
 }
 
-void OnboardingController::Post(const char* event, const nlohmann::json& payload) {
-  if (auto* analytics = FindCollaborator<ParvexAnalyticsInterface>(engine(), "ParvexAnalytics")) {
+void OnboardingController::Post(const char* event, const nlohmann::ordered_json& payload) {
+  if (auto* analytics = FindCollaborator<ParvexAnalyticsInterface>(
+          engine(), ParvexAnalyticsInterface::kObjectName)) {
     analytics->PostEventMessage(event, payload, false);
   }
 }
 
 void OnboardingController::PostStageReached(OnboardingStage stage) {
-  Post("OnboardingStageReached",
-       {{"onboarding_stage", std::string(OnboardingStageName(stage))}});
+  Post("OnboardingStageReached", {{"onboarding_stage", std::string(OnboardingStageName(stage))}});
 }
 
 void OnboardingController::MarkDone(OnboardingStage stage) {
@@ -146,7 +147,7 @@ void OnboardingController::RunOnboarding() {
   const DataSerializer<bool> first_play(kFirstPlayKey);
   if (!first_play.LoadOrDefault()) {
     first_play.SaveInBackground(true);
-    Post("FirstPlay", nlohmann::json::object());
+    Post("FirstPlay", nlohmann::ordered_json::object());
   }
   if (IsFirstWantedDone()) {
     PlayButton::StartWanted(engine(), ChapterType::None, WantedType::TutorialThree);
@@ -182,14 +183,16 @@ std::vector<EncounterAction> OnboardingController::GetEnemyScriptedActionList(
           EncounterAction::Shoot};
 }
 
-std::vector<EncounterAction> OnboardingController::GetAllowedButtons(const std::string& wanted,
-                                                                     int, int turn_count) const {
+std::vector<EncounterAction> OnboardingController::GetAllowedButtons(const std::string& wanted, int,
+                                                                     int turn_count) const {
   if (!IsTutorialThree(wanted) || turn_count < 0) return {};
   std::vector<EncounterAction> allowed{EncounterAction::Shield};
   if (turn_count >= 1) allowed.push_back(EncounterAction::Load);
   if (turn_count >= 2) allowed.push_back(EncounterAction::Shoot);
   // The booster button acts as the equipped booster, whichever it is.
-  if (turn_count >= 3) allowed.insert(allowed.end(), kBoosterActions.begin(), kBoosterActions.end());
+  if (turn_count >= 3) {
+    allowed.insert(allowed.end(), kBoosterActions.begin(), kBoosterActions.end());
+  }
   return allowed;
 }
 
@@ -217,7 +220,8 @@ void SkipTutorialButton::OnClick() {
     WantedProgression(engine(), WantedType::None).UnlockChapterAfter(ChapterType::Banjo);
   }
   engine::Log::Info("The onboarding was skipped");
-  if (auto* analytics = FindCollaborator<ParvexAnalyticsInterface>(engine(), "ParvexAnalytics")) {
+  if (auto* analytics = FindCollaborator<ParvexAnalyticsInterface>(
+          engine(), ParvexAnalyticsInterface::kObjectName)) {
     analytics->PostEventMessage("OnboardingStageReached", {{"onboarding_stage", "Done"}}, false);
   }
   engine().LoadScene("map");

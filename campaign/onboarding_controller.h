@@ -1,10 +1,9 @@
 #pragma once
 
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "campaign/campaign_types.h"
 #include "campaign/tutorial_content.h"
@@ -53,7 +52,9 @@ class OnboardingController : public engine::Component, public OnboardingControll
   void AdvanceStageFrom(OnboardingStage stage);
   void SetOnboardingDone();
   void ResetStages();
-  void AdvanceFromWhistleLootMode() { AdvanceStageFrom(OnboardingStage::CollectingWhistleLootMode); }
+  void AdvanceFromWhistleLootMode() {
+    AdvanceStageFrom(OnboardingStage::CollectingWhistleLootMode);
+  }
   // The map's first question for a player still in the onboarding chapter: sends a new player
   // into the tutorial run.
   void RunOnboarding();
@@ -81,8 +82,7 @@ class OnboardingController : public engine::Component, public OnboardingControll
 
   // The lessons (routines run on their caller).
   engine::Routine OnEncounterIntro(const std::string& wanted, int stage) override;
-  engine::Routine OnEncounterIntroAfterActionUnlock(const std::string& wanted,
-                                                    int stage) override;
+  engine::Routine OnEncounterIntroAfterActionUnlock(const std::string& wanted, int stage) override;
   engine::Routine OnProcessTurnEnd(const std::string& wanted, int stage, int turn_count) override;
   engine::Routine OnEncounterWin(const std::string& wanted, int stage) override;
   engine::Routine LootModeBeforeGettingTheWhistleDialog();
@@ -98,7 +98,7 @@ class OnboardingController : public engine::Component, public OnboardingControll
  private:
   int Position(OnboardingStage stage) const;
   void MarkDone(OnboardingStage stage);
-  void Post(const char* event, const nlohmann::json& payload);
+  void Post(const char* event, const nlohmann::ordered_json& payload);
   void PostStageReached(OnboardingStage stage);
 
   engine::Routine TutorialIntro();

@@ -31,8 +31,8 @@ engine::GameObject& LabelledButton(engine::Engine& engine, const char* name, con
   auto& look = object.AddComponent<engine::SpriteRenderer>();
   look.sprite = "map_button";
   look.size = {6, 2};
-  auto& text = engine.CreateObject(std::string(name) + "Label", &object)
-                   .AddComponent<engine::UIText>();
+  auto& text =
+      engine.CreateObject(std::string(name) + "Label", &object).AddComponent<engine::UIText>();
   text.text = label;
   text.font_size = 0.7f;
   text.alignment = engine::TextAlignment::Center;
@@ -42,7 +42,9 @@ engine::GameObject& LabelledButton(engine::Engine& engine, const char* name, con
 
 }  // namespace
 
-void MapStartUpFlagReset::OnDestroy() { MapStartUpFlag::in_map_init_animation = false; }
+void MapStartUpFlagReset::OnDestroy() {
+  MapStartUpFlag::in_map_init_animation = false;
+}
 
 void PlaceholderMapScreen::Start() {
   OnboardingController* onboarding = OnboardingController::GetObject(engine());

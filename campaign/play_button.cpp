@@ -6,8 +6,9 @@
 #include "campaign/wanted_type_save_controller.h"
 #include "duel/duel_collaborators.h"
 #include "engine/log.h"
-#include "foundation/interfaces/booster_stock.h"
 #include "foundation/input/input_controller.h"
+#include "foundation/interfaces/analytics_reporter.h"
+#include "foundation/interfaces/booster_stock.h"
 #include "foundation/interfaces/run_loot_sacks.h"
 #include "foundation/store/store_keys.h"
 
@@ -25,8 +26,8 @@ void PlayButton::OnClick() {
     if (booster_type != BoosterType::None) {
       GetBoosterDataSerializer().Save(BoosterWantedSave{booster_type, kBoosterUses});
       if (BoosterStock* stock = BoosterStock::Find(engine())) stock->ConsumeBooster(booster_type);
-      if (auto* reporter =
-              FindCollaborator<AnalyticsReporterInterface>(engine(), "AnalyticsReporter")) {
+      if (auto* reporter = FindCollaborator<AnalyticsReporterInterface>(
+              engine(), AnalyticsReporterInterface::kObjectName)) {
         reporter->AddBoosterUsed();
       }
     } else {
@@ -52,8 +53,7 @@ void PlayButton::StartWanted(engine::Engine& engine, ChapterType, WantedType wan
     try {
       WantedTypeSaveController::SetType(wanted_type);
     } catch (const std::exception& error) {
-      engine::Log::Error(std::string("Could not hand the wanted over to the run: ") +
-                         error.what());
+      engine::Log::Error(std::string("Could not hand the wanted over to the run: ") + error.what());
     }
     LastPlayedSerializer::GetLastWantedSerializer<WantedType>().SaveInBackground(wanted_type);
   }

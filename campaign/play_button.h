@@ -3,10 +3,10 @@
 #include <optional>
 
 #include "campaign/campaign_types.h"
-#include "foundation/encounter/encounter_action.h"
 #include "duel/rules/run_records.h"
 #include "engine/engine.h"
 #include "engine/routine.h"
+#include "foundation/encounter/encounter_action.h"
 #include "foundation/ui/custom_button.h"
 #include "foundation/ui/slice_transition_controller.h"
 

@@ -3,15 +3,15 @@
 #include <string>
 
 #include "campaign/onboarding_controller.h"
+#include "duel/enemy/encounter_enemy.h"
 #include "duel/screen/duel_audio.h"
 #include "duel/screen/encounter_button_controller.h"
-#include "duel/enemy/encounter_enemy.h"
 #include "duel/screen/info_controller.h"
 #include "engine/log.h"
-#include "foundation/input/input_controller.h"
 #include "foundation/animation/sorting_group_animator.h"
-#include "foundation/ui/text_box_controller.h"
+#include "foundation/input/input_controller.h"
 #include "foundation/interfaces/whistle_record.h"
+#include "foundation/ui/text_box_controller.h"
 
 namespace corvane {
 namespace {
@@ -26,7 +26,9 @@ T* FindNamed(const engine::Engine& engine, const char* name) {
   return object != nullptr ? object->GetComponent<T>() : nullptr;
 }
 
-bool IsWanted(const std::string& wanted, WantedType type) { return wanted == WantedTypeName(type); }
+bool IsWanted(const std::string& wanted, WantedType type) {
+  return wanted == WantedTypeName(type);
+}
 
 // A lesson whose scene lacks what it works on ends at once, so the duel waiting for it goes on.
 bool Missing(const char* lesson, const char* what) {
@@ -166,8 +168,8 @@ engine::Routine OnboardingController::ShieldLesson() {
   const engine::Ref<EncounterActionButton> shield = buttons->shield_button;
   if (!shield && Missing("shield", "shield button")) co_return;
   DisableAll(*buttons);
-  buttons->ShowButtons(0, {buttons->booster_button.get(), buttons->shoot_button.get(),
-                           buttons->load_button.get()});
+  buttons->ShowButtons(
+      0, {buttons->booster_button.get(), buttons->shoot_button.get(), buttons->load_button.get()});
   enemy->HideAmmo(true);
   ShowGroup(HeartGroup(*enemy), true);
   buttons->HidePlayerHP(false);
@@ -253,9 +255,13 @@ engine::Routine OnboardingController::TraitLesson() {
   buttons->ShowButtons(0, {});
 }
 
-engine::Routine OnboardingController::LootModeBeforeGettingTheWhistleDialog() { co_return; }
+engine::Routine OnboardingController::LootModeBeforeGettingTheWhistleDialog() {
+  co_return;
+}
 
-engine::Routine OnboardingController::DialogAfterLootDroped() { co_return; }
+engine::Routine OnboardingController::DialogAfterLootDroped() {
+  co_return;
+}
 
 engine::Routine OnboardingController::LootModeAfterGettingTheWhistleDialog() {
   co_await ShowDialog(TutorialDialog::Whistle, nullptr, false);

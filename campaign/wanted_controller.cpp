@@ -13,8 +13,11 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "foundation/input/input_controller.h"
-#include "foundation/managers.h"
+#include "foundation/interfaces/analytics.h"
+#include "foundation/interfaces/interstitial_ads.h"
 #include "foundation/interfaces/run_loot_sacks.h"
+#include "foundation/interfaces/unlock_tracker.h"
+#include "foundation/managers.h"
 #include "foundation/ui/slice_transition_controller.h"
 
 namespace corvane {
@@ -49,11 +52,9 @@ void WantedController::Awake() {
   if (!IsOnline()) {
     const WantedConfig* config = Config();
     if (config == nullptr) {
-      EndWithError("the current chapter has no wanted " +
-                   std::string(WantedTypeName(wanted_type)));
+      EndWithError("the current chapter has no wanted " + std::string(WantedTypeName(wanted_type)));
     } else if (config->wanted_encounters.empty()) {
-      EndWithError("the wanted " + std::string(WantedTypeName(wanted_type)) +
-                   " has no encounters");
+      EndWithError("the wanted " + std::string(WantedTypeName(wanted_type)) + " has no encounters");
     } else {
       UpdateEncounterConfig();
     }
@@ -95,8 +96,9 @@ void WantedController::UpdateEncounterConfig() {
   const WantedConfig* config = Config();
   const int count = config != nullptr ? static_cast<int>(config->wanted_encounters.size()) : 0;
   if (stage < 1 || stage > count) {
-    EndWithError("stage " + std::to_string(stage) + " of " + std::string(WantedTypeName(wanted_type)) +
-                 " is past its " + std::to_string(count) + " encounters");
+    EndWithError("stage " + std::to_string(stage) + " of " +
+                 std::string(WantedTypeName(wanted_type)) + " is past its " +
+                 std::to_string(count) + " encounters");
     return;
   }
   encounter_config = config->wanted_encounters[static_cast<std::size_t>(stage - 1)];
@@ -194,8 +196,9 @@ bool WantedController::HasStoredSacks() const {
   return sacks != nullptr && sacks->HasStoredSacks();
 }
 
-void WantedController::PostWantedDone(const nlohmann::json& payload) {
-  if (auto* analytics = FindCollaborator<ParvexAnalyticsInterface>(engine(), "ParvexAnalytics")) {
+void WantedController::PostWantedDone(const nlohmann::ordered_json& payload) {
+  if (auto* analytics = FindCollaborator<ParvexAnalyticsInterface>(
+          engine(), ParvexAnalyticsInterface::kObjectName)) {
     analytics->PostEventMessage("WantedDone", payload, false);
   }
 }
@@ -245,7 +248,8 @@ void WantedController::OnEncounterDone(bool save_hp) {
     const EncounterPlayer* player = player_.get();
     SavePlayerHealth(player != nullptr ? player->GetHearts() : kDefaultPlayerHearts);
   }
-  if (auto* unlocks = FindCollaborator<UnlockTrackerInterface>(engine(), "UnlockTracker")) {
+  if (auto* unlocks =
+          FindCollaborator<UnlockTrackerInterface>(engine(), UnlockTrackerInterface::kObjectName)) {
     unlocks->EvaluateAll();
   }
 }
@@ -254,13 +258,11 @@ void WantedController::DoPlayerDeath(bool use_encounter_end_delay) {
   if (InputController* input = InputController::Find(engine())) input->LockInputFor(1.0f);
   EncounterPlayer* player = player_.get();
   if (player != nullptr) player->OnEncounterEnd(false);
-  const bool used_revive =
-      engine().platform().preferences().GetInt(kHasRevivedPref, 0) == 1;
+  const bool used_revive = engine().platform().preferences().GetInt(kHasRevivedPref, 0) == 1;
   PostWantedDone(
       {{"player_used_revive", used_revive},
-       {"booster_type",
-        std::string(BoosterTypeName(player != nullptr ? player->GetActiveBooster()
-                                                      : BoosterType::None))},
+       {"booster_type", std::string(BoosterTypeName(player != nullptr ? player->GetActiveBooster()
+                                                                      : BoosterType::None))},
        {"booster_uses_left", player != nullptr ? player->GetBoosterUses() : 0},
        {"is_win", false},
        {"stage", stage},
@@ -278,7 +280,9 @@ void WantedController::DoPlayerExitMerchant() {
   EncounterEndTransition(kGameSceneName, false, true);
 }
 
-void WantedController::DoPlayerRevive() { EncounterEndTransition(kGameSceneName, false, false); }
+void WantedController::DoPlayerRevive() {
+  EncounterEndTransition(kGameSceneName, false, false);
+}
 
 void WantedController::GoToMapScene(bool use_encounter_end_delay) {
   EncounterEndTransition(kMapSceneName, true, use_encounter_end_delay);
@@ -288,14 +292,15 @@ void WantedController::GoToLootModeScene() {
   EncounterEndTransition(kLootHorseSceneName, true, true);
 }
 
-void WantedController::GoToMerchant() { EncounterEndTransition(kMerchantSceneName, false, true); }
+void WantedController::GoToMerchant() {
+  EncounterEndTransition(kMerchantSceneName, false, true);
+}
 
 void WantedController::GoToUnlockReceivedScene(bool use_encounter_end_delay) {
   EncounterEndTransition(kUnlockReceiveSceneName, true, use_encounter_end_delay);
 }
 
-engine::RoutineHandle WantedController::EncounterEndTransition(std::string scene_name,
-                                                               bool cleanup,
+engine::RoutineHandle WantedController::EncounterEndTransition(std::string scene_name, bool cleanup,
                                                                bool use_encounter_end_delay) {
   return StartRoutine(Transition(std::move(scene_name), cleanup, use_encounter_end_delay));
 }
@@ -326,7 +331,7 @@ engine::Routine WantedController::Transition(std::string scene_name, bool cleanu
   const WantedDataProvider* provider = WantedDataProvider::Find(engine());
   if (provider != nullptr &&
       provider->IsArbitraryWantedComplete(ChapterType::Banjo, WantedType::VivorIvu)) {
-    if (auto* ads = FindCollaborator<IronsourceControllerInterface>(engine(), "IronsourceController")) {
+    if (auto* ads = FindCollaborator<InterstitialAds>(engine(), InterstitialAds::kObjectName)) {
       ads->ShowIntersitialIfAvailable();
     }
   }

@@ -7,9 +7,9 @@
 #include "campaign/campaign_config.h"
 #include "campaign/wanted_progression.h"
 #include "duel/duel_collaborators.h"
-#include "foundation/encounter/enemy_config.h"
 #include "engine/object.h"
 #include "engine/routine.h"
+#include "foundation/encounter/enemy_config.h"
 #include "foundation/run_stage_info.h"
 
 namespace corvane {
@@ -53,7 +53,9 @@ class WantedController : public engine::Component,
   // The run's queries.
   int GetStage() const override { return stage; }
   std::string GetWantedType() const override;
-  WantedType GetWantedTypeValue() const { return IsOnline() ? WantedType::Multiplayer : wanted_type; }
+  WantedType GetWantedTypeValue() const {
+    return IsOnline() ? WantedType::Multiplayer : wanted_type;
+  }
   std::string GetChapterType() const override;
   ChapterType GetChapterTypeValue() const;
   int GetWantedEncounterCount() const override;
@@ -98,7 +100,7 @@ class WantedController : public engine::Component,
   void OnWantedDone();
   void EndWithError(const std::string& problem);
   void FindSides();
-  void PostWantedDone(const nlohmann::json& payload);
+  void PostWantedDone(const nlohmann::ordered_json& payload);
   bool HasStoredSacks() const;
   engine::Routine Transition(std::string scene_name, bool cleanup, bool use_encounter_end_delay);
 

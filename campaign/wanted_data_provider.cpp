@@ -2,6 +2,7 @@
 
 #include "campaign/chapter_controller.h"
 #include "campaign/chapter_data_provider.h"
+#include "duel/duel_collaborators.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "foundation/managers.h"
@@ -10,10 +11,7 @@ namespace corvane {
 
 void WantedDataProvider::Awake() {
   if (!ClaimSingleInstance(*this)) return;
-  if (RemoteConfigSource* source = RemoteConfigSource::Find(engine())) {
-    remote_config_source_ = source;
-    remote_config_ = dynamic_cast<engine::Component*>(source);
-  }
+  remote_config_ = FindCollaborator<ParvexRemoteConfig>(engine(), ParvexRemoteConfig::kObjectName);
   chapter_data_provider_ = ChapterDataProvider::Find(engine());
   if (!chapter_data_provider_) {
     engine::Log::Error("The wanted data found no ChapterDataProvider: there are no posters");
@@ -30,8 +28,9 @@ void WantedDataProvider::Awake() {
 }
 
 void WantedDataProvider::OnDestroy() {
-  if (remote_config_listener_ && remote_config_) {
-    remote_config_source_->RemoveConfigListener(*remote_config_listener_);
+  if (ParvexRemoteConfig* remote = remote_config_.get();
+      remote != nullptr && remote_config_listener_) {
+    remote->RemoveConfigListener(*remote_config_listener_);
   }
   if (chapter_listener_) {
     if (ChapterDataProvider* provider = chapters()) {
@@ -45,7 +44,9 @@ WantedDataProvider* WantedDataProvider::Find(const engine::Engine& engine) {
   return object != nullptr ? object->GetComponent<WantedDataProvider>() : nullptr;
 }
 
-ChapterDataProvider* WantedDataProvider::chapters() const { return chapter_data_provider_.get(); }
+ChapterDataProvider* WantedDataProvider::chapters() const {
+  return chapter_data_provider_.get();
+}
 
 std::span<WantedConfig> WantedDataProvider::GetWantedConfigurations() const {
   ChapterDataProvider* provider = chapters();
@@ -57,13 +58,13 @@ void WantedDataProvider::OnChapterChange(ChapterType chapter) {
   current_chapter = chapter;
   const nlohmann::json document = WantedConfig::LoadWantedDocument();
   for (WantedConfig& wanted : GetWantedConfigurations()) wanted.LoadDynamicData(document);
-  if (!remote_config_) return;
-  if (remote_config_listener_) remote_config_source_->RemoveConfigListener(*remote_config_listener_);
+  ParvexRemoteConfig* remote_config = remote_config_.get();
+  if (remote_config == nullptr) return;
+  if (remote_config_listener_) remote_config->RemoveConfigListener(*remote_config_listener_);
   const engine::Ref<WantedDataProvider> self(this);
-  remote_config_listener_ =
-      remote_config_source_->AddConfigListener([self](const nlohmann::json* remote) {
-        if (WantedDataProvider* live = self.get()) live->WantedRemoteConfigHandler(remote);
-      });
+  remote_config_listener_ = remote_config->AddConfigListener([self](const nlohmann::json* remote) {
+    if (WantedDataProvider* live = self.get()) live->WantedRemoteConfigHandler(remote);
+  });
 }
 
 void WantedDataProvider::WantedRemoteConfigHandler(const nlohmann::json* document) {

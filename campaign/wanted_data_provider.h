@@ -1,13 +1,12 @@
 #pragma once
 
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <span>
 
-#include <nlohmann/json.hpp>
-
 #include "campaign/campaign_config.h"
 #include "engine/object.h"
-#include "foundation/interfaces/remote_config_source.h"
+#include "services/parvex_remote_config.h"
 
 namespace corvane {
 
@@ -55,9 +54,8 @@ class WantedDataProvider : public engine::Component {
   ChapterDataProvider* chapters() const;
 
   engine::Ref<ChapterDataProvider> chapter_data_provider_;
-  engine::Ref<engine::Component> remote_config_;
-  RemoteConfigSource* remote_config_source_ = nullptr;
-  std::optional<RemoteConfigSource::ListenerId> remote_config_listener_;
+  engine::Ref<ParvexRemoteConfig> remote_config_;
+  std::optional<ParvexRemoteConfig::ListenerHandle> remote_config_listener_;
   std::optional<int> chapter_listener_;
 };
 

@@ -5,6 +5,8 @@
 #include "campaign/wanted_data_provider.h"
 #include "duel/duel_collaborators.h"
 #include "engine/engine.h"
+#include "foundation/interfaces/analytics.h"
+#include "foundation/interfaces/unlock_tracker.h"
 #include "foundation/store/store_keys.h"
 
 namespace corvane {
@@ -40,13 +42,15 @@ void WantedProgression::RaiseStat(StatType type) {
 }
 
 void WantedProgression::EvaluateUnlocks() {
-  if (auto* unlocks = FindCollaborator<UnlockTrackerInterface>(engine_, "UnlockTracker")) {
+  if (auto* unlocks =
+          FindCollaborator<UnlockTrackerInterface>(engine_, UnlockTrackerInterface::kObjectName)) {
     unlocks->EvaluateAll();
   }
 }
 
-void WantedProgression::Post(const char* event, const nlohmann::json& payload) {
-  if (auto* analytics = FindCollaborator<ParvexAnalyticsInterface>(engine_, "ParvexAnalytics")) {
+void WantedProgression::Post(const char* event, const nlohmann::ordered_json& payload) {
+  if (auto* analytics = FindCollaborator<ParvexAnalyticsInterface>(
+          engine_, ParvexAnalyticsInterface::kObjectName)) {
     analytics->PostEventMessage(event, payload, false);
   }
 }
@@ -54,10 +58,17 @@ void WantedProgression::Post(const char* event, const nlohmann::json& payload) {
 void WantedProgression::DefeatEnemyStatRaise(ChapterType chapter, EnemyType enemy_type) {
   RaiseStat(StatType::DefeatEnemies);
   switch (chapter) {
-    case ChapterType::Banjo: RaiseStat(StatType::DefeatBandits); break;
-    case ChapterType::Robots: RaiseStat(StatType::DefeatRobots); break;
-    case ChapterType::Aliens: RaiseStat(StatType::DefeatAliens); break;
-    default: break;
+    case ChapterType::Banjo:
+      RaiseStat(StatType::DefeatBandits);
+      break;
+    case ChapterType::Robots:
+      RaiseStat(StatType::DefeatRobots);
+      break;
+    case ChapterType::Aliens:
+      RaiseStat(StatType::DefeatAliens);
+      break;
+    default:
+      break;
   }
   if (enemy_type == EnemyType::ScripedRobots) RaiseStat(StatType::LoseToKindRobot);
   if (StatTracker* stats = StatTracker::GetInstance()) stats->Save();

@@ -37,7 +37,7 @@ class WantedProgression {
  private:
   void RaiseStat(StatType type);
   void EvaluateUnlocks();
-  void Post(const char* event, const nlohmann::json& payload);
+  void Post(const char* event, const nlohmann::ordered_json& payload);
 
   engine::Engine& engine_;
   WantedType wanted_;

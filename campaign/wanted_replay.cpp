@@ -3,11 +3,10 @@
 #include <algorithm>
 #include <memory>
 #include <new>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <ostream>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "campaign/campaign_scenes.h"
 #include "campaign/chapter_controller.h"
@@ -22,13 +21,14 @@
 #include "duel/screen/encounter_action_button.h"
 #include "duel/turn/encounter_controller.h"
 #include "duel/turn/game_over_controller.h"
-#include "foundation/ui/custom_button.h"
 #include "engine/content.h"
 #include "engine/engine.h"
 #include "engine/headless.h"
 #include "foundation/input/input_controller.h"
+#include "foundation/interfaces/rewarded_video.h"
 #include "foundation/store/kiln_application_data_provider.h"
 #include "foundation/trackers/stat_tracker.h"
+#include "foundation/ui/custom_button.h"
 
 namespace corvane {
 namespace {
@@ -76,6 +76,15 @@ RunScenario ReadRunScenario(const std::string& text, const CampaignAssets& asset
   scenario.player_actions = ReadReplayActions(root["player_actions"]);
   return scenario;
 }
+
+// The replay's rewarded video: granted at once, as a player who watched it to the end.
+class GrantedRevive : public engine::Component, public IronsourceControllerInterface {
+ public:
+  void ShowRewardedVideoIfAvailable(const std::string&, std::function<void()> reward,
+                                    std::function<void()>) override {
+    if (reward) reward();
+  }
+};
 
 class RunReplay {
  public:
@@ -161,7 +170,8 @@ std::optional<int> RunReplay::PlayFight(int stage) {
     const bool revive = scenario_.revive && !revived_;
     Settle([screen, revive] {
       const CustomButton* button =
-          screen == nullptr ? nullptr : (revive ? screen->revive_btn.get() : screen->home_btn.get());
+          screen == nullptr ? nullptr
+                            : (revive ? screen->revive_btn.get() : screen->home_btn.get());
       return button != nullptr && button->game_object().active_in_hierarchy();
     });
     CustomButton* button =
@@ -184,10 +194,15 @@ int RunReplay::Play() {
     live.CreateObject("KilnApplicationDataProvider").AddComponent<KilnApplicationDataProvider>();
     live.CreateObject(InputController::kObjectName).AddComponent<InputController>();
     live.CreateObject("StatTracker").AddComponent<StatTracker>();
+    engine::GameObject& ads =
+        live.CreateObject(std::string(IronsourceControllerInterface::kObjectName));
+    ads.AddComponent<GrantedRevive>();
+    live.DontDestroyOnLoad(ads);
     AddCampaignManagers(live, *assets);
     // The replay plays a wanted as a player past the lessons would.
-    live.Find(OnboardingController::kObjectName)->GetComponent<OnboardingController>()->current_stage =
-        OnboardingStage::Done;
+    live.Find(OnboardingController::kObjectName)
+        ->GetComponent<OnboardingController>()
+        ->current_stage = OnboardingStage::Done;
   });
   RegisterCampaignScenes(engine(), assets_);
   engine().RegisterScene(kLootHorseSceneName, [](engine::Engine&) {});
@@ -273,7 +288,8 @@ int RunWantedReplay(const std::string& scenario_text, const std::string& assets_
   } catch (const std::exception& error) {
     // One line, whatever text from outside the error quotes.
     std::string text = error.what();
-    std::replace_if(text.begin(), text.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
+    std::replace_if(
+        text.begin(), text.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
     err << "error: " << text << "\n";
   }
   return kReplayBadInput;

@@ -9,17 +9,24 @@ namespace corvane {
 
 std::optional<AudioSourceType> WantedTransitionController::BossNameSound(WantedType wanted) {
   switch (wanted) {
-    case WantedType::TutorialThree: return AudioSourceType::BossIntroBigBoss;
-    case WantedType::BanjoFive: return AudioSourceType::BossIntroBanjo;
-    case WantedType::AlienSeven: return AudioSourceType::BossIntroBob;
-    case WantedType::RobotsTen: return AudioSourceType::BossIntroBeeBop;
+    case WantedType::TutorialThree:
+      return AudioSourceType::BossIntroBigBoss;
+    case WantedType::BanjoFive:
+      return AudioSourceType::BossIntroBanjo;
+    case WantedType::AlienSeven:
+      return AudioSourceType::BossIntroBob;
+    case WantedType::RobotsTen:
+      return AudioSourceType::BossIntroBeeBop;
     case WantedType::SunGardianOne:
     case WantedType::SunGardianTwo:
     case WantedType::SunGardianThree:
     case WantedType::SunGardianFour:
-    case WantedType::SunGardianFive: return AudioSourceType::BossIntroGardian;
-    case WantedType::TheSun: return AudioSourceType::BossIntroTheSun;
-    default: return std::nullopt;
+    case WantedType::SunGardianFive:
+      return AudioSourceType::BossIntroGardian;
+    case WantedType::TheSun:
+      return AudioSourceType::BossIntroTheSun;
+    default:
+      return std::nullopt;
   }
 }
 
@@ -75,7 +82,8 @@ void WantedTransitionController::NextTransitionFrame() {
   const WantedController* run = wanted_controller.get();
   if (render == nullptr || run == nullptr) return;
   const std::vector<std::string>& pictures =
-      run->IsOnline() ? multiplayer_intro_sprite : run->GetWantedEnemyBundle().GetBossIntroSprites();
+      run->IsOnline() ? multiplayer_intro_sprite
+                      : run->GetWantedEnemyBundle().GetBossIntroSprites();
   if (run->IsOnline()) {
     // The silhouette and the coloured outline, in turn.
     if (pictures.empty()) return;

@@ -29,8 +29,7 @@ class WantedTransitionController : public engine::Component {
   engine::Ref<engine::SpriteRenderer> boss_render;
   BossIntroClip intro_clip;
   // The opponent's pictures when the online mode has no avatar record for them.
-  std::vector<std::string> default_avatar_sprites{"avatar_default_black",
-                                                  "avatar_default_outline"};
+  std::vector<std::string> default_avatar_sprites{"avatar_default_black", "avatar_default_outline"};
   int sprite_counter = 0;
   std::vector<std::string> multiplayer_intro_sprite;
 

@@ -21,7 +21,7 @@ class AnalyticsReporter : public engine::Component, public AnalyticsReporterInte
 
   void AddExtraWhistleUsed();
   void AddReviveUsed() override;
-  void AddBoosterUsed();
+  void AddBoosterUsed() override;
   void AddGold(int count);
   void AddBooster();
   void AddEncounterCount(bool has_energy) override;

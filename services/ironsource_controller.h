@@ -11,6 +11,7 @@
 #include "engine/event.h"
 #include "engine/object.h"
 #include "engine/routine.h"
+#include "foundation/interfaces/interstitial_ads.h"
 #include "foundation/interfaces/rewarded_video.h"
 #include <nlohmann/json.hpp>
 #include "services/ads_sdk.h"
@@ -38,7 +39,9 @@ struct AdUnits {
 //
 // Every SDK callback reaches the main thread through the dispatcher. A request that is shown is
 // kept with its ad, so the reward (even one that comes after the close) pays that request only.
-class IronsourceController : public engine::Component, public IronsourceControllerInterface {
+class IronsourceController : public engine::Component,
+                            public IronsourceControllerInterface,
+                            public InterstitialAds {
  public:
   static constexpr std::string_view kObjectName = "IronsourceController";
   static constexpr const char* kIntrTimeKey = "intr_time";
@@ -62,7 +65,7 @@ class IronsourceController : public engine::Component, public IronsourceControll
   void ShowRewardedVideoIfAvailable(const std::string& role, std::function<void()> reward,
                                     std::function<void()> failure) override;
   // Shows the interstitial when it is due (300 s of play since the last ad of either kind).
-  void ShowIntersitialIfAvailable();
+  void ShowIntersitialIfAvailable() override;
 
   bool initialized() const { return initialized_; }
   bool ad_reward_on_no_fill() const { return ad_reward_on_no_fill_; }

@@ -12,6 +12,8 @@ class AnalyticsReporterInterface {
   virtual ~AnalyticsReporterInterface() = default;
   virtual void AddEncounterCount(bool with_whistle_energy) = 0;
   virtual void AddReviveUsed() = 0;
+  // A booster taken from the stock into a run.
+  virtual void AddBoosterUsed() = 0;
 };
 
 }  // namespace corvane

@@ -32,8 +32,7 @@ TEST_F(FirstStartTest, AnEmptyDataFolderStartsTheTutorial) {
   const WantedController* run = WantedController::Find(engine());
   ASSERT_NE(run, nullptr);
   EXPECT_EQ(run->wanted_type, WantedType::TutorialThree);
-  ASSERT_TRUE(engine().RunUntil([this] { return engine().Find("TutorialDialog") != nullptr; },
-                                400))
+  ASSERT_TRUE(engine().RunUntil([this] { return engine().Find("TutorialDialog") != nullptr; }, 400))
       << "the first lesson's dialog opens";
   EXPECT_EQ(OnboardingController::GetObject(engine())->GetCurrentStage(), OnboardingStage::Shield);
 }
@@ -50,8 +49,9 @@ TEST_F(FirstStartTest, ALaterStartGoesWhereTheProgressSays) {
   EXPECT_EQ(engine().active_scene(), "game_scene");
 
   // With the tutorial won, the next start stays on the map.
-  WantedDataProvider::Find(engine())->GetWantedConfig(WantedType::TutorialThree)->SetCompleteState(
-      true);
+  WantedDataProvider::Find(engine())
+      ->GetWantedConfig(WantedType::TutorialThree)
+      ->SetCompleteState(true);
   OnboardingController::GetObject(engine())->SetStage(OnboardingStage::CollectingWhistleLootMode);
   engine().platform().background_writes().Flush();
   Restart();

@@ -12,13 +12,16 @@
 #include "campaign/wanted_controller.h"
 #include "campaign/wanted_data_provider.h"
 #include "duel/rules/encounter_player.h"
-#include "duel/stand_ins.h"
 #include "duel/turn/encounter_controller.h"
 #include "foundation/audio/audio_controller.h"
 #include "foundation/input/input_controller.h"
+#include "foundation/interfaces/interstitial_ads.h"
+#include "foundation/interfaces/rewarded_video.h"
 #include "foundation/interfaces/run_loot_sacks.h"
 #include "foundation/store/kiln_application_data_provider.h"
 #include "foundation/trackers/stat_tracker.h"
+#include "services/parvex_remote_config.h"
+#include "tests/duel/duel_doubles.h"
 #include "tests/support/test_support.h"
 
 namespace corvane::testing {
@@ -33,6 +36,19 @@ class FakeSacks : public engine::Component, public RunLootSacks {
     stored = false;
     ++removals;
   }
+};
+
+// Rewarded videos granted at once, and the interstitials the run asks for counted.
+class CountingAds : public engine::Component,
+                    public IronsourceControllerInterface,
+                    public InterstitialAds {
+ public:
+  int interstitials = 0;
+  void ShowRewardedVideoIfAvailable(const std::string&, std::function<void()> reward,
+                                    std::function<void()>) override {
+    if (reward) reward();
+  }
+  void ShowIntersitialIfAvailable() override { ++interstitials; }
 };
 
 // The campaign on a headless engine: a first scene with the process-wide managers, the run's
@@ -56,27 +72,37 @@ class CampaignTest : public HeadlessTest {
   // the tutorial.
   void Start(bool onboarding_done = true) {
     const auto shared = std::make_shared<const CampaignAssets>(assets);
-    engine().RegisterScene("intro", [shared, onboarding_done](engine::Engine& live) {
+    engine().RegisterScene("intro", [shared, onboarding_done,
+                                     remote_config = with_remote_config](engine::Engine& live) {
       live.CreateObject("KilnApplicationDataProvider").AddComponent<KilnApplicationDataProvider>();
       live.CreateObject(InputController::kObjectName).AddComponent<InputController>();
       live.CreateObject("AudioController").AddComponent<AudioController>();
       live.CreateObject("StatTracker").AddComponent<StatTracker>();
-      live.CreateObject("ParvexAnalytics").AddComponent<RecordingAnalytics>();
-      live.DontDestroyOnLoad(*live.Find("ParvexAnalytics"));
-      live.CreateObject(RunLootSacks::kObjectName).AddComponent<FakeSacks>();
-      live.DontDestroyOnLoad(*live.Find(RunLootSacks::kObjectName));
+      Persistent<RecordingAnalytics>(live, ParvexAnalyticsInterface::kObjectName);
+      Persistent<CountingAds>(live, IronsourceControllerInterface::kObjectName);
+      Persistent<FakeSacks>(live, RunLootSacks::kObjectName);
+      if (remote_config) Persistent<ParvexRemoteConfig>(live, ParvexRemoteConfig::kObjectName);
       AddCampaignManagers(live, *shared);
       if (onboarding_done) {
-        live.Find(OnboardingController::kObjectName)->GetComponent<OnboardingController>()->current_stage =
-            OnboardingStage::Done;
+        live.Find(OnboardingController::kObjectName)
+            ->GetComponent<OnboardingController>()
+            ->current_stage = OnboardingStage::Done;
       }
     });
     RegisterCampaignScenes(engine(), shared);
     engine().RegisterScene(kLootHorseSceneName, [](engine::Engine&) {});
     loads.clear();
-    engine().scene_loaded_event.Add(
-        [this](const std::string& scene) { loads.push_back({scene, engine().time().time()}); });
+    engine().scene_loaded_event.Add([this](const std::string& scene) {
+      loads.push_back({scene, engine().time().time()});
+    });
     engine().LoadSceneNow("intro");
+  }
+
+  template <class T>
+  static T& Persistent(engine::Engine& live, std::string_view name) {
+    engine::GameObject& object = live.CreateObject(std::string(name));
+    live.DontDestroyOnLoad(object);
+    return object.AddComponent<T>();
   }
 
   // Starts a run of the wanted in its chapter, as the map would, and plays up to the duel's
@@ -113,9 +139,16 @@ class CampaignTest : public HeadlessTest {
   OnboardingController& onboarding() { return *OnboardingController::GetObject(engine()); }
   WantedController* run() { return WantedController::Find(engine()); }
   RecordingAnalytics& analytics() {
-    return *engine().Find("ParvexAnalytics")->GetComponent<RecordingAnalytics>();
+    return *engine()
+                .Find(ParvexAnalyticsInterface::kObjectName)
+                ->GetComponent<RecordingAnalytics>();
   }
-  FakeSacks& sacks() { return *engine().Find(RunLootSacks::kObjectName)->GetComponent<FakeSacks>(); }
+  CountingAds& ads() {
+    return *engine().Find(IronsourceControllerInterface::kObjectName)->GetComponent<CountingAds>();
+  }
+  FakeSacks& sacks() {
+    return *engine().Find(RunLootSacks::kObjectName)->GetComponent<FakeSacks>();
+  }
   EncounterPlayer& player() { return *EncounterController::GetInstance()->player; }
   int Events(const std::string& type) {
     int count = 0;
@@ -127,6 +160,8 @@ class CampaignTest : public HeadlessTest {
   void Flush() { engine().platform().background_writes().Flush(); }
 
   CampaignAssets assets;
+  // An offline remote configuration in the first scene, before the campaign's managers.
+  bool with_remote_config = false;
   std::vector<SceneLoad> loads;
 };
 

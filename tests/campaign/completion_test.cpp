@@ -18,7 +18,9 @@ std::optional<E> Marker(const char* key) {
   return store.Load();
 }
 
-bool Flag(const char* key) { return DataSerializer<bool>(key).Exists(); }
+bool Flag(const char* key) {
+  return DataSerializer<bool>(key).Exists();
+}
 
 struct CompletionCase {
   const char* name;
@@ -41,7 +43,9 @@ struct CompletionCase {
   bool discord = false;
 };
 
-void PrintTo(const CompletionCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const CompletionCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class CompletionTest : public CampaignTest, public ::testing::WithParamInterface<CompletionCase> {};
 
@@ -65,7 +69,9 @@ TEST_P(CompletionTest, TheCompletionRule) {
   if (c.already_complete) wanteds().GetWantedConfig(c.wanted)->SetCompleteState(true);
   const WantedType next = wanteds().GetNextWantedType(c.wanted);
   if (c.next_wanted_unlocked) wanteds().SetWantedUnlocked(next);
-  if (c.next_chapter_unlocked) chapters().SetChapterUnlocked(chapters().GetNextChapterType(chapter));
+  if (c.next_chapter_unlocked) {
+    chapters().SetChapterUnlocked(chapters().GetNextChapterType(chapter));
+  }
   Flush();
   analytics().events.clear();
   const float stat_before = c.stat == StatType::None ? 0 : Stat(c.stat);
@@ -102,50 +108,49 @@ TEST_P(CompletionTest, TheCompletionRule) {
 
 INSTANTIATE_TEST_SUITE_P(
     Campaign, CompletionTest,
-    ::testing::Values(
-        CompletionCase{.name = "FirstCompletionOpensTheNextPoster",
-                       .wanted = WantedType::BanjoOne,
-                       .events = {"WantedUnlocked"},
-                       .last_complete = WantedType::BanjoOne,
-                       .scroll_marker = WantedType::VivorIvu,
-                       .last_unlocked = WantedType::VivorIvu,
-                       .next_unlocked = WantedType::VivorIvu,
-                       .stat = StatType::BanjoFirstWanted},
-        CompletionCase{.name = "RepeatCompletionOnlyCounts",
-                       .wanted = WantedType::BanjoOne,
-                       .already_complete = true,
-                       .stat = StatType::BanjoFirstWanted},
-        CompletionCase{.name = "AnOpenNextPosterIsNotAnnouncedAgain",
-                       .wanted = WantedType::VivorIvu,
-                       .next_wanted_unlocked = true,
-                       .last_complete = WantedType::VivorIvu,
-                       .next_unlocked = WantedType::BanjoThree},
-        CompletionCase{.name = "LastPosterOpensTheNextChapter",
-                       .wanted = WantedType::BanjoFive,
-                       .events = {"ChapterDone", "ChapterUnlocked", "WantedUnlocked"},
-                       .last_complete = WantedType::BanjoFive,
-                       .last_unlocked = WantedType::RobotsOne,
-                       .chapter_marker = ChapterType::Robots,
-                       .chapter_unlocked = ChapterType::Robots,
-                       .stat = StatType::BanjoBoss,
-                       .rate_us = true},
-        CompletionCase{.name = "NextChapterAlreadyOpen",
-                       .wanted = WantedType::RobotsTen,
-                       .next_chapter_unlocked = true,
-                       .events = {"ChapterDone"},
-                       .last_complete = WantedType::RobotsTen,
-                       .stat = StatType::DefeatCyborg},
-        CompletionCase{.name = "NextChapterWithoutConfiguration",
-                       .wanted = WantedType::TheSun,
-                       .events = {"ChapterDone"},
-                       .last_complete = WantedType::TheSun},
-        CompletionCase{.name = "NoNextChapter",
-                       .wanted = WantedType::AlienSeven,
-                       .no_next_chapter = true,
-                       .events = {"ChapterDone"},
-                       .last_complete = WantedType::AlienSeven,
-                       .stat = StatType::DefeatBobo,
-                       .discord = true}),
+    ::testing::Values(CompletionCase{.name = "FirstCompletionOpensTheNextPoster",
+                                     .wanted = WantedType::BanjoOne,
+                                     .events = {"WantedUnlocked"},
+                                     .last_complete = WantedType::BanjoOne,
+                                     .scroll_marker = WantedType::VivorIvu,
+                                     .last_unlocked = WantedType::VivorIvu,
+                                     .next_unlocked = WantedType::VivorIvu,
+                                     .stat = StatType::BanjoFirstWanted},
+                      CompletionCase{.name = "RepeatCompletionOnlyCounts",
+                                     .wanted = WantedType::BanjoOne,
+                                     .already_complete = true,
+                                     .stat = StatType::BanjoFirstWanted},
+                      CompletionCase{.name = "AnOpenNextPosterIsNotAnnouncedAgain",
+                                     .wanted = WantedType::VivorIvu,
+                                     .next_wanted_unlocked = true,
+                                     .last_complete = WantedType::VivorIvu,
+                                     .next_unlocked = WantedType::BanjoThree},
+                      CompletionCase{.name = "LastPosterOpensTheNextChapter",
+                                     .wanted = WantedType::BanjoFive,
+                                     .events = {"ChapterDone", "ChapterUnlocked", "WantedUnlocked"},
+                                     .last_complete = WantedType::BanjoFive,
+                                     .last_unlocked = WantedType::RobotsOne,
+                                     .chapter_marker = ChapterType::Robots,
+                                     .chapter_unlocked = ChapterType::Robots,
+                                     .stat = StatType::BanjoBoss,
+                                     .rate_us = true},
+                      CompletionCase{.name = "NextChapterAlreadyOpen",
+                                     .wanted = WantedType::RobotsTen,
+                                     .next_chapter_unlocked = true,
+                                     .events = {"ChapterDone"},
+                                     .last_complete = WantedType::RobotsTen,
+                                     .stat = StatType::DefeatCyborg},
+                      CompletionCase{.name = "NextChapterWithoutConfiguration",
+                                     .wanted = WantedType::TheSun,
+                                     .events = {"ChapterDone"},
+                                     .last_complete = WantedType::TheSun},
+                      CompletionCase{.name = "NoNextChapter",
+                                     .wanted = WantedType::AlienSeven,
+                                     .no_next_chapter = true,
+                                     .events = {"ChapterDone"},
+                                     .last_complete = WantedType::AlienSeven,
+                                     .stat = StatType::DefeatBobo,
+                                     .discord = true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CampaignTest, EveryWonEncounterCountsItsDefeat) {

@@ -1,5 +1,7 @@
 // The campaign's content files as shipped, and every refusal of a bad one.
 
+#include "engine/content.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -9,7 +11,6 @@
 #include "campaign/campaign_content.h"
 #include "campaign/campaign_scenes.h"
 #include "campaign/duel_decoration_content.h"
-#include "engine/content.h"
 #include "tests/support/test_support.h"
 
 namespace corvane::testing {
@@ -80,7 +81,9 @@ struct Refusal {
   const char* problem;
 };
 
-void PrintTo(const Refusal& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const Refusal& c, std::ostream* out) {
+  *out << c.name;
+}
 
 nlohmann::json Changed(nlohmann::json document, const Refusal& c) {
   const nlohmann::json::json_pointer at(c.pointer);
@@ -140,7 +143,8 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"AWantedInNoChapter", "/chapters/1/wanted_config/4", "null", "/chapters",
                 "BanjoFour in no chapter"},
         Refusal{"AWantedListedTwice", "/chapters/2/wanted_config/0/type", R"("BanjoOne")",
-                "/chapters/2/wanted_config/0/type", "already listed at /chapters/1/wanted_config/1/type"},
+                "/chapters/2/wanted_config/0/type",
+                "already listed at /chapters/1/wanted_config/1/type"},
         Refusal{"AnActiveChapterWithoutACard", "/cards/2", "null", "/chapters/3/chapter_type",
                 "has no card"},
         Refusal{"NoCards", "/cards", "[]", "/cards", "is empty"},
@@ -150,8 +154,10 @@ INSTANTIATE_TEST_SUITE_P(
                 "/chapters/0/wanted_config/0/type", "not a wanted name"},
         Refusal{"TooMuchFavour", "/chapters/0/wanted_config/0/favor_player_pct", "101",
                 "/chapters/0/wanted_config/0/favor_player_pct", "between 0 and 100"},
-        Refusal{"NoHearts", "/chapters/0/wanted_config/0/wanted_encounters/0", R"({"type": "Fight", "enemy_hp_amount": 0})",
-                "/chapters/0/wanted_config/0/wanted_encounters/0/enemy_hp_amount", "between 1 and 10"},
+        Refusal{"NoHearts", "/chapters/0/wanted_config/0/wanted_encounters/0",
+                R"({"type": "Fight", "enemy_hp_amount": 0})",
+                "/chapters/0/wanted_config/0/wanted_encounters/0/enemy_hp_amount",
+                "between 1 and 10"},
         Refusal{"AnUnknownEncounter", "/chapters/0/wanted_config/0/wanted_encounters/0",
                 R"({"type": "Ambush"})", "/chapters/0/wanted_config/0/wanted_encounters/0/type",
                 "neither"}),
@@ -164,7 +170,8 @@ TEST(CampaignContentTest, AWantedWithoutAnEnemyBundleIsRefused) {
     if (bundle["wanted"] != "BanjoFour") kept.push_back(bundle);
   }
   enemies["bundles"] = kept;
-  const EnemyContent content = ParseEnemyContent(engine::ParseContent(enemies.dump(), "enemies.json"));
+  const EnemyContent content =
+      ParseEnemyContent(engine::ParseContent(enemies.dump(), "enemies.json"));
   ExpectRefused(
       [&] {
         ParseCampaignContent(engine::ParseContent(Shipped("campaign.json").dump(), "campaign.json"),
@@ -182,7 +189,9 @@ TEST(CampaignContentTest, BanjoStartsWithTheTutorial) {
   banjo.push_back(tutorial);
   const EnemyContent enemies = LoadEnemyContent(kAssets + "/enemies.json");
   ExpectRefused(
-      [&] { ParseCampaignContent(engine::ParseContent(campaign.dump(), "campaign.json"), enemies); },
+      [&] {
+        ParseCampaignContent(engine::ParseContent(campaign.dump(), "campaign.json"), enemies);
+      },
       "campaign.json", {"", "", "", "/chapters/1/wanted_config/0/type", "must be TutorialThree"});
 }
 

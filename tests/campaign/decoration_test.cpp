@@ -4,8 +4,8 @@
 
 #include "campaign/changing_background_controller.h"
 #include "campaign/wanted_transition_controller.h"
-#include "foundation/interfaces/opponent_avatar.h"
 #include "campaign/wanted_type_save_controller.h"
+#include "foundation/interfaces/opponent_avatar.h"
 #include "tests/campaign/campaign_fixture.h"
 
 namespace corvane::testing {
@@ -29,7 +29,9 @@ struct BackgroundCase {
   const char* mountain;  // the chosen record's; empty: a plain backdrop
 };
 
-void PrintTo(const BackgroundCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const BackgroundCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class BackgroundTest : public CampaignTest, public ::testing::WithParamInterface<BackgroundCase> {};
 
@@ -43,30 +45,34 @@ TEST_P(BackgroundTest, TheRecordChosenForTheRun) {
   LogCapture log;
   StartRun(c.wanted);
   RunFrames(1);
-  const auto& background = *engine().Find("ChangingBackgroundController")
-                                 ->GetComponent<ChangingBackgroundController>();
+  const auto& background =
+      *engine().Find("ChangingBackgroundController")->GetComponent<ChangingBackgroundController>();
   EXPECT_EQ(background.mountain_render->sprite, c.mountain);
-  EXPECT_EQ(log.Contains(engine::LogLevel::Error, "plain backdrop"), std::string(c.mountain).empty());
+  EXPECT_EQ(log.Contains(engine::LogLevel::Error, "plain backdrop"),
+            std::string(c.mountain).empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Decoration, BackgroundTest,
-    ::testing::Values(
-        BackgroundCase{"TheWantedsOwnRecordBeatsALaterChapterRecord",
-                       {Record("first", ChapterType::Robots, kNone),
-                        Record("own", kNoChapter, WantedType::BanjoOne),
-                        Record("chapter", ChapterType::Banjo, kNone)},
-                       WantedType::BanjoOne, "own"},
-        BackgroundCase{"TheLastChapterRecordWins",
-                       {Record("first", ChapterType::Robots, kNone),
-                        Record("banjo", ChapterType::Banjo, kNone),
-                        Record("banjo again", ChapterType::Banjo, kNone)},
-                       WantedType::VivorIvu, "banjo again"},
-        BackgroundCase{"NoMatchTakesTheFirst",
-                       {Record("first", ChapterType::Robots, kNone),
-                        Record("aliens", ChapterType::Aliens, kNone)},
-                       WantedType::BanjoOne, "first"},
-        BackgroundCase{"AnEmptyListShowsAPlainBackdrop", {}, WantedType::BanjoOne, ""}),
+    ::testing::Values(BackgroundCase{"TheWantedsOwnRecordBeatsALaterChapterRecord",
+                                     {Record("first", ChapterType::Robots, kNone),
+                                      Record("own", kNoChapter, WantedType::BanjoOne),
+                                      Record("chapter", ChapterType::Banjo, kNone)},
+                                     WantedType::BanjoOne,
+                                     "own"},
+                      BackgroundCase{"TheLastChapterRecordWins",
+                                     {Record("first", ChapterType::Robots, kNone),
+                                      Record("banjo", ChapterType::Banjo, kNone),
+                                      Record("banjo again", ChapterType::Banjo, kNone)},
+                                     WantedType::VivorIvu,
+                                     "banjo again"},
+                      BackgroundCase{"NoMatchTakesTheFirst",
+                                     {Record("first", ChapterType::Robots, kNone),
+                                      Record("aliens", ChapterType::Aliens, kNone)},
+                                     WantedType::BanjoOne,
+                                     "first"},
+                      BackgroundCase{
+                          "AnEmptyListShowsAPlainBackdrop", {}, WantedType::BanjoOne, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CampaignTest, TheTimeOfDayAndTheExtraLayerFollowTheWanted) {
@@ -75,8 +81,8 @@ TEST_F(CampaignTest, TheTimeOfDayAndTheExtraLayerFollowTheWanted) {
   Start();
   StartRun(WantedType::SunGardianOne);
   RunFrames(1);
-  const auto& background = *engine().Find("ChangingBackgroundController")
-                                 ->GetComponent<ChangingBackgroundController>();
+  const auto& background =
+      *engine().Find("ChangingBackgroundController")->GetComponent<ChangingBackgroundController>();
   EXPECT_FLOAT_EQ(background.normalizedTime, 0.55f);
   EXPECT_TRUE(background.day_night_anim->IsInState(ChangingBackgroundController::kIdleState));
   EXPECT_FLOAT_EQ(background.day_night_anim->speed, 0.5f);

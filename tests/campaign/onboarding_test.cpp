@@ -21,7 +21,9 @@ struct StageCase {
   bool error = false;
 };
 
-void PrintTo(const StageCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const StageCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class StageTest : public CampaignTest, public ::testing::WithParamInterface<StageCase> {};
 
@@ -46,38 +48,70 @@ TEST_P(StageTest, SetStage) {
   Flush();
   if (c.posts) {
     EXPECT_EQ(DataSerializer<S>(kOnboardingStageKey).Load(), c.expected);
-    EXPECT_TRUE(DataSerializer<nlohmann::json>(kOnboardingStagesKey).Load()[OnboardingStageKey(
-        c.current)]) << "the stage left is marked done";
+    EXPECT_TRUE(
+        DataSerializer<nlohmann::json>(kOnboardingStagesKey).Load()[OnboardingStageKey(c.current)])
+        << "the stage left is marked done";
   } else {
     EXPECT_FALSE(DataSerializer<S>(kOnboardingStageKey).Exists());
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Onboarding, StageTest,
-    ::testing::Values(
-        StageCase{.name = "Forward", .current = S::FirstWanted, .target = S::Shield,
-                  .expected = S::Shield, .posts = true},
-        StageCase{.name = "TheSameStageAgain", .current = S::Load, .target = S::Load,
-                  .expected = S::Load, .posts = true},
-        StageCase{.name = "NeverBack", .current = S::Shoot, .target = S::Shield,
-                  .expected = S::Shoot, .posts = false},
-        StageCase{.name = "DoneStaysDone", .current = S::Done, .target = S::ShowTrait,
-                  .expected = S::Done, .posts = false},
-        StageCase{.name = "AdvanceToTheNextEntry", .current = S::Booster, .target = S::Booster,
-                  .advance_from = true, .expected = S::CollectingWhistleLootMode, .posts = true},
-        StageCase{.name = "AdvanceRepeatedStays", .current = S::CollectingWhistleLootMode,
-                  .target = S::Booster, .advance_from = true,
-                  .expected = S::CollectingWhistleLootMode, .posts = true},
-        StageCase{.name = "NothingFollowsTheLastEntry", .current = S::ShowTrait, .target = S::Done,
-                  .advance_from = true, .expected = S::ShowTrait, .posts = false, .error = true},
-        StageCase{.name = "AdvanceFromAStageTheSequenceLacks", .current = S::Shield,
-                  .target = S::Load, .advance_from = true, .drop_load_from_sequence = true,
-                  .expected = S::Shield, .posts = false, .error = true},
-        StageCase{.name = "ACurrentStageTheSequenceLacks", .current = S::Load, .target = S::Shoot,
-                  .drop_load_from_sequence = true, .expected = S::Load, .posts = false,
-                  .error = true}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Onboarding, StageTest,
+                         ::testing::Values(StageCase{.name = "Forward",
+                                                     .current = S::FirstWanted,
+                                                     .target = S::Shield,
+                                                     .expected = S::Shield,
+                                                     .posts = true},
+                                           StageCase{.name = "TheSameStageAgain",
+                                                     .current = S::Load,
+                                                     .target = S::Load,
+                                                     .expected = S::Load,
+                                                     .posts = true},
+                                           StageCase{.name = "NeverBack",
+                                                     .current = S::Shoot,
+                                                     .target = S::Shield,
+                                                     .expected = S::Shoot,
+                                                     .posts = false},
+                                           StageCase{.name = "DoneStaysDone",
+                                                     .current = S::Done,
+                                                     .target = S::ShowTrait,
+                                                     .expected = S::Done,
+                                                     .posts = false},
+                                           StageCase{.name = "AdvanceToTheNextEntry",
+                                                     .current = S::Booster,
+                                                     .target = S::Booster,
+                                                     .advance_from = true,
+                                                     .expected = S::CollectingWhistleLootMode,
+                                                     .posts = true},
+                                           StageCase{.name = "AdvanceRepeatedStays",
+                                                     .current = S::CollectingWhistleLootMode,
+                                                     .target = S::Booster,
+                                                     .advance_from = true,
+                                                     .expected = S::CollectingWhistleLootMode,
+                                                     .posts = true},
+                                           StageCase{.name = "NothingFollowsTheLastEntry",
+                                                     .current = S::ShowTrait,
+                                                     .target = S::Done,
+                                                     .advance_from = true,
+                                                     .expected = S::ShowTrait,
+                                                     .posts = false,
+                                                     .error = true},
+                                           StageCase{.name = "AdvanceFromAStageTheSequenceLacks",
+                                                     .current = S::Shield,
+                                                     .target = S::Load,
+                                                     .advance_from = true,
+                                                     .drop_load_from_sequence = true,
+                                                     .expected = S::Shield,
+                                                     .posts = false,
+                                                     .error = true},
+                                           StageCase{.name = "ACurrentStageTheSequenceLacks",
+                                                     .current = S::Load,
+                                                     .target = S::Shoot,
+                                                     .drop_load_from_sequence = true,
+                                                     .expected = S::Load,
+                                                     .posts = false,
+                                                     .error = true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CampaignTest, AFirstStartIsAtTheFirstWantedWithNothingStored) {
   Start(false);
@@ -96,8 +130,9 @@ TEST_F(CampaignTest, QuickMovesLoseNoStageFlag) {
   Start(false);
   for (S stage : {S::Shield, S::Load, S::Shoot, S::Booster}) onboarding().SetStage(stage);
   Flush();
-  EXPECT_EQ(DataSerializer<nlohmann::json>(kOnboardingStagesKey).Load(),
-            (nlohmann::json{{"firstwanted", true}, {"shield", true}, {"load", true}, {"shoot", true}}));
+  EXPECT_EQ(
+      DataSerializer<nlohmann::json>(kOnboardingStagesKey).Load(),
+      (nlohmann::json{{"firstwanted", true}, {"shield", true}, {"load", true}, {"shoot", true}}));
   EXPECT_EQ(DataSerializer<S>(kOnboardingStageKey).Load(), S::Booster);
 }
 

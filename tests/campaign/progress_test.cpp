@@ -10,9 +10,9 @@
 #include "campaign/map_popup_flags.h"
 #include "campaign/wanted_progression.h"
 #include "engine/files.h"
-#include "foundation/interfaces/remote_config_source.h"
 #include "foundation/store/store_keys.h"
 #include "foundation/trackers/player_generic_data.h"
+#include "services/parvex_remote_config.h"
 #include "tests/campaign/campaign_fixture.h"
 
 namespace corvane::testing {
@@ -94,53 +94,33 @@ TEST_F(CampaignTest, AChapterWithoutAConfigurationIsLockedAndEmpty) {
 }
 
 // The favour percentages follow the remote document, for the current chapter's posters, clamped.
-class FakeRemoteConfig : public engine::Component, public RemoteConfigSource {
- public:
-  nlohmann::json document;
-  int listeners = 0;
-  ListenerId AddConfigListener(ConfigHandler handler) override {
-    ++listeners;
-    handler_ = std::move(handler);
-    handler_(&document);
-    return listeners;
-  }
-  void RemoveConfigListener(ListenerId) override { --listeners; }
-  void Publish(nlohmann::json next) {
-    document = std::move(next);
-    if (handler_) handler_(&document);
-  }
-
- private:
-  ConfigHandler handler_;
-};
-
 TEST_F(CampaignTest, TheRemoteFavourFollowsTheChapterAndIsClamped) {
   const auto remote = [](int banjo_one, int robots_one) {
     return nlohmann::json{
-        {"wanted", {{"banjoone", {{"ftp_pct", banjo_one}}}, {"robotsone", {{"ftp_pct", robots_one}}}}}};
+        {"wanted",
+         {{"banjoone", {{"ftp_pct", banjo_one}}}, {"robotsone", {{"ftp_pct", robots_one}}}}}};
   };
   const int robots_before = assets.campaign.chapters[2].wanted_config[0].favor_player_pct;
-  engine().RegisterScene("remote", [](engine::Engine& live) {
-    live.CreateObject(RemoteConfigSource::kObjectName).AddComponent<FakeRemoteConfig>();
-    live.DontDestroyOnLoad(*live.Find(RemoteConfigSource::kObjectName));
-  });
-  engine().LoadSceneNow("remote");
-  auto& config = *engine().Find(RemoteConfigSource::kObjectName)->GetComponent<FakeRemoteConfig>();
-  config.document = remote(70, 40);
+  // The cached document of an earlier start; the game is offline.
+  std::ofstream(data_folder() + "/" + ParvexRemoteConfig::kCacheKey) << remote(70, 40).dump();
+  with_remote_config = true;
   Start();
+  RunFrames(1);
   EXPECT_EQ(wanteds().GetWantedConfig(WantedType::BanjoOne)->favor_player_pct, 70);
   EXPECT_EQ(chapters().GetChapterWantedConfigs(ChapterType::Robots)[0].favor_player_pct,
             robots_before)
       << "another chapter's posters wait until their chapter is current";
 
-  config.Publish(remote(250, -5));
+  const nlohmann::json fetched = remote(250, -5);
+  wanteds().WantedRemoteConfigHandler(&fetched);
   EXPECT_EQ(wanteds().GetWantedConfig(WantedType::BanjoOne)->favor_player_pct, 100);
 
   ChapterController::Find(engine())->SetActiveChapter(ChapterType::Robots);
-  EXPECT_EQ(config.listeners, 1) << "one listener, moved to the new chapter";
-  EXPECT_EQ(wanteds().GetWantedConfig(WantedType::RobotsOne)->favor_player_pct, 0);
-  config.Publish({{"wanted", {{"robotsone", {{"ftp_pct", "lots"}}}}}});
-  EXPECT_EQ(wanteds().GetWantedConfig(WantedType::RobotsOne)->favor_player_pct, 0)
+  EXPECT_EQ(wanteds().GetWantedConfig(WantedType::RobotsOne)->favor_player_pct, 40)
+      << "the new chapter's posters read the active document at once";
+  const nlohmann::json mistyped = {{"wanted", {{"robotsone", {{"ftp_pct", "lots"}}}}}};
+  wanteds().WantedRemoteConfigHandler(&mistyped);
+  EXPECT_EQ(wanteds().GetWantedConfig(WantedType::RobotsOne)->favor_player_pct, 40)
       << "a value of another kind keeps the current one";
 }
 

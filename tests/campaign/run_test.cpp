@@ -5,10 +5,10 @@
 
 #include "campaign/placeholder_map.h"
 #include "campaign/wanted_type_save_controller.h"
+#include "duel/rules/run_records.h"
 #include "engine/files.h"
 #include "foundation/interfaces/booster_stock.h"
 #include "foundation/store/store_keys.h"
-#include "duel/rules/run_records.h"
 #include "tests/campaign/campaign_fixture.h"
 
 namespace corvane::testing {
@@ -29,7 +29,9 @@ struct RoutingCase {
   int next_stage = 0;  // 0: the run is over
 };
 
-void PrintTo(const RoutingCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const RoutingCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class RoutingTest : public CampaignTest, public ::testing::WithParamInterface<RoutingCase> {
  protected:
@@ -67,14 +69,22 @@ TEST_P(RoutingTest, EachEndGoesToItsSceneAfterItsWait) {
       live.DoPlayerWinPreReward(live.GetChapterType(), EnemyType::Worm);
       live.DoPlayerWin();
       break;
-    case End::DeathWithDelay: live.DoPlayerDeath(true); break;
-    case End::DeathWithoutDelay: live.DoPlayerDeath(false); break;
-    case End::Pause: live.GoToMapScene(true); break;
+    case End::DeathWithDelay:
+      live.DoPlayerDeath(true);
+      break;
+    case End::DeathWithoutDelay:
+      live.DoPlayerDeath(false);
+      break;
+    case End::Pause:
+      live.GoToMapScene(true);
+      break;
     case End::Revive:
       live.SavePlayerHealth(3);
       live.DoPlayerRevive();
       break;
-    case End::LeaveMerchant: live.DoPlayerExitMerchant(); break;
+    case End::LeaveMerchant:
+      live.DoPlayerExitMerchant();
+      break;
   }
   EXPECT_NEAR(SecondsToNextLoad(), c.seconds, 2 * kFrame);
   EXPECT_EQ(LastScene(), c.scene);
@@ -88,35 +98,77 @@ TEST_P(RoutingTest, EachEndGoesToItsSceneAfterItsWait) {
 }
 
 // BanjoThree: fight, fight, merchant, boss. BanjoOne: three fights.
-INSTANTIATE_TEST_SUITE_P(
-    Run, RoutingTest,
-    ::testing::Values(
-        RoutingCase{.name = "WonFightToTheNextFight", .wanted = WantedType::BanjoThree, .stage = 1,
-                    .end = End::Win, .scene = "game_scene", .seconds = 3.5, .next_stage = 2},
-        RoutingCase{.name = "WonFightToTheMerchant", .wanted = WantedType::BanjoThree, .stage = 2,
-                    .end = End::Win, .scene = "game_shop_scene", .seconds = 3.5, .next_stage = 3},
-        RoutingCase{.name = "LeavingTheMerchant", .wanted = WantedType::BanjoThree, .stage = 3,
-                    .end = End::LeaveMerchant, .scene = "game_scene", .seconds = 0.8,
-                    .next_stage = 4},
-        RoutingCase{.name = "BossWonWithoutSacksToTheMap", .wanted = WantedType::BanjoThree,
-                    .stage = 4, .end = End::Win, .scene = "map", .seconds = 3.5},
-        RoutingCase{.name = "BossWonWithSacksToTheLoot", .wanted = WantedType::BanjoThree,
-                    .stage = 4, .end = End::Win, .sacks = true, .scene = "LootHorse",
-                    .seconds = 3.5},
-        RoutingCase{.name = "DeathWithTheDelay", .wanted = WantedType::BanjoOne, .stage = 2,
-                    .end = End::DeathWithDelay, .scene = "map", .seconds = 3.5},
-        RoutingCase{.name = "GoingHomeAtOnce", .wanted = WantedType::BanjoOne, .stage = 2,
-                    .end = End::DeathWithoutDelay, .scene = "map", .seconds = 0.5},
-        RoutingCase{.name = "DeathWithSacksWaitsEvenWhenAskedNotTo",
-                    .wanted = WantedType::BanjoOne, .stage = 2, .end = End::DeathWithoutDelay,
-                    .sacks = true, .scene = "LootHorse", .seconds = 3.5},
-        RoutingCase{.name = "PauseWithSacksStillGoesToTheMap", .wanted = WantedType::BanjoOne,
-                    .stage = 1, .end = End::Pause, .sacks = true, .scene = "map",
-                    .seconds = 3.5},
-        RoutingCase{.name = "ReviveReloadsTheSameStage", .wanted = WantedType::BanjoOne,
-                    .stage = 2, .end = End::Revive, .hearts = 0, .scene = "game_scene",
-                    .seconds = 0.5, .next_stage = 2}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Run, RoutingTest,
+                         ::testing::Values(RoutingCase{.name = "WonFightToTheNextFight",
+                                                       .wanted = WantedType::BanjoThree,
+                                                       .stage = 1,
+                                                       .end = End::Win,
+                                                       .scene = "game_scene",
+                                                       .seconds = 3.5,
+                                                       .next_stage = 2},
+                                           RoutingCase{.name = "WonFightToTheMerchant",
+                                                       .wanted = WantedType::BanjoThree,
+                                                       .stage = 2,
+                                                       .end = End::Win,
+                                                       .scene = "game_shop_scene",
+                                                       .seconds = 3.5,
+                                                       .next_stage = 3},
+                                           RoutingCase{.name = "LeavingTheMerchant",
+                                                       .wanted = WantedType::BanjoThree,
+                                                       .stage = 3,
+                                                       .end = End::LeaveMerchant,
+                                                       .scene = "game_scene",
+                                                       .seconds = 0.8,
+                                                       .next_stage = 4},
+                                           RoutingCase{.name = "BossWonWithoutSacksToTheMap",
+                                                       .wanted = WantedType::BanjoThree,
+                                                       .stage = 4,
+                                                       .end = End::Win,
+                                                       .scene = "map",
+                                                       .seconds = 3.5},
+                                           RoutingCase{.name = "BossWonWithSacksToTheLoot",
+                                                       .wanted = WantedType::BanjoThree,
+                                                       .stage = 4,
+                                                       .end = End::Win,
+                                                       .sacks = true,
+                                                       .scene = "LootHorse",
+                                                       .seconds = 3.5},
+                                           RoutingCase{.name = "DeathWithTheDelay",
+                                                       .wanted = WantedType::BanjoOne,
+                                                       .stage = 2,
+                                                       .end = End::DeathWithDelay,
+                                                       .scene = "map",
+                                                       .seconds = 3.5},
+                                           RoutingCase{.name = "GoingHomeAtOnce",
+                                                       .wanted = WantedType::BanjoOne,
+                                                       .stage = 2,
+                                                       .end = End::DeathWithoutDelay,
+                                                       .scene = "map",
+                                                       .seconds = 0.5},
+                                           RoutingCase{
+                                               .name = "DeathWithSacksWaitsEvenWhenAskedNotTo",
+                                               .wanted = WantedType::BanjoOne,
+                                               .stage = 2,
+                                               .end = End::DeathWithoutDelay,
+                                               .sacks = true,
+                                               .scene = "LootHorse",
+                                               .seconds = 3.5},
+                                           RoutingCase{.name = "PauseWithSacksStillGoesToTheMap",
+                                                       .wanted = WantedType::BanjoOne,
+                                                       .stage = 1,
+                                                       .end = End::Pause,
+                                                       .sacks = true,
+                                                       .scene = "map",
+                                                       .seconds = 3.5},
+                                           RoutingCase{.name = "ReviveReloadsTheSameStage",
+                                                       .wanted = WantedType::BanjoOne,
+                                                       .stage = 2,
+                                                       .end = End::Revive,
+                                                       .hearts = 0,
+                                                       .scene = "game_scene",
+                                                       .seconds = 0.5,
+                                                       .next_stage = 2}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CampaignTest, HeartsAreCarriedFromStageToStage) {
   Start();
@@ -153,15 +205,14 @@ TEST_F(CampaignTest, InterstitialsAreAskedForOnlyOnceVivorIvuIsComplete) {
   Start();
   StartRun(WantedType::BanjoOne);
   ASSERT_TRUE(WaitForPress());
-  auto& ads = *engine().Find("IronsourceController")->GetComponent<StandInAds>();
   run()->DoPlayerWin();
   SecondsToNextLoad();
-  EXPECT_EQ(ads.interstitials, 0);
+  EXPECT_EQ(ads().interstitials, 0);
   chapters().GetChapterConfig(ChapterType::Banjo)->wanted_config[2].SetCompleteState(true);
   ASSERT_TRUE(WaitForPress());
   run()->DoPlayerWin();
   SecondsToNextLoad();
-  EXPECT_EQ(ads.interstitials, 1) << "every scene change of a run asks once VivorIvu is done";
+  EXPECT_EQ(ads().interstitials, 1) << "every scene change of a run asks once VivorIvu is done";
 }
 
 TEST_F(CampaignTest, TheTutorialRunAlwaysCarriesThreeFullClips) {
@@ -184,8 +235,8 @@ TEST_F(CampaignTest, AWantedMissingFromTheChapterEndsTheRunOnTheMapWithAnError) 
 
 TEST_F(CampaignTest, AMerchantStopAtTheEndCannotIndexPastTheList) {
   // A list the validator would refuse, set here in memory to show the run's own guard.
-  assets.campaign.chapters[1].wanted_config[1].wanted_encounters = {
-      {EncounterType::Fight, 1}, {EncounterType::Merchant, 0}};
+  assets.campaign.chapters[1].wanted_config[1].wanted_encounters = {{EncounterType::Fight, 1},
+                                                                    {EncounterType::Merchant, 0}};
   Start();
   LogCapture log;
   StartRun(WantedType::BanjoOne);
@@ -243,7 +294,9 @@ struct PlayCase {
   int owned_after;
 };
 
-void PrintTo(const PlayCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const PlayCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class PlayButtonTest : public CampaignTest, public ::testing::WithParamInterface<PlayCase> {};
 
@@ -256,7 +309,8 @@ TEST_P(PlayButtonTest, TheBoosterCarriedIntoTheRun) {
   engine().platform().preferences().SetInt(kHasRevivedPref, 1);
   engine::GameObject& stock_object = engine().CreateObject(BoosterStock::kObjectName);
   auto& stock = stock_object.AddComponent<Stock>();
-  const BoosterType carried = c.wanted == WantedType::TutorialThree ? BoosterType::QuickDraw : c.chosen;
+  const BoosterType carried =
+      c.wanted == WantedType::TutorialThree ? BoosterType::QuickDraw : c.chosen;
   stock.owned[carried] = c.owned;
   engine::GameObject& object = engine().CreateObject("PlayButton");
   auto& play = object.AddComponent<PlayButton>();
@@ -273,9 +327,8 @@ TEST_P(PlayButtonTest, TheBoosterCarriedIntoTheRun) {
   EXPECT_FALSE(engine().platform().preferences().HasKey(kHasRevivedPref));
   ASSERT_NE(run(), nullptr);
   EXPECT_EQ(run()->wanted_type, c.wanted);
-  const BoosterWantedSave in_run = c.wanted == WantedType::TutorialThree
-                                       ? BoosterWantedSave{BoosterType::FullClip, 3}
-                                       : c.saved;
+  const BoosterWantedSave in_run =
+      c.wanted == WantedType::TutorialThree ? BoosterWantedSave{BoosterType::FullClip, 3} : c.saved;
   EXPECT_EQ(BoosterDataSerializer().Load(), in_run);
   Flush();
   EXPECT_EQ(LastPlayedSerializer::GetLastWantedSerializer<WantedType>().Load(), c.wanted);
@@ -284,11 +337,20 @@ TEST_P(PlayButtonTest, TheBoosterCarriedIntoTheRun) {
 INSTANTIATE_TEST_SUITE_P(
     Map, PlayButtonTest,
     ::testing::Values(
-        PlayCase{"AnOwnedBooster", WantedType::BanjoOne, BoosterType::MedKit, 2,
-                 {BoosterType::MedKit, 3}, 1},
-        PlayCase{"NoBooster", WantedType::BanjoOne, BoosterType::None, 0, {BoosterType::None, 0}, 0},
-        PlayCase{"TheTutorialForcesQuickDrawAndStillPlaysFullClips", WantedType::TutorialThree,
-                 BoosterType::MedKit, 1, {BoosterType::QuickDraw, 3}, 0}),
+        PlayCase{"AnOwnedBooster",
+                 WantedType::BanjoOne,
+                 BoosterType::MedKit,
+                 2,
+                 {BoosterType::MedKit, 3},
+                 1},
+        PlayCase{
+            "NoBooster", WantedType::BanjoOne, BoosterType::None, 0, {BoosterType::None, 0}, 0},
+        PlayCase{"TheTutorialForcesQuickDrawAndStillPlaysFullClips",
+                 WantedType::TutorialThree,
+                 BoosterType::MedKit,
+                 1,
+                 {BoosterType::QuickDraw, 3},
+                 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CampaignTest, TheMapReadsWhatTheRunWrote) {

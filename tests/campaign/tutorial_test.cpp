@@ -17,7 +17,7 @@ using A = EncounterAction;
 using S = OnboardingStage;
 
 constexpr std::array<const char*, 4> kButtons{"ShootButton", "ShieldButton", "LoadButton",
-                                             "BoosterButton"};
+                                              "BoosterButton"};
 
 struct Lesson {
   const char* text;
@@ -174,8 +174,7 @@ TEST_F(TutorialTest, TheTraitLessonOpensTheInfoPanelInTheFirstDuelOfBanjoOne) {
   info.GetTraitButton()->OnClickWrapper();
   RunFrames(1);
   EXPECT_TRUE(info.is_open()) << "the press that closes the dialog opens the panel";
-  EXPECT_TRUE(engine().RunUntil(
-      [this] { return onboarding().GetCurrentStage() == S::Done; }, 40));
+  EXPECT_TRUE(engine().RunUntil([this] { return onboarding().GetCurrentStage() == S::Done; }, 40));
   for (const char* name : {"ShieldButton", "LoadButton", "BoosterButton"}) {
     EXPECT_FALSE(Button(name).IsLocked()) << name;
   }

@@ -1,15 +1,15 @@
 // The replay of a whole wanted run through the real run controller.
 
+#include "campaign/wanted_replay.h"
+
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <cstdio>
 #include <fstream>
-#include <sstream>
-#include <sys/wait.h>
-
 #include <nlohmann/json.hpp>
+#include <sstream>
 
-#include "campaign/wanted_replay.h"
 #include "duel/duel_replay.h"
 #include "tests/support/test_support.h"
 
@@ -101,7 +101,9 @@ struct BadRun {
   const char* problem;
 };
 
-void PrintTo(const BadRun& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const BadRun& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class BadRunTest : public ::testing::TestWithParam<BadRun> {};
 
@@ -119,8 +121,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadRun{"TheOnlineWanted", R"({"seed": 1, "wanted": "Multiplayer", "player_actions": []})",
                "/wanted"},
         BadRun{"AnEnemyBesideTheWanted",
-               R"({"seed": 1, "wanted": "BanjoOne", "enemy": {}, "player_actions": []})",
-               "/enemy"},
+               R"({"seed": 1, "wanted": "BanjoOne", "enemy": {}, "player_actions": []})", "/enemy"},
         BadRun{"AnUnknownAction",
                R"({"seed": 1, "wanted": "BanjoOne", "player_actions": ["Dance"]})",
                "/player_actions/0"},

@@ -154,9 +154,7 @@ class ScriptedOnboarding : public engine::Component, public OnboardingController
   }
   bool ShouldShowBulletMode() const override { return true; }
   engine::Routine OnEncounterIntro(const std::string&, int) override { co_return; }
-  engine::Routine OnEncounterIntroAfterActionUnlock(const std::string&, int) override {
-    co_return;
-  }
+  engine::Routine OnEncounterIntroAfterActionUnlock(const std::string&, int) override { co_return; }
   engine::Routine OnProcessTurnEnd(const std::string&, int, int) override { co_return; }
   engine::Routine OnEncounterWin(const std::string&, int) override { co_return; }
 

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string_view>
+
+namespace corvane {
+
+// The ads controller's interstitials. The run asks for one at each of its scene changes once the
+// player is far enough into the campaign; the controller applies its own spacing and the no-ads
+// rule. Main thread.
+class InterstitialAds {
+ public:
+  static constexpr std::string_view kObjectName = "IronsourceController";
+
+  virtual ~InterstitialAds() = default;
+  virtual void ShowIntersitialIfAvailable() = 0;
+};
+
+}  // namespace corvane
