@@ -49,7 +49,7 @@ bool ClipPlayer::Play(const std::string& name) {
     return false;
   }
   if (IsPlaying(name)) return true;
-  Start(name);
+  StartClip(name);
   fading_from_.clear();
   return true;
 }
@@ -61,7 +61,7 @@ bool ClipPlayer::CrossFade(const std::string& name, double fade_seconds) {
   }
   if (IsPlaying(name)) return true;
   std::string from = playing_ ? current_ : std::string();
-  Start(name);
+  StartClip(name);
   fade_length_ = std::max(0.0, fade_seconds);
   fade_elapsed_ = 0;
   fading_from_ = fade_length_ > 0 ? std::move(from) : std::string();
@@ -160,7 +160,7 @@ bool ClipPlayer::FireEvents(const Clip& clip, double from, double to, bool inclu
   return true;
 }
 
-void ClipPlayer::Start(const std::string& name) {
+void ClipPlayer::StartClip(const std::string& name) {
   current_ = name;
   time_ = 0;
   playing_ = true;

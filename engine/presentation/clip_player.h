@@ -65,7 +65,7 @@ class ClipPlayer : public Cloneable<ClipPlayer>, public Animated {
     std::vector<ClipEvent> events;  // by time
   };
 
-  void Start(const std::string& name);
+  void StartClip(const std::string& name);
   // Runs the events in (from, to], or [from, to] when `inclusive`. False when a handler changed
   // what plays, so the rest of this advance no longer applies.
   bool FireEvents(const Clip& clip, double from, double to, bool inclusive);
