@@ -1,15 +1,15 @@
 // The game's entry point: a window when there is a display, a picture with --screenshot, or a
 // short headless run with --headless.
 
-#include <charconv>
 #include <cstdlib>
 #include <iostream>
-#include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
-#include <system_error>
+#include <vector>
 
+#include "app/command_line.h"
 #include "app/scenes.h"
 #include "foundation/settings_file.h"
 #include "services/https_client.h"
@@ -24,71 +24,8 @@
 
 namespace {
 
-enum class Mode { Window, Screenshot, Headless };
-
-struct Options {
-  Mode mode = Mode::Window;
-  std::string data_folder;
-  std::string assets_folder = CORVANE_ASSETS_DIR;
-  std::string screenshot;
-  std::string scene;
-  std::string settings;
-  int frames = -1;
-};
-
 constexpr int kDefaultHeadlessFrames = 180;   // three seconds at 60 frames per second
 constexpr int kDefaultScreenshotFrames = 240;  // past the intro's wait and the duel's intro
-
-int Usage() {
-  std::cerr << "usage: corvane [--settings FILE] [--data-folder DIR] [--assets-folder DIR]\n"
-               "               [--headless [--frames N]]\n"
-               "               [--screenshot FILE.png [--frames N] [--scene NAME]]\n";
-  return 2;
-}
-
-// A count of frames: the whole text a number from 0 to the most an int holds.
-bool ParseFrames(std::string_view text, int& frames) {
-  int value = 0;
-  const char* end = text.data() + text.size();
-  const auto [stop, error] = std::from_chars(text.data(), end, value);
-  if (text.empty() || error != std::errc() || stop != end || value < 0) {
-    std::cerr << "corvane: --frames takes a whole number from 0 to "
-              << std::numeric_limits<int>::max() << ", not \"" << engine::Excerpt(text) << "\"\n";
-    return false;
-  }
-  frames = value;
-  return true;
-}
-
-bool ParseOptions(int argc, char** argv, Options& options) {
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view arg = argv[i];
-    const bool has_value = i + 1 < argc;
-    if (arg == "--settings" && has_value) {
-      options.settings = argv[++i];
-    } else if (arg == "--data-folder" && has_value) {
-      options.data_folder = argv[++i];
-    } else if (arg == "--assets-folder" && has_value) {
-      options.assets_folder = argv[++i];
-    } else if (arg == "--frames" && has_value) {
-      if (!ParseFrames(argv[++i], options.frames)) return false;
-    } else if (arg == "--screenshot" && has_value) {
-      options.mode = Mode::Screenshot;
-      options.screenshot = argv[++i];
-    } else if (arg == "--scene" && has_value) {
-      options.scene = argv[++i];
-    } else if (arg == "--headless") {
-      options.mode = Mode::Headless;
-    } else {
-      return false;
-    }
-  }
-  if (!options.scene.empty() && !corvane::IsSceneName(options.scene)) {
-    std::cerr << "corvane: there is no scene \"" << engine::Excerpt(options.scene) << "\"\n";
-    return false;
-  }
-  return true;
-}
 
 // The game's drawing layers from back to front.
 engine::sdl::RenderSettings GameRenderSettings(const std::string& assets_folder) {
@@ -108,7 +45,7 @@ void StartScenes(engine::Engine& engine, const corvane::ServicesSettings& servic
 }
 
 int RunHeadless(const engine::PlatformSettings& settings,
-                const corvane::ServicesSettings& services, const Options& options) {
+                const corvane::ServicesSettings& services, const corvane::CommandLine& options) {
   engine::HeadlessBackend backend;
   engine::Engine engine(backend, settings);
   StartScenes(engine, services, options.scene);
@@ -125,7 +62,7 @@ int RunHeadless(const engine::PlatformSettings& settings,
 }
 
 int RunScreenshot(const engine::PlatformSettings& settings,
-                  const corvane::ServicesSettings& services, const Options& options) {
+                  const corvane::ServicesSettings& services, const corvane::CommandLine& options) {
   engine::sdl::OffscreenSettings shot;
   shot.render = GameRenderSettings(settings.assets_folder);
   engine::sdl::OffscreenBackend backend(shot);
@@ -139,7 +76,7 @@ int RunScreenshot(const engine::PlatformSettings& settings,
 }
 
 int RunWindow(const engine::PlatformSettings& settings,
-              const corvane::ServicesSettings& services, const Options& options) {
+              const corvane::ServicesSettings& services, const corvane::CommandLine& options) {
   if (!engine::sdl::HasDisplay()) {
     std::cerr << "corvane: no display; run it under xvfb-run, or draw one picture with "
                  "--screenshot FILE.png\n";
@@ -157,14 +94,20 @@ int RunWindow(const engine::PlatformSettings& settings,
 }  // namespace
 
 int main(int argc, char** argv) {
-  Options options;
-  if (!ParseOptions(argc, argv, options)) return Usage();
+  const std::vector<std::string_view> args(argv + 1, argv + argc);
+  const std::optional<corvane::CommandLine> parsed =
+      corvane::ParseCommandLine(args, CORVANE_ASSETS_DIR, std::cerr);
+  if (!parsed) {
+    corvane::PrintUsage(std::cerr);
+    return 2;
+  }
+  const corvane::CommandLine& options = *parsed;
 
   engine::PlatformSettings settings;
   settings.data_folder = options.data_folder;
   settings.assets_folder = options.assets_folder;
   settings.app_version = CORVANE_VERSION;
-  settings.launch_links = options.mode == Mode::Window;
+  settings.launch_links = options.mode == corvane::RunMode::Window;
 
   corvane::ServicesSettings services;
   try {
@@ -186,9 +129,9 @@ int main(int argc, char** argv) {
 
   try {
     switch (options.mode) {
-      case Mode::Headless: return RunHeadless(settings, services, options);
-      case Mode::Screenshot: return RunScreenshot(settings, services, options);
-      case Mode::Window: return RunWindow(settings, services, options);
+      case corvane::RunMode::Headless: return RunHeadless(settings, services, options);
+      case corvane::RunMode::Screenshot: return RunScreenshot(settings, services, options);
+      case corvane::RunMode::Window: return RunWindow(settings, services, options);
     }
   } catch (const std::exception& error) {
     std::cerr << "corvane: " << error.what() << "\n";

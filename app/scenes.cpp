@@ -69,17 +69,38 @@ bool IsSceneName(const std::string& name) {
          name == kMapSceneName;
 }
 
+std::span<const ContentCheck> ContentChecks() {
+  static constexpr ContentCheck kChecks[] = {
+      {EnemyContent::kFileName,
+       [](const std::string& folder) { LoadEnemyContent(folder + "/" + EnemyContent::kFileName); }},
+      {"audio.json", [](const std::string& folder) { LoadAudioContent(folder + "/audio.json"); }},
+      {"sprite_data.json",
+       [](const std::string& folder) {
+         ReadSpriteData(engine::LoadContent(folder + "/sprite_data.json"));
+       }},
+      {EnemyLinesContent::kFileName,
+       [](const std::string& folder) {
+         LoadEnemyLinesContent(folder + "/" + EnemyLinesContent::kFileName);
+       }},
+      {IndicationContent::kFileName,
+       [](const std::string& folder) {
+         LoadIndicationContent(folder + "/" + IndicationContent::kFileName);
+       }},
+      {DuelHudContent::kFileName, [](const std::string& folder) { LoadDuelHudContent(folder); }},
+      {kInfoPanelContentFile,
+       [](const std::string& folder) {
+         InfoProvider().Load(engine::LoadContent(folder + "/" + kInfoPanelContentFile));
+       }},
+      {engine::sdl::Looks::kFileName,
+       [](const std::string& folder) {
+         engine::sdl::Looks::Load(folder + "/" + engine::sdl::Looks::kFileName);
+       }},
+  };
+  return kChecks;
+}
+
 void ValidateContent(const std::string& assets_folder) {
-  const std::string folder = assets_folder + "/";
-  LoadEnemyContent(folder + EnemyContent::kFileName);
-  LoadAudioContent(folder + "audio.json");
-  ReadSpriteData(engine::LoadContent(folder + "sprite_data.json"));
-  LoadEnemyLinesContent(folder + EnemyLinesContent::kFileName);
-  LoadIndicationContent(folder + IndicationContent::kFileName);
-  LoadDuelHudContent(assets_folder);
-  InfoProvider().Load(engine::LoadContent(folder + kInfoPanelContentFile));
-  engine::sdl::Looks::Load(folder + engine::sdl::Looks::kFileName);
-  LoadCampaignAssets(assets_folder);
+  for (const ContentCheck& check : ContentChecks()) check.check(assets_folder);
 }
 
 }  // namespace corvane

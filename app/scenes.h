@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <string>
 
 #include "engine/engine.h"
@@ -16,6 +17,17 @@ void RegisterScenes(engine::Engine& engine, ServicesSettings services = {});
 
 // Whether RegisterScenes registers a scene of this name; answered before any engine is built.
 bool IsSceneName(const std::string& name);
+
+// One content file of the assets folder and the start-up check that reads it, and besides it only
+// the file it is checked against, if any.
+struct ContentCheck {
+  const char* file;
+  void (*check)(const std::string& assets_folder);
+  const char* against = nullptr;
+};
+
+// Every content file the start checks, in the order it checks them.
+std::span<const ContentCheck> ContentChecks();
 
 // Reads and checks every content file once, so a bad one stops the start with an error naming the
 // file and the field. Throws engine::ContentError.

@@ -196,4 +196,13 @@ CampaignContent LoadCampaignContent(const std::string& assets_folder) {
                               enemies);
 }
 
+EnemyBundle MultiplayerBundle(const EnemyContent& enemies, const std::string& enemies_path) {
+  const EnemyBundle* online =
+      enemies.FindBundle(std::string(WantedTypeName(WantedType::Multiplayer)));
+  if (online == nullptr) {
+    throw engine::ContentError(enemies_path, "/bundles", "has no bundle for Multiplayer");
+  }
+  return *online;
+}
+
 }  // namespace corvane

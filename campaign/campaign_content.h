@@ -29,4 +29,7 @@ struct CampaignContent {
 CampaignContent LoadCampaignContent(const std::string& assets_folder);
 CampaignContent ParseCampaignContent(const engine::ContentNode& root, const EnemyContent& enemies);
 
+// The bundle online duels draw from; its absence raises engine::ContentError naming enemies_path.
+EnemyBundle MultiplayerBundle(const EnemyContent& enemies, const std::string& enemies_path);
+
 }  // namespace corvane

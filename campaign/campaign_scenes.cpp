@@ -115,12 +115,7 @@ CampaignAssets LoadCampaignAssets(const std::string& assets_folder) {
       engine::LoadContent(assets_folder + "/" + CampaignContent::kFileName), enemies);
   assets.decoration = LoadDuelDecorationContent(assets_folder);
   assets.tutorial = LoadTutorialContent(assets_folder);
-  const EnemyBundle* online =
-      enemies.FindBundle(std::string(WantedTypeName(WantedType::Multiplayer)));
-  if (online == nullptr) {
-    throw engine::ContentError(enemies_path, "/bundles", "has no bundle for Multiplayer");
-  }
-  assets.multiplayer_bundle = *online;
+  assets.multiplayer_bundle = MultiplayerBundle(enemies, enemies_path);
   return assets;
 }
 

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -100,5 +101,27 @@ INSTANTIATE_TEST_SUITE_P(
               [](const fs::path& file) { ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0); }, "",
               "not a regular file"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Each content file of the assets folder has one start-up check, and that check reads its own file
+// and only the one it is checked against, so a file can be checked (or fuzzed) alone.
+TEST(ContentChecksTest, EveryContentFileHasOneCheckThatReadsOnlyItAndItsCounterpart) {
+  std::set<std::string> shipped;
+  for (const fs::directory_entry& entry : fs::directory_iterator(CORVANE_TEST_ASSETS_DIR)) {
+    if (entry.path().extension() == ".json") shipped.insert(entry.path().filename().string());
+  }
+  std::set<std::string> checked;
+  for (const corvane::ContentCheck& check : corvane::ContentChecks()) {
+    SCOPED_TRACE(check.file);
+    EXPECT_TRUE(checked.insert(check.file).second) << "checked twice";
+    const corvane::testing::TempDir alone;
+    fs::copy_file(fs::path(CORVANE_TEST_ASSETS_DIR) / check.file, alone.path() / check.file);
+    if (check.against != nullptr) {
+      fs::copy_file(fs::path(CORVANE_TEST_ASSETS_DIR) / check.against,
+                    alone.path() / check.against);
+    }
+    EXPECT_NO_THROW(check.check(alone.str()));
+  }
+  EXPECT_EQ(checked, shipped);
+}
 
 }  // namespace
