@@ -9,9 +9,10 @@ namespace {
 
 template <class E>
 E ReadEnum(const nlohmann::json& object, const char* member, E fallback) {
-  const auto found = object.find(member);
-  if (found == object.end()) return fallback;
-  const auto value = EnumFromNumber<E>(found->get<long long>());
+  if (!object.contains(member)) return fallback;
+  long long number = 0;
+  ReadMember(object, member, number);
+  const auto value = EnumFromNumber<E>(number);
   if (!value) throw std::invalid_argument(std::string("unknown number in ") + member);
   return *value;
 }

@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "foundation/store/json_types.h"
+
 namespace corvane {
 
 void to_json(nlohmann::json& json, const AudioSettings& settings) {
@@ -11,8 +13,8 @@ void to_json(nlohmann::json& json, const AudioSettings& settings) {
 void from_json(const nlohmann::json& json, AudioSettings& settings) {
   if (!json.is_object()) throw std::invalid_argument("audio settings: expected a JSON object");
   AudioSettings read;
-  if (const auto sfx = json.find("sfx"); sfx != json.end()) read.sfx = sfx->get<bool>();
-  if (const auto music = json.find("music"); music != json.end()) read.music = music->get<bool>();
+  ReadMember(json, "sfx", read.sfx);
+  ReadMember(json, "music", read.music);
   settings = read;
 }
 

@@ -160,7 +160,7 @@ class DataSerializer {
 
   T Parse(const std::string& text) const {
     try {
-      return nlohmann::json::parse(text).template get<T>();
+      return ReadStored<T>(nlohmann::json::parse(text));
     } catch (const std::exception& error) {
       throw DamagedFileError(key_, error.what());
     }

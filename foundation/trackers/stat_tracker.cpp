@@ -1,8 +1,6 @@
 #include "foundation/trackers/stat_tracker.h"
 
 #include <algorithm>
-#include <cfloat>
-#include <cmath>
 #include <stdexcept>
 #include <string>
 
@@ -94,11 +92,7 @@ void adl_serializer<corvane::StatState>::from_json(const json& j, corvane::StatS
   for (const auto& [name, value] : j.items()) {
     const std::optional<corvane::StatType> type = corvane::ParseStatType(name);
     if (type) {
-      // get<float> of a number beyond float's range would be undefined.
-      if (!value.is_number() || !(std::fabs(value.get<double>()) <= FLT_MAX)) {
-        throw std::invalid_argument("the stat \"" + name + "\" is not a number a float holds");
-      }
-      state[*type] = value.get<float>();
+      state[*type] = corvane::ReadStoredMember<float>(value, name);
     } else {
       engine::Log::Warning("Ignored the unknown stat \"" + name + "\" in the stat counters");
     }

@@ -145,8 +145,22 @@ TEST_F(DuelTest, TheRevivedEnemyRecordKeepsItsNumbers) {
   EnemySaveSerializer().Save(EnemySave{2, EnemyBehaviorName::Chicken});
   EXPECT_EQ(engine::ReadFile(EnemySaveSerializer().path()).value_or(""),
             R"({"behavior_name":4,"enemy_ix_in_bundle":2})");
-  engine::WriteFileAtomic(EnemySaveSerializer().path(), R"({"behavior_name":42})");
-  EXPECT_THROW(EnemySaveSerializer().Load(), DamagedFileError);
+  for (const char* damaged : {R"({"behavior_name":42})", R"({"behavior_name":1e300})",
+                              R"({"enemy_ix_in_bundle":9224e31})"}) {
+    engine::WriteFileAtomic(EnemySaveSerializer().path(), damaged);
+    EXPECT_THROW(EnemySaveSerializer().Load(), DamagedFileError) << damaged;
+  }
+}
+
+// A number beyond its field's type is a damaged record, not a wrapped or undefined value.
+TEST_F(DuelTest, TheBoosterRecordRefusesNumbersBeyondTheirType) {
+  for (const char* damaged : {R"({"type":1e300,"uses":1})", R"({"type":2,"uses":4294967301})",
+                              R"({"type":2,"uses":2.5})"}) {
+    engine::WriteFileAtomic(BoosterDataSerializer().path(), damaged);
+    EXPECT_THROW(BoosterDataSerializer().Load(), DamagedFileError) << damaged;
+  }
+  engine::WriteFileAtomic(BoosterDataSerializer().path(), R"({"type":2,"uses":3})");
+  EXPECT_EQ(BoosterDataSerializer().Load(), (BoosterWantedSave{BoosterType::QuickDraw, 3}));
 }
 
 }  // namespace

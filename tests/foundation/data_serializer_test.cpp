@@ -206,6 +206,54 @@ TEST_F(StoreTest, DamagedFileRaisesNamingTheKeyAndStaysUntouched) {
   }
 }
 
+// A number outside the type it is read as is damage wherever it sits in the record: nlohmann's own
+// conversion would truncate it, wrap it, or (beyond the range, as 1e300 into an int) be undefined.
+TEST_F(StoreTest, ANumberOutsideItsTypeIsDamage) {
+  const DataSerializer<int> numbers("record");
+  const DataSerializer<std::optional<Profile>> records("record");
+  const DataSerializer<Chapter> chapters("record");
+  const DataSerializer<StatMap> stats("record");
+  const DataSerializer<bool> flags("record");
+  struct Case {
+    const char* text;
+    std::function<void()> load;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"9224e31", [&] { numbers.Load(); },
+       "expected a whole number from -2147483648 to 2147483647, not 9.224e+34"},
+      {"1e300", [&] { numbers.Load(); }, "expected a whole number"},
+      {"2.7", [&] { numbers.Load(); }, "expected a whole number"},
+      {"2147483648", [&] { numbers.Load(); }, "not 2147483648"},
+      {"-2147483649", [&] { numbers.Load(); }, "not -2147483649"},
+      {"true", [&] { numbers.Load(); }, "not true"},
+      {R"({"gold":1e300})", [&] { records.Load(); }, "\"gold\": expected a whole number"},
+      {R"({"marks":[1,4294967301]})", [&] { records.Load(); }, "\"marks\": expected a whole"},
+      {"-1e300", [&] { chapters.Load(); }, "expected a whole number"},
+      {R"({"DaysPlayed":1e39})", [&] { stats.Load(); }, "DaysPlayed"},
+      {"1", [&] { flags.Load(); }, "expected true or false"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    WriteText("record", c.text);
+    try {
+      c.load();
+      ADD_FAILURE() << "no error";
+    } catch (const DamagedFileError& error) {
+      EXPECT_NE(std::string(error.what()).find(c.says), std::string::npos) << error.what();
+    }
+  }
+
+  WriteText("record", "2147483647");
+  EXPECT_EQ(numbers.Load(), 2147483647);
+  WriteText("record", "-2147483648");
+  EXPECT_EQ(numbers.Load(), -2147483647 - 1);
+  WriteText("record", R"({"gold":-5,"marks":[0,4294967295]})");
+  EXPECT_THROW(records.Load(), DamagedFileError);
+  WriteText("record", R"({"gold":-5,"marks":[0,2147483647]})");
+  EXPECT_EQ(records.Load(), (Profile{std::nullopt, -5, {0, 2147483647}}));
+}
+
 TEST_F(StoreTest, RootedKeyNamesTheSameFile) {
   const DataSerializer<int> rooted("/pvq_client_data");
   const DataSerializer<int> plain("pvq_client_data");
