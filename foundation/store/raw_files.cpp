@@ -54,10 +54,10 @@ std::optional<int> SingleIntFile::Load() const {
   }
   if (!text) return std::nullopt;
   std::string_view body(*text);
-  if (!body.starts_with(kIntHeader) || !body.ends_with('\n')) {
-    throw DamagedFileError(key_, "not a corvane-int file");
-  }
+  // The header's own line break is no end of the value's line.
+  if (!body.starts_with(kIntHeader)) throw DamagedFileError(key_, "not a corvane-int file");
   body.remove_prefix(kIntHeader.size());
+  if (!body.ends_with('\n')) throw DamagedFileError(key_, "not a corvane-int file");
   body.remove_suffix(1);
   int value = 0;
   const char* end = body.data() + body.size();
