@@ -38,6 +38,30 @@ std::string EscapeMember(std::string_view member) {
 
 }  // namespace
 
+bool JsonNestingWithin(std::string_view text, int max_depth) {
+  int depth = 0;
+  bool in_string = false;
+  bool escaped = false;
+  for (const char c : text) {
+    if (in_string) {
+      if (escaped) {
+        escaped = false;
+      } else if (c == '\\') {
+        escaped = true;
+      } else if (c == '"') {
+        in_string = false;
+      }
+    } else if (c == '"') {
+      in_string = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > max_depth) return false;
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return true;
+}
+
 std::string Excerpt(std::string_view text, std::size_t limit) {
   if (text.size() <= limit) return std::string(text);
   return std::string(text.substr(0, limit)) + "...";
@@ -90,6 +114,11 @@ void ContentNode::FailRange(const std::string& low, const std::string& high) con
 ContentNode ParseContent(std::string text, std::string file) {
   auto root = std::make_shared<ContentNode::Root>();
   root->file = std::move(file);
+  if (!JsonNestingWithin(text)) {
+    throw ContentError(root->file, "",
+                       "nests its lists and objects deeper than " +
+                           std::to_string(kMaxJsonNesting) + " levels");
+  }
   try {
     root->document = nlohmann::json::parse(text);
   } catch (const nlohmann::json::exception& error) {

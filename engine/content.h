@@ -30,6 +30,14 @@ class ContentError : public std::runtime_error {
   std::string field_;
 };
 
+// The deepest a JSON text from outside may nest its lists and objects. The game's own files nest a
+// few levels; printing or copying a value nested thousands deep would run out of stack.
+inline constexpr int kMaxJsonNesting = 64;
+
+// Whether the text's lists and objects nest at most `max_depth` deep (strings are skipped), checked
+// before a text from outside is parsed.
+bool JsonNestingWithin(std::string_view text, int max_depth = kMaxJsonNesting);
+
 // At most `limit` characters of `text`, with "..." in place of the rest, for quoting a value from
 // outside in a message.
 std::string Excerpt(std::string_view text, std::size_t limit = 80);
@@ -150,7 +158,8 @@ class ContentNode {
 };
 
 // Reads and parses a content file; a missing or unreadable file, anything but a regular file of at
-// most kMaxReadBytes (16 MiB), or bad JSON raises ContentError saying which.
+// most kMaxReadBytes (16 MiB), bad JSON or nesting deeper than kMaxJsonNesting raises ContentError
+// saying which.
 ContentNode LoadContent(const std::string& path);
 ContentNode ParseContent(std::string text, std::string file);
 

@@ -11,6 +11,7 @@
 #include <system_error>
 #include <utility>
 
+#include "engine/content.h"
 #include "engine/files.h"
 #include "foundation/store/json_types.h"
 
@@ -159,6 +160,10 @@ class DataSerializer {
   static std::string Serialise(const T& value) { return nlohmann::json(value).dump(); }
 
   T Parse(const std::string& text) const {
+    if (!engine::JsonNestingWithin(text)) {
+      throw DamagedFileError(key_, "it nests deeper than " +
+                                       std::to_string(engine::kMaxJsonNesting) + " levels");
+    }
     try {
       return ReadStored<T>(nlohmann::json::parse(text));
     } catch (const std::exception& error) {

@@ -124,6 +124,17 @@ TEST(DuelReplayToolTest, ALongValueIsQuotedInPart) {
       << message.substr(0, 300);
 }
 
+// A value nested far deeper than a scenario needs is refused before an error message prints it (a
+// recursion as deep as the nesting, which ran out of stack).
+TEST(DuelReplayToolTest, ADeeplyNestedValueIsBadInput) {
+  std::ostringstream out;
+  std::ostringstream err;
+  const std::string scenario =
+      R"({"seed": )" + std::string(200000, '[') + std::string(200000, ']') + "}";
+  EXPECT_EQ(RunDuelReplay(scenario, CORVANE_TEST_ASSETS_DIR, out, err), kReplayBadInput);
+  EXPECT_EQ(err.str(), "error: scenario: (document) nests its lists and objects deeper than 64 levels\n");
+}
+
 // What goes wrong around the scenario ends with one line and status 2 too, never an abort.
 TEST(DuelReplayToolTest, FileSystemAndMemoryFailuresAreOneLineAndStatusTwo) {
   const TempDir dir;

@@ -113,6 +113,24 @@ TEST(ContentTest, ErrorsQuoteAtMostTheStartOfALongValue) {
   }
 }
 
+// Nesting deeper than the bound is refused at parse: a message quoting such a value would recurse as
+// deep as the nesting and run out of stack.
+TEST(ContentTest, NestingBeyondTheBoundIsRefused) {
+  const auto nested = [](int lists) {
+    return R"({"name": )" + std::string(lists, '[') + std::string(lists, ']') + "}";
+  };
+  EXPECT_EQ(ErrorOf([&] { ParseContent(nested(200000), "deep.json"); }),
+            "deep.json: (document) nests its lists and objects deeper than 64 levels");
+  EXPECT_EQ(ErrorOf([&] { ParseContent(nested(engine::kMaxJsonNesting), "deep.json"); }),
+            "deep.json: (document) nests its lists and objects deeper than 64 levels");
+  // The object and 63 lists are 64 levels.
+  const auto root = ParseContent(nested(engine::kMaxJsonNesting - 1), "deep.json");
+  EXPECT_NE(ErrorOf([&] { root.Get<int>("name"); }).find("must be a whole number"),
+            std::string::npos);
+  // Brackets inside a string are text.
+  EXPECT_NO_THROW(ParseContent(R"({"name": "[\"[[[)" + std::string(1000, '{') + R"("})", "text.json"));
+}
+
 // Only a regular file is read as content, and a message says what stands in its place.
 TEST(ContentTest, WhatIsNotAFileSaysSo) {
   corvane::testing::TempDir dir;

@@ -254,6 +254,21 @@ TEST_F(StoreTest, ANumberOutsideItsTypeIsDamage) {
   EXPECT_EQ(records.Load(), (Profile{std::nullopt, -5, {0, 2147483647}}));
 }
 
+// A stored value nested thousands deep is damage: copying or printing it would recurse as deep as
+// it nests and run out of stack.
+TEST_F(StoreTest, NestingBeyondTheBoundIsDamage) {
+  const DataSerializer<nlohmann::json> documents("pxrc_config");
+  const DataSerializer<int> numbers("pxrc_config");
+  const std::string deep = std::string(200000, '[') + std::string(200000, ']');
+  WriteText("pxrc_config", deep);
+  EXPECT_THROW(documents.Load(), DamagedFileError);
+  EXPECT_THROW(numbers.Load(), DamagedFileError);
+  const std::string bound = std::string(engine::kMaxJsonNesting, '[') +
+                            std::string(engine::kMaxJsonNesting, ']');
+  WriteText("pxrc_config", bound);
+  EXPECT_EQ(documents.Load(), nlohmann::json::parse(bound));
+}
+
 TEST_F(StoreTest, RootedKeyNamesTheSameFile) {
   const DataSerializer<int> rooted("/pvq_client_data");
   const DataSerializer<int> plain("pvq_client_data");
