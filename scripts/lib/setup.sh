@@ -9,9 +9,13 @@ CORVANE_PACKAGES=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev fonts-dejavu-core
 )
 
+# What scripts/fuzz needs besides: clang with libFuzzer and the sanitizers' run-time.
+CORVANE_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
+
+# $@: more packages than the build's
 corvane_missing_packages() {
   local missing=()
-  for package in "${CORVANE_PACKAGES[@]}"; do
+  for package in "${CORVANE_PACKAGES[@]}" "$@"; do
     if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
       missing+=("$package")
     fi
@@ -19,9 +23,10 @@ corvane_missing_packages() {
   echo "${missing[@]}"
 }
 
+# $@: more packages than the build's
 corvane_ensure_packages() {
   local missing
-  missing=$(corvane_missing_packages)
+  missing=$(corvane_missing_packages "$@")
   [ -z "$missing" ] && return 0
   if [ "$(id -u)" -eq 0 ]; then
     echo "Installing: $missing"

@@ -1,0 +1,73 @@
+// One stored file read as every record type the game keeps, as a "corvane-int" file, as a marker
+// and as "preferences.json". DamagedFileError is the store doing its job; anything else escaping
+// (or a read that does not settle) is a fault.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <system_error>
+
+#include "duel/rules/run_records.h"
+#include "engine/log.h"
+#include "engine/preferences.h"
+#include "foundation/audio/audio_settings.h"
+#include "foundation/store/data_serializer.h"
+#include "foundation/store/kiln_application_data_provider.h"
+#include "foundation/store/raw_files.h"
+#include "foundation/trackers/daily_claim_tracker.h"
+#include "foundation/trackers/retention_tracker.h"
+#include "foundation/trackers/stat_tracker.h"
+#include "fuzz/fuzz_support.h"
+
+namespace {
+
+constexpr const char* kKey = "record";
+
+template <class T>
+void LoadAs() {
+  try {
+    [[maybe_unused]] const T value = corvane::DataSerializer<T>(kKey).Load();
+  } catch (const corvane::DamagedFileError&) {
+  }
+}
+
+void LoadAsEveryRecord() {
+  LoadAs<corvane::AudioSettings>();
+  LoadAs<corvane::StatState>();
+  LoadAs<corvane::RetentionTrackerData>();
+  LoadAs<corvane::DailyClaimTrackerData>();
+  LoadAs<corvane::EnemySave>();
+  LoadAs<std::optional<corvane::BoosterWantedSave>>();
+  LoadAs<int>();
+  LoadAs<bool>();
+  LoadAs<std::string>();
+  try {
+    [[maybe_unused]] const std::optional<int> value = corvane::SingleIntFile(kKey).Load();
+  } catch (const corvane::DamagedFileError&) {
+  }
+  corvane::MarkerFile(kKey).Exists();
+}
+
+void LoadAsPreferences(const std::string& folder) {
+  const engine::Preferences preferences(folder);
+  // A damaged file is moved aside; the next input starts without it.
+  std::error_code ignored;
+  std::filesystem::remove(preferences.path() + ".damaged", ignored);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  engine::Log::SetConsoleEnabled(false);
+  corvane::KilnApplicationDataProvider::persistentDataPath = corvane::fuzz::ScratchFolder();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string& folder = corvane::fuzz::ScratchFolder();
+  corvane::fuzz::WriteInput(corvane::StorePath(kKey), data, size);
+  LoadAsEveryRecord();
+  corvane::fuzz::WriteInput(folder + "/" + engine::Preferences::kFileName, data, size);
+  LoadAsPreferences(folder);
+  return 0;
+}
