@@ -6,6 +6,7 @@
 #include <mutex>
 #include <set>
 
+#include "engine/content.h"
 #include "engine/log.h"
 
 namespace corvane {
@@ -84,29 +85,7 @@ std::pair<int, int> JsonUtils::GetCountRange(const nlohmann::json* json,
 }
 
 bool JsonUtils::NestingWithin(std::string_view text, int max_depth) {
-  int depth = 0;
-  bool in_string = false;
-  bool escaped = false;
-  for (const char c : text) {
-    if (in_string) {
-      if (escaped) {
-        escaped = false;
-      } else if (c == '\\') {
-        escaped = true;
-      } else if (c == '"') {
-        in_string = false;
-      }
-      continue;
-    }
-    if (c == '"') {
-      in_string = true;
-    } else if (c == '[' || c == '{') {
-      if (++depth > max_depth) return false;
-    } else if (c == ']' || c == '}') {
-      --depth;
-    }
-  }
-  return true;
+  return engine::JsonNestingWithin(text, max_depth);
 }
 
 void JsonUtils::ForgetLoggedValues() {
