@@ -18,6 +18,7 @@
 #include "foundation/trackers/retention_tracker.h"
 #include "foundation/trackers/stat_tracker.h"
 #include "fuzz/fuzz_support.h"
+#include "services/analytics_records.h"
 
 namespace {
 
@@ -41,6 +42,8 @@ void LoadAsEveryRecord() {
   LoadAs<int>();
   LoadAs<bool>();
   LoadAs<std::string>();
+  LoadAs<nlohmann::json>();
+  LoadAs<std::optional<corvane::MessageClientMeta>>();
   try {
     [[maybe_unused]] const std::optional<int> value = corvane::SingleIntFile(kKey).Load();
   } catch (const corvane::DamagedFileError&) {

@@ -18,8 +18,10 @@ DataSerializer<nlohmann::json> CacheStore() {
 // stack when copied or written.
 constexpr int kMaxDepth = 64;
 
-// Why the body is no usable document, or nullopt with the document in `parsed`.
-std::optional<std::string> ParseDocument(const std::string& body, nlohmann::json& parsed) {
+}  // namespace
+
+std::optional<std::string> ParseRemoteConfigDocument(const std::string& body,
+                                                     nlohmann::json& parsed) {
   if (!JsonUtils::NestingWithin(body, kMaxDepth)) {
     return "the body nests deeper than " + std::to_string(kMaxDepth) + " levels";
   }
@@ -31,8 +33,6 @@ std::optional<std::string> ParseDocument(const std::string& body, nlohmann::json
   if (!parsed.is_object()) return "the body is JSON but not an object: " + LogExcerpt(body);
   return std::nullopt;
 }
-
-}  // namespace
 
 ParvexRemoteConfig::ParvexRemoteConfig(std::string remote_config_url, HttpsSettings https)
     : remote_config_url_(std::move(remote_config_url)), https_(std::move(https)) {}
@@ -74,7 +74,7 @@ void ParvexRemoteConfig::Fetch() {
       failure = "the server answered " + std::to_string(result.response->status) + " " +
                 StatusName(result.response->status) + ": " + LogExcerpt(result.response->body);
     } else {
-      failure = ParseDocument(result.response->body, document);
+      failure = ParseRemoteConfigDocument(result.response->body, document);
     }
     if (failure) {
       engine::Log::Warning("Remote configuration: fetch from " + url + " failed (" + *failure +

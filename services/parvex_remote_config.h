@@ -58,4 +58,9 @@ class ParvexRemoteConfig : public engine::Component {
   ListenerHandle next_handle_ = 1;
 };
 
+// Why a fetched body is no usable document (nested too deep, not JSON, not an object), or nullopt
+// with the document in `parsed`.
+std::optional<std::string> ParseRemoteConfigDocument(const std::string& body,
+                                                     nlohmann::json& parsed);
+
 }  // namespace corvane
