@@ -95,6 +95,18 @@ std::span<const ContentCheck> ContentChecks() {
        [](const std::string& folder) {
          engine::sdl::Looks::Load(folder + "/" + engine::sdl::Looks::kFileName);
        }},
+      {CampaignContent::kFileName,
+       [](const std::string& folder) {
+         const std::string enemies_path = folder + "/" + EnemyContent::kFileName;
+         const EnemyContent enemies = LoadEnemyContent(enemies_path);
+         ParseCampaignContent(engine::LoadContent(folder + "/" + CampaignContent::kFileName),
+                              enemies);
+         MultiplayerBundle(enemies, enemies_path);
+       },
+       EnemyContent::kFileName},
+      {DuelDecorationContent::kFileName,
+       [](const std::string& folder) { LoadDuelDecorationContent(folder); }},
+      {TutorialContent::kFileName, [](const std::string& folder) { LoadTutorialContent(folder); }},
   };
   return kChecks;
 }
