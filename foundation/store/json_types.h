@@ -43,18 +43,21 @@ struct IsVector<std::vector<T>> : std::true_type {};
 
 // A stored value as T, every number checked against T: an integer type takes only a whole number
 // in its range (no fraction, no exponent form), a floating type any number it can hold, bool only
-// true or false, and an enumeration stored as a number a whole number of its underlying type.
-// nlohmann's own conversions would truncate 2.7, wrap 2^32+5 and leave 1e300 undefined, and a
-// stored file is outside data. Optionals, lists and the members of records (ReadMember) go through it too;
-// any other type is left to its own from_json. Throws std::invalid_argument or a JSON error.
+// true or false, and an enumeration stored as a number a whole number of its underlying type that
+// its own from_json, where it has one, accepts. nlohmann's own conversions would truncate 2.7, wrap
+// 2^32+5 and leave 1e300 undefined, and a stored file is outside data. Optionals, lists and the
+// members of records (ReadMember) go through it too; any other type is left to its own from_json.
+// Throws std::invalid_argument or a JSON error.
 template <class T>
 T ReadStored(const nlohmann::json& value) {
   if constexpr (std::is_same_v<T, bool>) {
     if (!value.is_boolean()) store_detail::WrongValue("true or false", value);
     return value.get<bool>();
   } else if constexpr (std::is_enum_v<T>) {
-    if (!value.is_number()) return value.get<T>();
-    return static_cast<T>(ReadStored<std::underlying_type_t<T>>(value));
+    // The range check comes first; the enumeration's own from_json, where it has one, then
+    // refuses the numbers it has no value for.
+    if (value.is_number()) ReadStored<std::underlying_type_t<T>>(value);
+    return value.get<T>();
   } else if constexpr (std::is_integral_v<T>) {
     if (value.is_number_unsigned()) {
       const auto number = value.get<std::uint64_t>();

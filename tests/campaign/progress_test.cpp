@@ -150,6 +150,22 @@ TEST_F(CampaignTest, DamagedProgressIsSetAsideAndTheStartGoesOn) {
   EXPECT_TRUE(engine::FileExists(data_folder() + "/wanted_dn.damaged"));
 }
 
+// A stored marker holds one of the enumeration's values; any other number (or anything that is
+// not a whole number of its type) is a damaged file, never a value the game has no case for.
+TEST_F(CampaignTest, AStoredMarkerOfNoKnownValueIsDamaged) {
+  Start();
+  Flush();
+  for (const char* text : {"9999", "-1", "4294967298", "1e300", "2.5", "\"Banjo\"", "true"}) {
+    SCOPED_TRACE(text);
+    std::ofstream(data_folder() + "/last_played_chapter", std::ios::trunc) << text;
+    std::ofstream(data_folder() + "/last_played_wanted", std::ios::trunc) << text;
+    EXPECT_THROW(DataSerializer<ChapterType>("last_played_chapter").Load(), DamagedFileError);
+    EXPECT_THROW(DataSerializer<WantedType>("last_played_wanted").Load(), DamagedFileError);
+  }
+  std::ofstream(data_folder() + "/last_played_chapter", std::ios::trunc) << "3";
+  EXPECT_EQ(DataSerializer<ChapterType>("last_played_chapter").Load(), ChapterType::Robots);
+}
+
 TEST_F(CampaignTest, TheGatesFollowTheirPosters) {
   PlayerGenericData::ResetForTests();
   Start();
