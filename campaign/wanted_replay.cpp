@@ -295,4 +295,17 @@ int RunWantedReplay(const std::string& scenario_text, const std::string& assets_
   return kReplayBadInput;
 }
 
+int RunScenarioReplay(const std::string& scenario_text, const std::string& assets_folder,
+                      std::ostream& out, std::ostream& err) {
+  // Too deep a scenario is not peeked into; the duel's reader refuses it with its error.
+  if (!engine::JsonNestingWithin(scenario_text)) {
+    return RunDuelReplay(scenario_text, assets_folder, out, err);
+  }
+  const nlohmann::json peek = nlohmann::json::parse(scenario_text, nullptr, false);
+  if (peek.is_object() && peek.contains("wanted")) {
+    return RunWantedReplay(scenario_text, assets_folder, out, err);
+  }
+  return RunDuelReplay(scenario_text, assets_folder, out, err);
+}
+
 }  // namespace corvane

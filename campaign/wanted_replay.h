@@ -12,4 +12,8 @@ namespace corvane {
 int RunWantedReplay(const std::string& scenario_text, const std::string& assets_folder,
                     std::ostream& out, std::ostream& err);
 
+// The replay of any scenario: a whole run when it names a wanted, else one duel (RunDuelReplay).
+int RunScenarioReplay(const std::string& scenario_text, const std::string& assets_folder,
+                      std::ostream& out, std::ostream& err);
+
 }  // namespace corvane

@@ -1,8 +1,11 @@
 // A content file of one kind (CORVANE_FUZZ_CONTENT_FILE, set by the build), read by the start-up
-// check of that kind. A ContentError is the check doing its job; anything else escaping is a fault.
+// check of that kind, beside the shipped file it is checked against. A ContentError is the check
+// doing its job; anything else escaping is a fault.
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <string>
 #include <string_view>
 
 #include "app/scenes.h"
@@ -27,7 +30,11 @@ const corvane::ContentCheck& Check() {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   engine::Log::SetConsoleEnabled(false);
-  Check();
+  if (const char* against = Check().against) {
+    std::filesystem::copy_file(std::string(CORVANE_ASSETS_DIR) + "/" + against,
+                               corvane::fuzz::ScratchFolder() + "/" + against,
+                               std::filesystem::copy_options::overwrite_existing);
+  }
   return 0;
 }
 

@@ -1,4 +1,4 @@
-// A scenario of tools/duel_replay, read and played as the tool does. Any status is an answer; an
+// A scenario of tools/duel_replay (one duel or a whole run), read and played as the tool does. Any status is an answer; an
 // exception escaping, a sanitizer report or a duel that does not end in time is a fault.
 
 #include <cstddef>
@@ -6,7 +6,7 @@
 #include <sstream>
 #include <string>
 
-#include "duel/duel_replay.h"
+#include "campaign/wanted_replay.h"
 #include "engine/log.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -18,6 +18,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string scenario(reinterpret_cast<const char*>(data), size);
   std::ostringstream out;
   std::ostringstream err;
-  corvane::RunDuelReplay(scenario, CORVANE_ASSETS_DIR, out, err);
+  corvane::RunScenarioReplay(scenario, CORVANE_ASSETS_DIR, out, err);
   return 0;
 }

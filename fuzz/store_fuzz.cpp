@@ -7,6 +7,8 @@
 #include <string>
 #include <system_error>
 
+#include "campaign/campaign_config.h"
+#include "campaign/campaign_types.h"
 #include "duel/rules/run_records.h"
 #include "engine/log.h"
 #include "engine/preferences.h"
@@ -32,6 +34,22 @@ void LoadAs() {
   }
 }
 
+// The campaign's progress documents (wanted flags, chapter locks) as the configurations read them.
+void LoadAsProgress() {
+  nlohmann::json document;
+  try {
+    document = corvane::DataSerializer<nlohmann::json>(kKey).Load();
+  } catch (const corvane::DamagedFileError&) {
+    return;
+  }
+  corvane::WantedConfig wanted;
+  wanted.type = corvane::WantedType::BanjoOne;
+  wanted.LoadDynamicData(document);
+  corvane::ChapterConfig chapter;
+  chapter.chapter_type = corvane::ChapterType::Banjo;
+  chapter.LoadDynamicData(document);
+}
+
 void LoadAsEveryRecord() {
   LoadAs<corvane::AudioSettings>();
   LoadAs<corvane::StatState>();
@@ -44,6 +62,10 @@ void LoadAsEveryRecord() {
   LoadAs<std::string>();
   LoadAs<nlohmann::json>();
   LoadAs<std::optional<corvane::MessageClientMeta>>();
+  LoadAs<corvane::WantedType>();
+  LoadAs<corvane::ChapterType>();
+  LoadAs<corvane::OnboardingStage>();
+  LoadAsProgress();
   try {
     [[maybe_unused]] const std::optional<int> value = corvane::SingleIntFile(kKey).Load();
   } catch (const corvane::DamagedFileError&) {

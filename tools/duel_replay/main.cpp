@@ -8,8 +8,6 @@
 #include <optional>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
 #include "campaign/wanted_replay.h"
 #include "duel/duel_replay.h"
 #include "engine/files.h"
@@ -63,12 +61,7 @@ int Replay(const std::string& path) {
   }
   // The duel's own warnings (no sounds, no music) are not the replay's business.
   engine::Log::SetConsoleEnabled(false);
-  // A scenario that names a wanted plays the whole run; any other is one duel.
-  const nlohmann::json peek = nlohmann::json::parse(text, nullptr, false);
-  if (peek.is_object() && peek.contains("wanted")) {
-    return corvane::RunWantedReplay(text, AssetsFolder(), std::cout, std::cerr);
-  }
-  return corvane::RunDuelReplay(text, AssetsFolder(), std::cout, std::cerr);
+  return corvane::RunScenarioReplay(text, AssetsFolder(), std::cout, std::cerr);
 }
 
 }  // namespace
