@@ -40,12 +40,14 @@ class JsonUtils {
 
   // The value at `selector` converted to T by the JSON library's usual conversion; `default_value`
   // when the document is null, the path does not exist or the conversion fails. A number read as
-  // an integer type must fit it (a fraction is cut toward zero), else it is the default too.
+  // an integer type must fit it (a fraction is cut toward zero), and one read as a floating type
+  // must lie in its range (1e300 is no float), else it is the default too.
   template <class T, class Json>
   static T GetOrDefault(const Json* json, std::string_view selector, T default_value) {
     const Json* found = Select(json, selector);
     if (found == nullptr) return default_value;
-    if constexpr (std::is_integral_v<T> && !std::is_same_v<T, bool>) {
+    if constexpr ((std::is_integral_v<T> && !std::is_same_v<T, bool>) ||
+                  std::is_floating_point_v<T>) {
       if (found->is_number() && !FitsIn<T>(*found)) return default_value;
     }
     try {
@@ -84,6 +86,9 @@ class JsonUtils {
   template <class T, class Json>
   static bool FitsIn(const Json& number) {
     using Limits = std::numeric_limits<T>;
+    if constexpr (std::is_floating_point_v<T>) {
+      return std::fabs(number.template get<double>()) <= static_cast<double>(Limits::max());
+    }
     if (number.is_number_unsigned()) {
       return number.template get<std::uint64_t>() <= static_cast<std::uint64_t>(Limits::max());
     }

@@ -161,6 +161,12 @@ TEST(JsonUtilsTest, GetOrDefaultFollowsDotsAndFallsBackOnAnyMismatch) {
   EXPECT_EQ(JsonUtils::GetOrDefault<int>(document, "loot.name.deeper", 7), 7);
   EXPECT_EQ(JsonUtils::GetOrDefault<int>(document, "list.0", 7), 7);
   EXPECT_EQ(JsonUtils::GetOrDefault<int>(document, "big", 7), 7);
+  EXPECT_EQ(JsonUtils::GetOrDefault<float>(document, "big", 7.0f), 1e20f);
+  // Beyond float's range the conversion would be undefined.
+  const nlohmann::json huge = nlohmann::json::parse(R"({"huge": 1e300, "low": -1e39})");
+  EXPECT_EQ(JsonUtils::GetOrDefault<float>(huge, "huge", 7.0f), 7.0f);
+  EXPECT_EQ(JsonUtils::GetOrDefault<float>(huge, "low", 7.0f), 7.0f);
+  EXPECT_EQ(JsonUtils::GetOrDefault<double>(huge, "huge", 7.0), 1e300);
   EXPECT_EQ(JsonUtils::GetOrDefault<int>(static_cast<const nlohmann::json*>(nullptr), "loot.drop_chance", 7), 7);
   // A member whose own name holds a dot is not reached by the dotted path.
   const nlohmann::json flat = {{"loot.drop_chance", 99}};
