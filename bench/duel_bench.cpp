@@ -1,13 +1,17 @@
 // The duel's speed: turns resolved by the rules alone (both sides' dispatch and adversary
-// processing), and a whole ten-turn duel through the real turn routine, headless and
-// fast-forwarded.
+// processing), a whole ten-turn duel through the real turn routine, headless and fast-forwarded,
+// and the replay tool's cost per turn of a long duel with three hearts a side.
 
 #include <benchmark/benchmark.h>
 
+#include <nlohmann/json.hpp>
+
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "duel/duel_replay.h"
 #include "duel/game_scene.h"
 #include "duel/rules/encounter_entity.h"
 #include "duel/screen/ammo_controller.h"
@@ -187,5 +191,40 @@ void BM_TenTurnDuel(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_TenTurnDuel)->Unit(benchmark::kMillisecond);
+
+// Four turns that leave both sides as they were, so the duel goes on as long as asked: each side
+// loads, shields, then shoots into the other's shield.
+std::string EndlessScenario(int cycles) {
+  nlohmann::json player_actions = nlohmann::json::array();
+  nlohmann::json enemy_actions = nlohmann::json::array();
+  for (int i = 0; i < cycles; ++i) {
+    for (const char* action : {"Load", "Shield", "Shoot", "Shield"}) player_actions.push_back(action);
+    for (const char* action : {"Shield", "Load", "Shield", "Shoot"}) enemy_actions.push_back(action);
+  }
+  return nlohmann::json{{"seed", 3},
+                        {"player", {{"hearts", 3}}},
+                        {"enemy", {{"template", "worm_kid"}, {"hearts", 3}}},
+                        {"enemy_actions", enemy_actions},
+                        {"player_actions", player_actions}}
+      .dump();
+}
+
+// The whole replay (engine, scene and every turn) divided by its turns; the scene's set-up is
+// spread over the 400 turns.
+void BM_ReplayPerTurn(benchmark::State& state) {
+  engine::Log::SetConsoleLevel(engine::LogLevel::Error);
+  const int turns = static_cast<int>(state.range(0));
+  const std::string scenario = EndlessScenario(turns / 4);
+  for (auto _ : state) {
+    std::ostringstream out;
+    std::ostringstream err;
+    corvane::RunDuelReplay(scenario, CORVANE_ASSETS_DIR, out, err);
+    if (!err.str().empty()) state.SkipWithError(err.str().c_str());
+  }
+  state.counters["per_turn"] = benchmark::Counter(
+      static_cast<double>(turns), benchmark::Counter::kIsIterationInvariantRate |
+                                      benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_ReplayPerTurn)->Arg(400)->Unit(benchmark::kMillisecond);
 
 }  // namespace

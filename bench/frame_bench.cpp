@@ -3,10 +3,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
 
+#include "bench/allocation_counter.h"
 #include "engine/engine.h"
 #include "engine/headless.h"
 #include "engine/log.h"
@@ -49,11 +51,16 @@ void BM_HeadlessFrame(benchmark::State& state) {
   engine.RunFrames(2);
 
   int handed_over = 0;
+  const std::uint64_t allocations_before = bench::AllocationCount();
   for (auto _ : state) {
     for (int i = 0; i < 10; ++i) corvane::KilnThread::executeInUpdate([&] { ++handed_over; });
     engine.RunFrame();
   }
   benchmark::DoNotOptimize(handed_over);
+  // The hand-over of the ten actions allocates by itself; the rest of the frame should not.
+  state.counters["allocs/frame"] =
+      benchmark::Counter(static_cast<double>(bench::AllocationCount() - allocations_before),
+                         benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_HeadlessFrame)->Unit(benchmark::kMicrosecond);
 

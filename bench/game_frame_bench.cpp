@@ -1,13 +1,16 @@
-// A whole frame of the duel scene in the middle of turns: game logic plus drawing with the software
-// renderer at the window's default 540x960.
+// A whole frame of the duel scene, game logic plus drawing with the software renderer at the
+// window's default 540x960: in the middle of turns, and waiting for a press (the steady frame,
+// which should allocate nothing). Both count the heap allocations per frame.
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
 
 #include "app/scenes.h"
+#include "bench/allocation_counter.h"
 #include "duel/screen/encounter_action_button.h"
 #include "duel/turn/encounter_controller.h"
 #include "engine/engine.h"
@@ -16,46 +19,91 @@
 
 namespace {
 
-void BM_GameSceneFrameMidTurn(benchmark::State& state) {
-  engine::Log::SetConsoleLevel(engine::LogLevel::Error);
-  const auto folder = std::filesystem::temp_directory_path() / "corvane-bench-game-frame";
-  std::filesystem::remove_all(folder);
+engine::sdl::OffscreenSettings GameShot() {
   engine::sdl::OffscreenSettings shot;
   shot.render.sorting_layers = {"Hide", "Default", "Highlight"};
   shot.render.looks_path = std::string(CORVANE_ASSETS_DIR) + "/looks.json";
-  engine::sdl::OffscreenBackend backend(shot);
+  return shot;
+}
+
+engine::PlatformSettings GamePlatform(const std::filesystem::path& folder) {
+  std::filesystem::remove_all(folder);
   engine::PlatformSettings settings;
   settings.data_folder = folder.string();
   settings.assets_folder = CORVANE_ASSETS_DIR;
   settings.random_seed = 1;
-  engine::Engine engine(backend, settings);
-  corvane::RegisterScenes(engine);
-  engine.LoadSceneNow(corvane::kIntroScene);
-  engine.LoadSceneNow("game_scene");
+  return settings;
+}
 
+// The game as the executable starts it, in its duel.
+struct GameScene {
+  engine::sdl::OffscreenBackend backend{GameShot()};
+  engine::Engine engine;
+
+  explicit GameScene(const char* folder)
+      : engine(backend, GamePlatform(std::filesystem::temp_directory_path() / folder)) {
+    engine::Log::SetConsoleLevel(engine::LogLevel::Error);
+    corvane::RegisterScenes(engine);
+    engine.LoadSceneNow(corvane::kIntroScene);
+    engine.LoadSceneNow("game_scene");
+  }
+
+  // Runs one frame; returns the allocations it made.
+  std::uint64_t CountedFrame() {
+    const std::uint64_t before = bench::AllocationCount();
+    engine.RunFrame();
+    return bench::AllocationCount() - before;
+  }
+};
+
+void ReportAllocations(benchmark::State& state, std::uint64_t allocations) {
+  state.counters["allocs/frame"] =
+      benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+}
+
+void BM_GameSceneFrameMidTurn(benchmark::State& state) {
+  GameScene game("corvane-bench-game-frame");
   // Load and shield keep the duel going for as long as the benchmark runs.
   const char* const presses[] = {"LoadButton", "ShieldButton"};
   int next_press = 0;
   corvane::EncounterController* duel = corvane::EncounterController::GetInstance();
+  std::uint64_t allocations = 0;
   for (auto _ : state) {
     if (duel == nullptr || duel->IsEncounterEnded()) {
       state.PauseTiming();
-      engine.LoadSceneNow("game_scene");
+      game.engine.LoadSceneNow("game_scene");
       duel = corvane::EncounterController::GetInstance();
       state.ResumeTiming();
     }
     if (duel != nullptr && duel->IsWaitingForPress()) {
       state.PauseTiming();
-      if (engine::GameObject* button = engine.Find(presses[next_press++ % 2])) {
+      if (engine::GameObject* button = game.engine.Find(presses[next_press++ % 2])) {
         if (auto* action = button->GetComponent<corvane::EncounterActionButton>()) {
           corvane::PressActionButton(*action);
         }
       }
       state.ResumeTiming();
     }
-    engine.RunFrame();
+    allocations += game.CountedFrame();
   }
+  ReportAllocations(state, allocations);
 }
 BENCHMARK(BM_GameSceneFrameMidTurn)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_GameSceneSteadyFrame(benchmark::State& state) {
+  GameScene game("corvane-bench-game-steady");
+  const bool waiting = game.engine.RunUntil(
+      [] {
+        const corvane::EncounterController* duel = corvane::EncounterController::GetInstance();
+        return duel != nullptr && duel->IsWaitingForPress();
+      },
+      60 * 20);
+  if (!waiting) state.SkipWithError("the duel never waited for a press");
+  game.engine.RunFrames(120);  // past the first frames' one-off work
+  std::uint64_t allocations = 0;
+  for (auto _ : state) allocations += game.CountedFrame();
+  ReportAllocations(state, allocations);
+}
+BENCHMARK(BM_GameSceneSteadyFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace

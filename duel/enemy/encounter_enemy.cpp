@@ -113,13 +113,7 @@ void EncounterEnemy::LoadSinglePlayerEnemy() {
     behavior_name = EnemyBehaviorName::Balanced;
     behavior = EnemyBehaviorList::GetBehaviorByName(behavior_name);
   }
-  if (!revive) {
-    try {
-      EnemySaveSerializer().Save(EnemySave{enemy_ix_, behavior_name});
-    } catch (const std::exception& error) {
-      engine::Log::Error(std::string("Could not save the enemy for a revive: ") + error.what());
-    }
-  }
+  if (!revive) SaveEnemyForRevive(EnemySave{enemy_ix_, behavior_name});
   if (mood_display) mood_display->SetAncorPos(engine().FindWithTag(EnemyMoodDisplay::kAnchorTag));
 }
 

@@ -109,11 +109,7 @@ void EncounterPlayer::ProcessAdversaryAction(EncounterAction adversary_action) {
 }
 
 void EncounterPlayer::OnEncounterEnd(bool win) {
-  try {
-    BoosterDataSerializer().Save(BoosterWantedSave{active_booster, booster_uses});
-  } catch (const std::exception& error) {
-    engine::Log::Error(std::string("Could not save the run's booster: ") + error.what());
-  }
+  SaveRunBooster(BoosterWantedSave{active_booster, booster_uses});
   if (auto* analytics = FindCollaborator<ParvexAnalyticsInterface>(engine(), "ParvexAnalytics")) {
     analytics->PostEventMessage("EncounterDone", EventPayload(win), false);
   }

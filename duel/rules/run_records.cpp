@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "engine/log.h"
 #include "foundation/store/enum_text.h"
 
 namespace corvane {
@@ -36,6 +37,22 @@ void to_json(nlohmann::json& j, const BoosterWantedSave& save) {
 void from_json(const nlohmann::json& j, BoosterWantedSave& save) {
   save.type = ReadEnum(j, "type", save.type);
   ReadMember(j, "uses", save.uses);
+}
+
+void SaveEnemyForRevive(const EnemySave& save) {
+  try {
+    EnemySaveSerializer().Save(save);
+  } catch (const std::exception& error) {
+    engine::Log::Error(std::string("Could not save the enemy for a revive: ") + error.what());
+  }
+}
+
+void SaveRunBooster(const BoosterWantedSave& save) {
+  try {
+    BoosterDataSerializer().Save(save);
+  } catch (const std::exception& error) {
+    engine::Log::Error(std::string("Could not save the run's booster: ") + error.what());
+  }
 }
 
 }  // namespace corvane

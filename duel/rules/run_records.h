@@ -51,4 +51,9 @@ inline DataSerializer<std::optional<BoosterWantedSave>> BoosterDataSerializer() 
   return DataSerializer<std::optional<BoosterWantedSave>>(kBoosterDataKey);
 }
 
+// The duel's saves during play: the enemy met at its start, for a revive, and the run's booster at
+// its end. A failed write is logged; the duel goes on.
+void SaveEnemyForRevive(const EnemySave& save);
+void SaveRunBooster(const BoosterWantedSave& save);
+
 }  // namespace corvane
