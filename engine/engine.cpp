@@ -1,6 +1,7 @@
 #include "engine/engine.h"
 
 #include <algorithm>
+#include <iterator>
 #include <stdexcept>
 
 #include "engine/log.h"
@@ -65,7 +66,7 @@ void Engine::RunFrame() {
   t.delta_ = std::min(real_delta, Time::kMaximumDelta) * t.time_scale_;
   t.time_ += t.delta_;
 
-  input_ = InputState();
+  input_.Clear();
   backend_.input().Poll(input_);
 
   t.fixed_accumulator_ += t.delta_;
@@ -76,12 +77,11 @@ void Engine::RunFrame() {
   }
 
   RunPendingStarts();
-  ForEachLiveComponent([this](Component& c) { Invoke(c, &Component::Update, "Update"); });
+  RunPass(kUpdatePass, [](Component& c) { Call(c, &Component::Update, "Update"); });
   routines_.ResumeFrameWaits(t.frame_count_, t.time_, t.unscaled_time_);
-  ForEachLiveComponent([this](Component& c) { Invoke(c, &Component::LateUpdate, "LateUpdate"); });
+  RunPass(kLateUpdatePass, [](Component& c) { Call(c, &Component::LateUpdate, "LateUpdate"); });
 
-  ForEachLiveComponent([&t](Component& c) {
-    if (c.animated_ == nullptr) return;
+  RunPass(kAnimationPass, [&t](Component& c) {
     try {
       c.animated_->Advance(t.delta_, t.unscaled_delta_);
     } catch (const std::exception& error) {
@@ -118,7 +118,7 @@ void Engine::RunFixedStep() {
   t.fixed_time_ += t.fixed_delta_;
   t.in_fixed_step_ = true;
   RunPendingStarts();
-  ForEachLiveComponent([this](Component& c) { Invoke(c, &Component::FixedUpdate, "FixedUpdate"); });
+  RunPass(kFixedUpdatePass, [](Component& c) { Call(c, &Component::FixedUpdate, "FixedUpdate"); });
   routines_.ResumeFixedStepWaits(t.fixed_step_count_, t.fixed_time_);
   t.in_fixed_step_ = false;
 }
@@ -134,6 +134,7 @@ void Engine::RunPendingStarts() {
       if (component->started_ || component->destroyed_ || component->destroy_pending_) continue;
       if (!component->is_active_and_enabled() || component->owner_->destroy_pending_) continue;
       component->started_ = true;
+      JoinPasses(*component);
       Invoke(*component, &Component::Start, "Start");
     }
   }
@@ -155,8 +156,80 @@ void Engine::ForEachLiveComponent(F&& call) {
   }
 }
 
+template <class F>
+void Engine::RunPass(Pass pass, F&& call) {
+  PassList& list = passes_[pass];
+  if (list.has_gaps && passes_running_ == 0) {
+    std::erase_if(list.members, [](const PassMember& member) { return member.component == nullptr; });
+    list.has_gaps = false;
+  }
+  ++passes_running_;
+  // Indexes, not iterators: a scene load asked for by a callback leaves gaps behind it.
+  for (std::size_t i = 0; i < list.members.size(); ++i) {
+    Component* const component = list.members[i].component;
+    if (component == nullptr || !component->enabled_ || component->destroyed_) continue;
+    // Objects waiting for their end-of-frame destroy still take part until then.
+    const GameObject& object = *component->owner_;
+    if (!object.active_in_hierarchy_ || object.destroyed_) continue;
+    call(*component);
+  }
+  if (--passes_running_ == 0) released_in_pass_.clear();
+}
+
+namespace {
+
+bool VisitedBefore(const auto& a, const auto& b) {
+  return a.object_serial != b.object_serial ? a.object_serial < b.object_serial
+                                            : a.serial < b.serial;
+}
+
+}  // namespace
+
+void Engine::JoinPasses(Component& component) {
+  const PassMember joining{component.owner_->serial_, component.serial_, &component};
+  const auto join = [&](Pass pass) {
+    std::vector<PassMember>& members = passes_[pass].members;
+    members.insert(std::upper_bound(members.begin(), members.end(), joining,
+                                    [](const PassMember& a, const PassMember& b) {
+                                      return VisitedBefore(a, b);
+                                    }),
+                   joining);
+  };
+  if (component.frame_hooks_ & kFixedUpdateHook) join(kFixedUpdatePass);
+  if (component.frame_hooks_ & kUpdateHook) join(kUpdatePass);
+  if (component.frame_hooks_ & kLateUpdateHook) join(kLateUpdatePass);
+  if (component.animated_ != nullptr) join(kAnimationPass);
+}
+
+void Engine::LeavePasses(Component& component) {
+  if (!component.started_) return;  // it never joined
+  const PassMember leaving{component.owner_->serial_, component.serial_, &component};
+  for (PassList& list : passes_) {
+    const auto found = std::lower_bound(list.members.begin(), list.members.end(), leaving,
+                                        [](const PassMember& a, const PassMember& b) {
+                                          return VisitedBefore(a, b);
+                                        });
+    if (found != list.members.end() && found->component == &component) {
+      found->component = nullptr;
+      list.has_gaps = true;
+    }
+  }
+}
+
+void Engine::ReleaseDestroyedObjects() {
+  const auto gone = [](const std::shared_ptr<GameObject>& object) { return object->destroyed_; };
+  if (passes_running_ > 0) {
+    std::copy_if(objects_.begin(), objects_.end(), std::back_inserter(released_in_pass_), gone);
+  }
+  std::erase_if(objects_, gone);
+}
+
 void Engine::Invoke(Component& component, void (Component::*hook)(), const char* hook_name) {
   const auto keep_alive = component.shared_from_this();
+  Call(component, hook, hook_name);
+}
+
+void Engine::Call(Component& component, void (Component::*hook)(), const char* hook_name) {
   try {
     (component.*hook)();
   } catch (const std::exception& error) {
@@ -188,6 +261,7 @@ void Engine::SetApplicationPaused(bool paused) {
 GameObject& Engine::CreateObject(std::string name, GameObject* parent) {
   auto object = std::make_shared<GameObject>(*this, std::move(name));
   GameObject& created = *object;
+  created.serial_ = ++next_serial_;
   objects_.push_back(std::move(object));
   if (parent != nullptr) {
     created.parent_ = parent;
@@ -220,6 +294,7 @@ void Engine::BringToLife(GameObject& object) {
 }
 
 void Engine::OnComponentAdded(GameObject& object, Component& component) {
+  component.serial_ = ++next_serial_;
   component.animated_ = dynamic_cast<Animated*>(&component);
   if (object.alive_) RefreshHierarchy(object, ActiveChain(object.parent_));
 }
@@ -324,6 +399,7 @@ std::shared_ptr<GameObject> Engine::CopyObject(const GameObject& original, GameO
       continue;
     }
     cloned->enabled_ = component->enabled_;
+    cloned->frame_hooks_ = component->frame_hooks_;
     copy.AttachComponent(std::move(cloned));
   }
   for (const GameObject* child : original.children_) {
@@ -379,7 +455,7 @@ void Engine::ProcessDestroys() {
       }
     }
   }
-  if (removed) std::erase_if(objects_, [](const auto& object) { return object->destroyed_; });
+  if (removed) ReleaseDestroyedObjects();
 }
 
 void Engine::DestroyNow(GameObject& object) {
@@ -399,6 +475,7 @@ void Engine::DestroyNow(GameObject& object) {
       Invoke(*component, &Component::OnDestroy, "OnDestroy");
     }
     component->destroyed_ = true;
+    LeavePasses(*component);
     routines_.StopAllOf(*component);  // OnDestroy may have started one
   }
   object.destroyed_ = true;
@@ -414,6 +491,7 @@ void Engine::DestroyComponentNow(Component& component) {
   routines_.StopAllOf(component);
   if (component.awakened_) Invoke(component, &Component::OnDestroy, "OnDestroy");
   component.destroyed_ = true;
+  LeavePasses(component);
   routines_.StopAllOf(component);
   if (GameObject* owner = component.owner_) {
     std::erase_if(owner->components_, [&](const auto& c) { return c.get() == &component; });
@@ -503,7 +581,7 @@ void Engine::ApplySceneLoad() {
       DestroyNow(*object);
     }
   }
-  std::erase_if(objects_, [](const auto& object) { return object->destroyed_; });
+  ReleaseDestroyedObjects();
 
   active_scene_ = name;
   BeginBuild();

@@ -28,6 +28,8 @@
 //   component's routines, and from then on every Ref to it reads null.
 // - An exception thrown by a callback is logged at error level and ends only that callback.
 
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -161,6 +163,18 @@ class Engine {
     std::weak_ptr<GameObject> object;
     double due_time;
   };
+  // The per-frame passes. Each keeps the started components that take part in it, in the order
+  // the frame visits them (objects in creation order, then each object's components in order).
+  enum Pass { kFixedUpdatePass, kUpdatePass, kLateUpdatePass, kAnimationPass, kPassCount };
+  struct PassMember {
+    std::uint64_t object_serial;
+    std::uint64_t serial;
+    Component* component;  // null once destroyed, until the list is next tidied
+  };
+  struct PassList {
+    std::vector<PassMember> members;
+    bool has_gaps = false;
+  };
 
   // Objects of a scene still being built count as active when their whole chain is.
   static bool LookupActive(const GameObject& object);
@@ -168,7 +182,13 @@ class Engine {
   void RunPendingStarts();
   template <class F>
   void ForEachLiveComponent(F&& call);
+  template <class F>
+  void RunPass(Pass pass, F&& call);
+  void JoinPasses(Component& component);
+  void LeavePasses(Component& component);
+  void ReleaseDestroyedObjects();
   void Invoke(Component& component, void (Component::*hook)(), const char* hook_name);
+  static void Call(Component& component, void (Component::*hook)(), const char* hook_name);
   void BeginBuild();
   void EndBuild();
   void BringToLife(GameObject& object);
@@ -193,6 +213,12 @@ class Engine {
   double last_clock_ = 0;
 
   std::vector<std::shared_ptr<GameObject>> objects_;  // every object, in creation order
+  std::uint64_t next_serial_ = 0;
+  std::array<PassList, kPassCount> passes_;
+  int passes_running_ = 0;
+  // Objects destroyed by a scene load asked for from inside a pass: kept until the pass is over,
+  // since the callback running may be one of theirs.
+  std::vector<std::shared_ptr<GameObject>> released_in_pass_;
   std::vector<std::weak_ptr<Component>> pending_starts_;
   std::vector<std::weak_ptr<GameObject>> pending_object_destroys_;
   std::vector<std::weak_ptr<Component>> pending_component_destroys_;

@@ -1,8 +1,20 @@
 #include "engine/headless.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace engine {
+
+void InputState::Clear() {
+  touches.clear();
+  mouse_position = {};
+  std::fill(std::begin(mouse_held), std::end(mouse_held), false);
+  std::fill(std::begin(mouse_down), std::end(mouse_down), false);
+  std::fill(std::begin(mouse_up), std::end(mouse_up), false);
+  keys_down.clear();
+  keys_held.clear();
+  text_entered.clear();
+}
 
 bool InputState::KeyDown(int code) const {
   return std::find(keys_down.begin(), keys_down.end(), code) != keys_down.end();

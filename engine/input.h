@@ -52,6 +52,8 @@ struct InputState {
   std::vector<int> keys_held;
   std::string text_entered;  // text typed this frame (the on-screen keyboard)
 
+  // Empties the state for a new frame, keeping the lists' room so a frame allocates nothing.
+  void Clear();
   bool KeyDown(int code) const;
   bool KeyHeld(int code) const;
 };

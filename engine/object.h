@@ -1,5 +1,7 @@
 #pragma once
 
+#include <concepts>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -51,6 +53,14 @@ struct Transform {
   Vec3 position;            // local, relative to the parent
   float rotation_z = 0;     // degrees, counter-clockwise
   Vec3 scale{1, 1, 1};      // local scale
+};
+
+// The per-frame hooks of a component, as bits (see HooksOf).
+enum ComponentHook : std::uint8_t {
+  kFixedUpdateHook = 1 << 0,
+  kUpdateHook = 1 << 1,
+  kLateUpdateHook = 1 << 2,
+  kEveryHook = kFixedUpdateHook | kUpdateHook | kLateUpdateHook,
 };
 
 // Base of every behaviour attached to a scene object. The engine calls the hooks below; their order
@@ -105,6 +115,8 @@ class Component : public std::enable_shared_from_this<Component> {
 
   GameObject* owner_ = nullptr;
   Animated* animated_ = nullptr;  // this, when it is Animated (found once, when added)
+  std::uint64_t serial_ = 0;      // when it was added, for the order of the frame's passes
+  std::uint8_t frame_hooks_ = kEveryHook;  // the per-frame hooks its class overrides (HooksOf)
   bool enabled_ = true;
   bool awakened_ = false;
   bool started_ = false;
@@ -113,6 +125,32 @@ class Component : public std::enable_shared_from_this<Component> {
   bool destroy_pending_ = false;
   bool destroyed_ = false;
 };
+
+// The per-frame hooks a component class overrides, read from the class when a component is made so
+// that the engine calls each hook only on the components that have one. A hook the class does not
+// show (a private override, overloads) counts as overridden; so does every hook of a component
+// handed over already made, whose class is not known.
+template <class T>
+concept InheritsFixedUpdate = requires {
+  { &T::FixedUpdate } -> std::same_as<void (Component::*)()>;
+};
+template <class T>
+concept InheritsUpdate = requires {
+  { &T::Update } -> std::same_as<void (Component::*)()>;
+};
+template <class T>
+concept InheritsLateUpdate = requires {
+  { &T::LateUpdate } -> std::same_as<void (Component::*)()>;
+};
+
+template <class T>
+constexpr std::uint8_t HooksOf() {
+  std::uint8_t hooks = 0;
+  if constexpr (!InheritsFixedUpdate<T>) hooks |= kFixedUpdateHook;
+  if constexpr (!InheritsUpdate<T>) hooks |= kUpdateHook;
+  if constexpr (!InheritsLateUpdate<T>) hooks |= kLateUpdateHook;
+  return hooks;
+}
 
 // Helper for components whose settings copy as plain values.
 template <class Derived, class Base = Component>
@@ -179,6 +217,7 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   void AttachComponent(std::shared_ptr<Component> component);
 
   Engine* engine_;
+  std::uint64_t serial_ = 0;  // when it was made: objects are visited in this order
   std::string name_;
   std::string tag_ = "Untagged";
   Transform transform_;
@@ -214,6 +253,7 @@ template <class T, class... Args>
 T& GameObject::AddComponent(Args&&... args) {
   static_assert(std::is_base_of_v<Component, T>);
   auto component = std::make_shared<T>(std::forward<Args>(args)...);
+  static_cast<Component&>(*component).frame_hooks_ = HooksOf<T>();
   T& ref = *component;
   AttachComponent(std::move(component));
   return ref;

@@ -183,9 +183,11 @@ void RoutineScheduler::ResumeFixedStepWaits(std::int64_t fixed_step, double fixe
   (void)fixed_time;
   const std::size_t count = routines_.size();
   for (std::size_t i = 0; i < count; ++i) {
+    const RoutineState& waiting = *routines_[i];
+    if (waiting.ended() || waiting.wait != RoutineWait::FixedStep) continue;
+    if (waiting.suspended_fixed_step >= fixed_step) continue;
+    // Held while it runs: the list may grow under it.
     const auto state = routines_[i];
-    if (state->ended() || state->wait != RoutineWait::FixedStep) continue;
-    if (state->suspended_fixed_step >= fixed_step) continue;
     Resume(state);
     ResumeReady();
   }
@@ -196,28 +198,31 @@ void RoutineScheduler::ResumeFrameWaits(std::int64_t frame, double time, double 
   ResumeReady();
   const std::size_t count = routines_.size();
   for (std::size_t i = 0; i < count; ++i) {
-    const auto state = routines_[i];
-    if (state->ended() || state->suspended_frame >= frame) continue;
+    const RoutineState& waiting = *routines_[i];
+    if (waiting.ended() || waiting.suspended_frame >= frame) continue;
+    const bool conditional =
+        waiting.wait == RoutineWait::Until || waiting.wait == RoutineWait::While;
     bool due = false;
-    switch (state->wait) {
-      case RoutineWait::Seconds: due = time + kTimeEpsilon >= state->wake_time; break;
+    switch (waiting.wait) {
+      case RoutineWait::Seconds: due = time + kTimeEpsilon >= waiting.wake_time; break;
       case RoutineWait::UnscaledSeconds:
-        due = unscaled_time + kTimeEpsilon >= state->wake_time;
+        due = unscaled_time + kTimeEpsilon >= waiting.wake_time;
         break;
       case RoutineWait::Frame: due = true; break;
-      case RoutineWait::Until:
-      case RoutineWait::While: {
-        try {
-          const bool holds = state->condition();
-          due = state->wait == RoutineWait::Until ? holds : !holds;
-        } catch (const std::exception& error) {
-          Log::Error("Routine condition on \"" + HostName(*state) + "\" failed: " + error.what());
-          state->stopped = true;
-          End(state);
-        }
-        break;
-      }
       default: break;
+    }
+    if (!due && !conditional) continue;
+    // Held from here: a condition or the routine itself may start others and grow the list.
+    const auto state = routines_[i];
+    if (conditional) {
+      try {
+        const bool holds = state->condition();
+        due = state->wait == RoutineWait::Until ? holds : !holds;
+      } catch (const std::exception& error) {
+        Log::Error("Routine condition on \"" + HostName(*state) + "\" failed: " + error.what());
+        state->stopped = true;
+        End(state);
+      }
     }
     if (due) Resume(state);
     ResumeReady();

@@ -245,6 +245,65 @@ TEST_F(LifecycleTest, DelayedDestroyWaitsScaledSecondsAndSingleComponentsGo) {
   EXPECT_NE(engine().Find("holder"), nullptr);
 }
 
+// Each pass visits objects in creation order and each object's components in order, however late
+// they started; a class without a hook of its own is simply not visited for it.
+TEST_F(LifecycleTest, PassesKeepCreationOrderWhateverTheOrderOfStarts) {
+  struct OnlyLate : Component {
+    std::shared_ptr<Journal> journal;
+    void LateUpdate() override { journal->push_back(name() + ".only-late"); }
+  };
+  struct Idle : engine::Cloneable<Idle> {};
+  Recorder& first = Make("first");
+  first.game_object().SetActive(false);
+  Make("second");
+  engine().CreateObject("idle").AddComponent<Idle>();
+  RunFrames(1);
+  first.game_object().SetActive(true);
+  first.game_object().AddComponent<OnlyLate>().journal = journal;
+  Take();
+  RunFrames(1);
+  EXPECT_EQ(Take(), (Journal{"first.Start", "first.Update", "second.Update", "first.LateUpdate",
+                             "first.only-late", "second.LateUpdate"}));
+
+  // A copy keeps its hooks, and takes part after every object made before it.
+  GameObject& original = engine().CreateObject("original");
+  original.AddComponent<Idle>();
+  original.SetActive(false);
+  engine().Instantiate(original);
+  Make("last");
+  RunFrames(1);
+  Take();
+  RunFrames(1);
+  EXPECT_EQ(Take(), (Journal{"first.Update", "second.Update", "last.Update", "first.LateUpdate",
+                             "first.only-late", "second.LateUpdate", "last.LateUpdate"}));
+}
+
+// A scene load asked for at once from a callback tears the scene down under the running pass: the
+// callback's own object stays in memory until the pass is over, and nothing of the old scene is
+// called again.
+TEST_F(LifecycleTest, SceneLoadFromInsideAPassEndsTheOldSceneSafely) {
+  struct Loader : Component {
+    int updates = 0;
+    void Update() override {
+      ++updates;
+      engine().LoadSceneNow("next");
+      (void)game_object().name();  // still readable: the pass keeps it
+    }
+  };
+  engine().RegisterScene("next", [this](engine::Engine& e) {
+    e.CreateObject("fresh").AddComponent<Recorder>(journal);
+  });
+  Loader& loader = engine().CreateObject("loader").AddComponent<Loader>();
+  Make("after");
+  RunFrames(1);
+  EXPECT_EQ(loader.updates, 1);
+  Journal first = Take();
+  EXPECT_EQ(std::count(first.begin(), first.end(), "after.Update"), 0) << "destroyed before its turn";
+  EXPECT_EQ(std::count(first.begin(), first.end(), "after.OnDestroy"), 1);
+  RunFrames(1);
+  EXPECT_EQ(Take(), (Journal{"fresh.Start", "fresh.Update", "fresh.LateUpdate"}));
+}
+
 TEST_F(LifecycleTest, SceneLoadKeepsPersistentObjectsAndRaisesTheLoadedEvent) {
   std::vector<std::string> loaded;
   engine().scene_loaded_event.Add([&](const std::string& name) { loaded.push_back(name); });
