@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 #include <stdexcept>
+#include <utility>
 
 #include "engine/log.h"
 
@@ -41,6 +42,7 @@ Engine::~Engine() {
     if (object->parent_ == nullptr && !object->destroyed_) DestroyNow(*object);
   }
   objects_.clear();
+  for (ComponentWatcher* watcher : std::exchange(watchers_, {})) watcher->OnEngineGone();
   routines_.StopAll();
   platform_.reset();
   current_engine = nullptr;
@@ -160,7 +162,8 @@ template <class F>
 void Engine::RunPass(Pass pass, F&& call) {
   PassList& list = passes_[pass];
   if (list.has_gaps && passes_running_ == 0) {
-    std::erase_if(list.members, [](const PassMember& member) { return member.component == nullptr; });
+    std::erase_if(list.members,
+                  [](const PassMember& member) { return member.component == nullptr; });
     list.has_gaps = false;
   }
   ++passes_running_;
@@ -293,9 +296,25 @@ void Engine::BringToLife(GameObject& object) {
   RefreshHierarchy(object, ActiveChain(object.parent_));
 }
 
+void Engine::Watch(ComponentWatcher& watcher) {
+  if (std::find(watchers_.begin(), watchers_.end(), &watcher) != watchers_.end()) return;
+  watchers_.push_back(&watcher);
+  for (const auto& object : objects_) {
+    if (object->destroyed_) continue;
+    for (const auto& component : object->components_) {
+      if (!component->destroyed_) watcher.OnComponentAdded(*component);
+    }
+  }
+}
+
+void Engine::Unwatch(ComponentWatcher& watcher) {
+  std::erase(watchers_, &watcher);
+}
+
 void Engine::OnComponentAdded(GameObject& object, Component& component) {
   component.serial_ = ++next_serial_;
   component.animated_ = dynamic_cast<Animated*>(&component);
+  for (ComponentWatcher* watcher : watchers_) watcher->OnComponentAdded(component);
   if (object.alive_) RefreshHierarchy(object, ActiveChain(object.parent_));
 }
 
@@ -474,8 +493,7 @@ void Engine::DestroyNow(GameObject& object) {
     if (component->awakened_ && !component->destroyed_) {
       Invoke(*component, &Component::OnDestroy, "OnDestroy");
     }
-    component->destroyed_ = true;
-    LeavePasses(*component);
+    MarkDestroyed(*component);
     routines_.StopAllOf(*component);  // OnDestroy may have started one
   }
   object.destroyed_ = true;
@@ -490,12 +508,18 @@ void Engine::DestroyComponentNow(Component& component) {
   if (component.enable_called_) DisableComponent(component);
   routines_.StopAllOf(component);
   if (component.awakened_) Invoke(component, &Component::OnDestroy, "OnDestroy");
-  component.destroyed_ = true;
-  LeavePasses(component);
+  MarkDestroyed(component);
   routines_.StopAllOf(component);
   if (GameObject* owner = component.owner_) {
     std::erase_if(owner->components_, [&](const auto& c) { return c.get() == &component; });
   }
+}
+
+void Engine::MarkDestroyed(Component& component) {
+  if (component.destroyed_) return;
+  component.destroyed_ = true;
+  LeavePasses(component);
+  for (ComponentWatcher* watcher : watchers_) watcher->OnComponentDestroyed(component);
 }
 
 bool Engine::LookupActive(const GameObject& object) {

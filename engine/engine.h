@@ -22,7 +22,9 @@
 // - Start runs once, before the component's first FixedUpdate or Update: pending Starts run before
 //   every fixed step and before the per-frame pass, so an object created by a routine has started
 //   before that routine resumes.
-// - Callbacks run on started, enabled components of objects active in the hierarchy.
+// - Callbacks run on started, enabled components of objects active in the hierarchy. Each pass
+//   visits objects in creation order and each object's components in the order they were added;
+//   a component whose class has no hook of its own for a pass is left out of it (HooksOf).
 // - Destroy is deferred to the end of the frame and idempotent; it can be delayed by seconds of
 //   scaled time. Destroying runs OnDisable (when enabled) and OnDestroy (when awakened), stops the
 //   component's routines, and from then on every Ref to it reads null.
@@ -54,6 +56,18 @@ class Renderer {
  public:
   virtual ~Renderer() = default;
   virtual void Render(Engine& engine) = 0;
+};
+
+// Hears of every component as it is added to an object and as it is destroyed, so that a back end
+// keeps its own lists (the renderer's drawables) instead of searching the scene every frame.
+class ComponentWatcher {
+ public:
+  virtual ~ComponentWatcher() = default;
+  virtual void OnComponentAdded(Component& component) = 0;
+  // The component is being destroyed: nothing may keep it after this.
+  virtual void OnComponentDestroyed(Component& component) = 0;
+  // The engine is going, after every component was reported destroyed.
+  virtual void OnEngineGone() {}
 };
 
 // What a platform back end provides to the engine.
@@ -138,6 +152,14 @@ class Engine {
   }
   std::size_t object_count() const { return objects_.size(); }
 
+  // Reports every live component to the watcher at once, then each one added or destroyed until
+  // Unwatch (or the engine's end).
+  void Watch(ComponentWatcher& watcher);
+  void Unwatch(ComponentWatcher& watcher);
+  // Changes whenever an object moves under another parent or a component is enabled or disabled:
+  // what a draw order kept between frames depends on besides the components' own settings.
+  std::uint64_t hierarchy_version() const { return hierarchy_version_; }
+
   // Scenes.
   void RegisterScene(std::string name, SceneBuilder builder);
   bool HasScene(std::string_view name) const;
@@ -156,6 +178,7 @@ class Engine {
   // Used by GameObject and Component; not for game code.
   void OnComponentAdded(GameObject& object, Component& component);
   void OnActiveChanged(GameObject& object);
+  void OnHierarchyChanged() { ++hierarchy_version_; }
   void QueueStart(Component& component);
 
  private:
@@ -198,6 +221,7 @@ class Engine {
   void DisableComponent(Component& component);
   void DestroyNow(GameObject& object);
   void DestroyComponentNow(Component& component);
+  void MarkDestroyed(Component& component);
   void ProcessDestroys();
   void ApplySceneLoad();
   void RefreshHierarchy(GameObject& object, bool parent_active);
@@ -219,6 +243,8 @@ class Engine {
   // Objects destroyed by a scene load asked for from inside a pass: kept until the pass is over,
   // since the callback running may be one of theirs.
   std::vector<std::shared_ptr<GameObject>> released_in_pass_;
+  std::vector<ComponentWatcher*> watchers_;
+  std::uint64_t hierarchy_version_ = 0;
   std::vector<std::weak_ptr<Component>> pending_starts_;
   std::vector<std::weak_ptr<GameObject>> pending_object_destroys_;
   std::vector<std::weak_ptr<Component>> pending_component_destroys_;

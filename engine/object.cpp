@@ -17,7 +17,9 @@ Engine& Component::engine() const { return owner_->engine(); }
 void Component::set_enabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
-  if (owner_ != nullptr) owner_->engine().OnActiveChanged(*owner_);
+  if (owner_ == nullptr) return;
+  owner_->engine().OnHierarchyChanged();
+  owner_->engine().OnActiveChanged(*owner_);
 }
 
 bool Component::is_active_and_enabled() const {
@@ -89,6 +91,7 @@ void GameObject::SetParent(GameObject* parent) {
   if (parent_ != nullptr) std::erase(parent_->children_, this);
   parent_ = parent;
   if (parent_ != nullptr) parent_->children_.push_back(this);
+  engine_->OnHierarchyChanged();
   engine_->OnActiveChanged(*this);
 }
 

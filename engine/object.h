@@ -81,6 +81,8 @@ class Component : public std::enable_shared_from_this<Component> {
   void set_enabled(bool enabled);
   bool is_active_and_enabled() const;
   bool destroyed() const { return destroyed_; }
+  // Rises with every component added to the engine's objects: an object's components in order.
+  std::uint64_t creation_order() const { return serial_; }
 
   template <class T>
   T* GetComponent() const;
@@ -182,7 +184,11 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   bool active_in_hierarchy() const { return active_in_hierarchy_; }
   void SetActive(bool active);
   bool destroyed() const { return destroyed_; }
+  // Destroy was asked for and the end of the frame has not come yet.
+  bool destroy_pending() const { return destroy_pending_ && !destroyed_; }
   bool persistent() const { return persistent_; }
+  // Rises with every object the engine makes: the order in which objects are visited.
+  std::uint64_t creation_order() const { return serial_; }
 
   Transform& transform() { return transform_; }
   const Transform& transform() const { return transform_; }

@@ -5,8 +5,11 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <compare>
 #include <filesystem>
+#include <string_view>
 
+#include "engine/files.h"
 #include "engine/log.h"
 #include "engine/presentation/camera.h"
 #include "engine/presentation/particle_system.h"
@@ -37,14 +40,16 @@ constexpr int kMinOpaqueCore = 64;
 constexpr int kMinLabelPixels = 8;
 constexpr int kMaxLabelPixels = 28;
 
-enum class Kind { Sprite, Text, Particles, Trail };
-
 Uint8 ToByte(float channel) {
   return static_cast<Uint8>(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255.0f));
 }
 
 SDL_Color ToSdl(Color color) {
   return {ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a)};
+}
+
+bool SameColor(SDL_Color a, SDL_Color b) {
+  return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
 }
 
 Color Multiply(Color a, Color b) {
@@ -62,27 +67,125 @@ void SetTint(SDL_Texture* texture, Color color) {
   SDL_SetTextureAlphaMod(texture, c.a);
 }
 
-const SpriteRenderer* DrawnSprite(const GameObject& object) {
-  for (const SpriteRenderer* sprite : object.GetComponents<SpriteRenderer>()) {
-    if (sprite->enabled() && !sprite->sprite.empty()) return sprite;
-  }
-  return nullptr;
+// Where a sprite's filled rectangle lands, in whole pixels, as SDL's renderer rounds it.
+SDL_Rect PixelRect(const SDL_FRect& box) {
+  return {static_cast<int>(std::lround(box.x)), static_cast<int>(std::lround(box.y)),
+          std::max(1, static_cast<int>(std::lround(box.w))),
+          std::max(1, static_cast<int>(std::lround(box.h)))};
 }
 
-const SortingGroup* ActiveGroup(const GameObject& object) {
-  for (const SortingGroup* group : object.GetComponents<SortingGroup>()) {
-    if (group->enabled()) return group;
-  }
-  return nullptr;
+// Lists of what is drawn are kept in the order the engine visits objects and their components.
+struct CreationOrder {
+  std::uint64_t object;
+  std::uint64_t component;
+  friend auto operator<=>(const CreationOrder&, const CreationOrder&) = default;
+};
+
+CreationOrder OrderOf(const Component& component) {
+  return {component.game_object().creation_order(), component.creation_order()};
+}
+
+template <class T>
+const T& Entry(const std::unique_ptr<T>& entry) {
+  return *entry;
+}
+template <class T>
+const T& Entry(const T& entry) {
+  return entry;
+}
+
+template <class Item>
+void InsertInOrder(std::vector<Item>& list, Item item) {
+  const CreationOrder order = Entry(item).creation;
+  const auto later = std::upper_bound(
+      list.begin(), list.end(), order,
+      [](const CreationOrder& key, const Item& other) { return key < Entry(other).creation; });
+  list.insert(later, std::move(item));
+}
+
+// Removes the entry of a component; true when it had one.
+template <class Item>
+bool RemoveFrom(std::vector<Item>& list, const Component& component) {
+  const CreationOrder order = OrderOf(component);
+  const auto found = std::lower_bound(
+      list.begin(), list.end(), order,
+      [](const Item& other, const CreationOrder& key) { return Entry(other).creation < key; });
+  if (found == list.end() || Entry(*found).component != &component) return false;
+  list.erase(found);
+  return true;
 }
 
 }  // namespace
 
-struct SceneRenderer::Item {
-  std::vector<SortKeyPart> key;
-  int index;
+struct SceneRenderer::Drawn {
+  Drawn(Kind drawn_kind, const Component& drawn_component)
+      : kind(drawn_kind), component(&drawn_component), creation(OrderOf(drawn_component)) {}
+  virtual ~Drawn() = default;
+
   Kind kind;
   const Component* component;
+  CreationOrder creation;
+  // This item's sort key, in key_parts_.
+  std::size_t key_first = 0;
+  std::size_t key_count = 0;
+};
+
+struct SceneRenderer::SpriteDrawn final : Drawn {
+  explicit SpriteDrawn(const SpriteRenderer& drawn_sprite) : Drawn(Kind::Sprite, drawn_sprite) {}
+  const SpriteRenderer& sprite() const { return static_cast<const SpriteRenderer&>(*component); }
+
+  int sequence = 0;
+  // The sorting settings the order was last worked out with.
+  std::string sorted_layer;
+  int sorted_order = 0;
+  bool sorted_unnamed = true;
+  // The look of the sprite's name, found again when the name or the looks change.
+  std::string look_name;
+  const Look* look = nullptr;
+  std::uint64_t looks_version = 0;
+  HeldPicture picture;
+  // The label's picture and what it was made for.
+  const Look* label_look = nullptr;
+  std::uint64_t label_looks_version = 0;
+  int label_pixels = 0;
+  SDL_Color label_ink{0, 0, 0, 0};
+  HeldPicture label;
+};
+
+struct SceneRenderer::TextDrawn final : Drawn {
+  explicit TextDrawn(const UIText& drawn_text) : Drawn(Kind::Text, drawn_text) {}
+  const UIText& text() const { return static_cast<const UIText&>(*component); }
+
+  // What the runs were parsed from, and the runs at full opacity with the opacity apart: a fading
+  // text keeps its picture and is drawn more transparent.
+  std::optional<std::string> parsed_text;
+  Color parsed_color;
+  std::vector<TextRun> runs;
+  float opacity = 0;
+  // What the picture's key was made for.
+  bool key_current = false;
+  int key_pixels = 0;
+  int key_width = 0;
+  TextAlignment key_alignment = TextAlignment::Left;
+  HeldPicture picture;
+};
+
+struct SceneRenderer::GroupEntry {
+  explicit GroupEntry(const SortingGroup& sorting_group)
+      : group(&sorting_group), component(&sorting_group), creation(OrderOf(sorting_group)) {}
+
+  const SortingGroup* group;
+  const Component* component;
+  CreationOrder creation;
+  int sequence = 0;
+  std::string sorted_layer;
+  int sorted_order = 0;
+};
+
+struct SceneRenderer::CameraEntry {
+  const Camera* camera;
+  const Component* component;
+  CreationOrder creation;
 };
 
 struct SceneRenderer::View {
@@ -99,6 +202,18 @@ struct SceneRenderer::View {
     return center.x + radius < 0 || center.y + radius < 0 || center.x - radius > screen.x ||
            center.y - radius > screen.y;
   }
+};
+
+// Where and how a sprite lands on screen this frame.
+struct SceneRenderer::SpriteLayout {
+  const Look* look;
+  SDL_FRect box;
+  SDL_FPoint center;
+  Color tint;
+  SDL_Color color;
+  bool flip_x;
+  bool flip_y;
+  float degrees;  // the turn, in the steps pictures are kept in
 };
 
 SceneRenderer::SceneRenderer(SDL_Renderer& renderer, RenderSettings settings)
@@ -120,6 +235,7 @@ SceneRenderer::SceneRenderer(SDL_Renderer& renderer, SDL_Surface& target, Render
 }
 
 SceneRenderer::~SceneRenderer() {
+  if (engine_ != nullptr) engine_->Unwatch(*this);
   texts_.Clear();
   shape_pictures_.Clear();
   shapes_.clear();
@@ -127,21 +243,115 @@ SceneRenderer::~SceneRenderer() {
   if (ttf_started_) TTF_Quit();
 }
 
+void SceneRenderer::SetLooks(Looks looks) {
+  looks_ = std::move(looks);
+  ++looks_version_;
+}
+
 void SceneRenderer::LoadLooksOnce(Engine& engine) {
   if (looks_) return;
   const std::string path = settings_.looks_path.empty()
                                ? engine.platform().assets_folder() + "/" + Looks::kFileName
                                : settings_.looks_path;
-  looks_ = Looks();
+  SetLooks(Looks());
   std::error_code error;
   if (!std::filesystem::exists(path, error)) {
     Log::Warning("No looks file at \"" + path + "\"; sprites get looks made from their names");
     return;
   }
   try {
-    looks_ = Looks::Load(path);
+    SetLooks(Looks::Load(path));
   } catch (const ContentError& failure) {
     Log::Error(failure.what());
+  }
+}
+
+void SceneRenderer::WatchEngine(Engine& engine) {
+  if (engine_ == &engine) return;
+  if (engine_ != nullptr) {
+    engine_->Unwatch(*this);
+    OnEngineGone();
+  }
+  engine_ = &engine;
+  hierarchy_version_ = engine.hierarchy_version();
+  engine.Watch(*this);
+}
+
+void SceneRenderer::OnComponentAdded(Component& component) {
+  if (const auto* sprite = dynamic_cast<const SpriteRenderer*>(&component)) {
+    InsertInOrder(sprites_, std::make_unique<SpriteDrawn>(*sprite));
+  } else if (const auto* text = dynamic_cast<const UIText*>(&component)) {
+    InsertInOrder(texts_drawn_, std::make_unique<TextDrawn>(*text));
+  } else if (const auto* particles = dynamic_cast<const ParticleSystem*>(&component)) {
+    InsertInOrder(particles_, std::make_unique<Drawn>(Kind::Particles, *particles));
+  } else if (const auto* trail = dynamic_cast<const TrailRenderer*>(&component)) {
+    InsertInOrder(trails_, std::make_unique<Drawn>(Kind::Trail, *trail));
+  } else if (const auto* group = dynamic_cast<const SortingGroup*>(&component)) {
+    InsertInOrder(groups_, std::make_unique<GroupEntry>(*group));
+  } else if (const auto* camera = dynamic_cast<const Camera*>(&component)) {
+    InsertInOrder(cameras_, CameraEntry{camera, camera, OrderOf(*camera)});
+    return;
+  } else {
+    return;
+  }
+  order_dirty_ = true;
+}
+
+void SceneRenderer::OnComponentDestroyed(Component& component) {
+  if (RemoveFrom(sprites_, component) || RemoveFrom(texts_drawn_, component) ||
+      RemoveFrom(particles_, component) || RemoveFrom(trails_, component) ||
+      RemoveFrom(groups_, component)) {
+    order_dirty_ = true;
+    order_.clear();  // it points at what was just removed
+    return;
+  }
+  RemoveFrom(cameras_, component);
+}
+
+void SceneRenderer::OnEngineGone() {
+  engine_ = nullptr;
+  sprites_.clear();
+  texts_drawn_.clear();
+  particles_.clear();
+  trails_.clear();
+  groups_.clear();
+  cameras_.clear();
+  order_.clear();
+  order_dirty_ = true;
+}
+
+const Camera* SceneRenderer::MainCamera() const {
+  // The first live, active and enabled camera on an object tagged as the main camera.
+  for (const CameraEntry& entry : cameras_) {
+    const GameObject& object = entry.camera->game_object();
+    if (object.destroy_pending() || !object.active_in_hierarchy()) continue;
+    if (object.tag() != Camera::kMainCameraTag) continue;
+    if (entry.camera->is_active_and_enabled()) return entry.camera;
+  }
+  return nullptr;
+}
+
+void SceneRenderer::CheckSortingSettings() {
+  if (engine_ != nullptr && engine_->hierarchy_version() != hierarchy_version_) {
+    hierarchy_version_ = engine_->hierarchy_version();
+    order_dirty_ = true;
+  }
+  if (order_dirty_) return;
+  for (const auto& drawn : sprites_) {
+    const SpriteRenderer& sprite = drawn->sprite();
+    if (sprite.sorting_order != drawn->sorted_order ||
+        sprite.sprite.empty() != drawn->sorted_unnamed ||
+        sprite.sorting_layer != drawn->sorted_layer) {
+      order_dirty_ = true;
+      return;
+    }
+  }
+  for (const auto& entry : groups_) {
+    if (entry->group->sorting_order != entry->sorted_order ||
+        entry->group->sorting_layer != entry->sorted_layer) {
+      order_dirty_ = true;
+      return;
+    }
   }
 }
 
@@ -150,184 +360,350 @@ SceneRenderer::SortKeyPart SceneRenderer::KeyPart(const std::string& layer, int 
   const auto& layers = settings_.sorting_layers;
   const auto known = std::find(layers.begin(), layers.end(), layer);
   if (known != layers.end()) {
-    return {static_cast<int>(known - layers.begin()), {}, order, sequence, sub};
+    return {static_cast<int>(known - layers.begin()), order, sequence, sub};
   }
-  return {static_cast<int>(layers.size()), layer, order, sequence, sub};
+  // Layers not listed come after the listed ones, by name.
+  const auto other =
+      std::lower_bound(other_layers_.begin(), other_layers_.end(), layer,
+                       [](const std::string* a, const std::string& b) { return *a < b; });
+  return {static_cast<int>(layers.size() + (other - other_layers_.begin())), order, sequence, sub};
 }
 
-std::vector<SceneRenderer::SortKeyPart> SceneRenderer::KeyFor(const GameObject& object,
-                                                              const SpriteRenderer* own) const {
-  const auto sequence_of = [this](const Component* component) {
-    const auto found = sequence_.find(component);
-    return found == sequence_.end() ? INT_MAX : found->second;
-  };
-  std::vector<SortKeyPart> groups;
-  const SpriteRenderer* sprite = own;
+const SceneRenderer::SpriteDrawn* SceneRenderer::DrawnSpriteOf(const GameObject& object) const {
+  const auto found = std::lower_bound(
+      object_sprites_.begin(), object_sprites_.end(), &object,
+      [](const auto& entry, const GameObject* key) { return std::less<>()(entry.first, key); });
+  return found != object_sprites_.end() && found->first == &object ? found->second : nullptr;
+}
+
+const SceneRenderer::GroupEntry* SceneRenderer::GroupOf(const GameObject& object) const {
+  const auto found = std::lower_bound(
+      object_groups_.begin(), object_groups_.end(), &object,
+      [](const auto& entry, const GameObject* key) { return std::less<>()(entry.first, key); });
+  return found != object_groups_.end() && found->first == &object ? found->second : nullptr;
+}
+
+void SceneRenderer::AppendKey(Drawn& drawn) {
+  drawn.key_first = key_parts_.size();
+  const SpriteDrawn* const own =
+      drawn.kind == Kind::Sprite ? static_cast<const SpriteDrawn*>(&drawn) : nullptr;
+  const SpriteDrawn* sprite = own;
   bool searching = own == nullptr;
-  for (const GameObject* at = &object; at != nullptr; at = at->parent()) {
+  for (const GameObject* at = &drawn.component->game_object(); at != nullptr; at = at->parent()) {
     if (searching) {
-      sprite = DrawnSprite(*at);
+      sprite = DrawnSpriteOf(*at);
       searching = sprite == nullptr;
     }
-    if (const SortingGroup* group = ActiveGroup(*at)) {
-      groups.push_back(KeyPart(group->sorting_layer, group->sorting_order, sequence_of(group), 0));
+    if (const GroupEntry* const group = GroupOf(*at)) {
+      key_parts_.push_back(
+          KeyPart(group->group->sorting_layer, group->group->sorting_order, group->sequence, 0));
       searching = false;
     }
   }
-  std::reverse(groups.begin(), groups.end());
+  std::reverse(key_parts_.begin() + static_cast<std::ptrdiff_t>(drawn.key_first), key_parts_.end());
   if (sprite != nullptr) {
-    groups.push_back(KeyPart(sprite->sorting_layer, sprite->sorting_order, sequence_of(sprite),
-                             own != nullptr ? 0 : 1));
+    key_parts_.push_back(KeyPart(sprite->sprite().sorting_layer, sprite->sprite().sorting_order,
+                                 sprite->sequence, own != nullptr ? 0 : 1));
   } else {
-    groups.push_back({INT_MAX, {}, 0, 0, 1});
+    key_parts_.push_back({INT_MAX, 0, 0, 1});
   }
-  return groups;
+  drawn.key_count = key_parts_.size() - drawn.key_first;
 }
 
-std::vector<SceneRenderer::Item> SceneRenderer::CollectItems(Engine& engine) {
-  sequence_.clear();
-  const auto sprites = engine.FindObjectsOfType<SpriteRenderer>();
-  const auto groups = engine.FindObjectsOfType<SortingGroup>();
+void SceneRenderer::RebuildOrder() {
+  order_dirty_ = false;
+  // Ties between sprites and groups go in creation order, sprites first.
   int next = 0;
-  for (const SpriteRenderer* sprite : sprites) sequence_[sprite] = next++;
-  for (const SortingGroup* group : groups) sequence_[group] = next++;
+  for (const auto& drawn : sprites_) drawn->sequence = next++;
+  for (const auto& entry : groups_) entry->sequence = next++;
 
-  std::vector<Item> items;
-  const auto add = [&](Kind kind, const Component& component, const SpriteRenderer* own) {
-    items.push_back(
-        {KeyFor(component.game_object(), own), static_cast<int>(items.size()), kind, &component});
+  // Each object's first enabled, named sprite and first enabled group, in component order.
+  object_sprites_.clear();
+  other_layers_.clear();
+  const auto is_listed = [this](const std::string& layer) {
+    return std::find(settings_.sorting_layers.begin(), settings_.sorting_layers.end(), layer) !=
+           settings_.sorting_layers.end();
   };
-  for (const SpriteRenderer* sprite : sprites) {
-    if (sprite->is_active_and_enabled() && !sprite->sprite.empty()) {
-      add(Kind::Sprite, *sprite, sprite);
-    }
+  for (const auto& drawn : sprites_) {
+    const SpriteRenderer& sprite = drawn->sprite();
+    drawn->sorted_layer = sprite.sorting_layer;
+    drawn->sorted_order = sprite.sorting_order;
+    drawn->sorted_unnamed = sprite.sprite.empty();
+    if (!is_listed(sprite.sorting_layer)) other_layers_.push_back(&sprite.sorting_layer);
+    if (!sprite.enabled() || sprite.sprite.empty()) continue;
+    const GameObject* const object = &sprite.game_object();
+    if (!object_sprites_.empty() && object_sprites_.back().first == object) continue;
+    object_sprites_.emplace_back(object, drawn.get());
   }
-  for (const UIText* text : engine.FindObjectsOfType<UIText>()) {
-    if (text->is_active_and_enabled() && !text->text.empty()) add(Kind::Text, *text, nullptr);
+  object_groups_.clear();
+  for (const auto& entry : groups_) {
+    const SortingGroup& group = *entry->group;
+    entry->sorted_layer = group.sorting_layer;
+    entry->sorted_order = group.sorting_order;
+    if (!is_listed(group.sorting_layer)) other_layers_.push_back(&group.sorting_layer);
+    if (!group.enabled()) continue;
+    const GameObject* const object = &group.game_object();
+    if (!object_groups_.empty() && object_groups_.back().first == object) continue;
+    object_groups_.emplace_back(object, entry.get());
   }
-  for (const ParticleSystem* system : engine.FindObjectsOfType<ParticleSystem>()) {
-    if (system->is_active_and_enabled() && system->particle_count() > 0) {
-      add(Kind::Particles, *system, nullptr);
-    }
-  }
-  for (const TrailRenderer* trail : engine.FindObjectsOfType<TrailRenderer>()) {
-    if (trail->is_active_and_enabled() && trail->points().size() >= 2) {
-      add(Kind::Trail, *trail, nullptr);
-    }
-  }
-  std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
-    if (a.key != b.key) return a.key < b.key;
-    return a.index < b.index;
+  const auto by_object = [](const auto& a, const auto& b) {
+    return std::less<>()(a.first, b.first);
+  };
+  std::sort(object_sprites_.begin(), object_sprites_.end(), by_object);
+  std::sort(object_groups_.begin(), object_groups_.end(), by_object);
+  const auto by_name = [](const std::string* a, const std::string* b) { return *a < *b; };
+  std::sort(other_layers_.begin(), other_layers_.end(), by_name);
+  other_layers_.erase(
+      std::unique(other_layers_.begin(), other_layers_.end(),
+                  [](const std::string* a, const std::string* b) { return *a == *b; }),
+      other_layers_.end());
+
+  key_parts_.clear();
+  order_.clear();
+  const auto add = [this](Drawn& drawn) {
+    AppendKey(drawn);
+    order_.push_back(&drawn);
+  };
+  for (const auto& drawn : sprites_) add(*drawn);
+  for (const auto& drawn : texts_drawn_) add(*drawn);
+  for (const auto& drawn : particles_) add(*drawn);
+  for (const auto& drawn : trails_) add(*drawn);
+  std::sort(order_.begin(), order_.end(), [this](const Drawn* a, const Drawn* b) {
+    const auto a_key = key_parts_.begin() + static_cast<std::ptrdiff_t>(a->key_first);
+    const auto b_key = key_parts_.begin() + static_cast<std::ptrdiff_t>(b->key_first);
+    const auto by_key = std::lexicographical_compare_three_way(
+        a_key, a_key + static_cast<std::ptrdiff_t>(a->key_count), b_key,
+        b_key + static_cast<std::ptrdiff_t>(b->key_count));
+    if (by_key != 0) return by_key < 0;
+    if (a->kind != b->kind) return a->kind < b->kind;
+    return a->creation < b->creation;
   });
-  return items;
+}
+
+bool SceneRenderer::Visible(const Drawn& drawn) const {
+  switch (drawn.kind) {
+    case Kind::Sprite: {
+      const auto& sprite = static_cast<const SpriteRenderer&>(*drawn.component);
+      return sprite.is_active_and_enabled() && !sprite.sprite.empty();
+    }
+    case Kind::Text: {
+      const auto& text = static_cast<const UIText&>(*drawn.component);
+      return text.is_active_and_enabled() && !text.text.empty();
+    }
+    case Kind::Particles: {
+      const auto& system = static_cast<const ParticleSystem&>(*drawn.component);
+      return system.is_active_and_enabled() && system.particle_count() > 0;
+    }
+    case Kind::Trail: {
+      const auto& trail = static_cast<const TrailRenderer&>(*drawn.component);
+      return trail.is_active_and_enabled() && trail.points().size() >= 2;
+    }
+  }
+  return false;
 }
 
 void SceneRenderer::Draw(Engine& engine) {
   items_drawn_ = 0;
   shape_pixels_made_ = 0;
   LoadLooksOnce(engine);
-  const Camera* const camera = Camera::main();
+  WatchEngine(engine);
+  const Camera* const camera = MainCamera();
   const SDL_Color background =
       ToSdl(camera != nullptr ? camera->background_color : Color{0, 0, 0, 1});
-  ClearBackground(background);
-  if (camera != nullptr && camera->orthographic_size > 0) DrawItems(engine, *camera);
+  if (camera != nullptr && camera->orthographic_size > 0) {
+    const View view{engine.screen_size(), engine.screen_size().y / (2 * camera->orthographic_size),
+                    camera->ViewBounds()};
+    CheckSortingSettings();
+    if (order_dirty_) RebuildOrder();
+    const auto backdrop = Backdrop(view);
+    const bool painted = ClearBackground(background, backdrop ? &backdrop->first : nullptr,
+                                         backdrop ? backdrop->second : background);
+    DrawItems(view, painted);
+  } else {
+    ClearBackground(background, nullptr, background);
+  }
   texts_.EndFrame();
   shape_pictures_.EndFrame();
 }
 
-void SceneRenderer::ClearBackground(SDL_Color color) {
-  if (target_ == nullptr) {
-    SDL_SetRenderDrawBlendMode(&renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(&renderer_, color.r, color.g, color.b, 255);
-    SDL_RenderClear(&renderer_);
-    return;
+const Look& SceneRenderer::LookOf(SpriteDrawn& drawn) {
+  const std::string& name = drawn.sprite().sprite;
+  if (drawn.look == nullptr || drawn.looks_version != looks_version_ || drawn.look_name != name) {
+    drawn.look = &looks_->For(name);
+    drawn.look_name = name;
+    drawn.looks_version = looks_version_;
   }
-  // What was queued must land before the pixels are written directly.
-  SDL_RenderFlush(&renderer_);
-  const Uint32 pixel = SDL_MapRGBA(target_->format, color.r, color.g, color.b, 255);
-  auto* const pixels = static_cast<Uint8*>(target_->pixels);
-  for (int y = 0; y < target_->h; ++y) {
-    auto* const row = reinterpret_cast<Uint32*>(pixels + y * target_->pitch);
-    std::fill(row, row + target_->w, pixel);
-  }
+  return *drawn.look;
 }
 
-void SceneRenderer::DrawItems(Engine& engine, const Camera& camera) {
-  const View view{engine.screen_size(), engine.screen_size().y / (2 * camera.orthographic_size),
-                  camera.ViewBounds()};
-  for (const Item& item : CollectItems(engine)) {
-    switch (item.kind) {
-      case Kind::Sprite:
-        DrawSprite(view, static_cast<const SpriteRenderer&>(*item.component));
-        break;
-      case Kind::Text:
-        DrawText(view, static_cast<const UIText&>(*item.component));
-        break;
-      case Kind::Particles:
-        DrawParticles(view, static_cast<const ParticleSystem&>(*item.component));
-        break;
-      case Kind::Trail:
-        DrawTrail(view, static_cast<const TrailRenderer&>(*item.component));
-        break;
-    }
-    ++items_drawn_;
-  }
-}
-
-void SceneRenderer::DrawSprite(const View& view, const SpriteRenderer& sprite) {
-  const Look& look = looks_->For(sprite.sprite);
+std::optional<SceneRenderer::SpriteLayout> SceneRenderer::Layout(const View& view,
+                                                                 SpriteDrawn& drawn) {
+  const SpriteRenderer& sprite = drawn.sprite();
+  const Look& look = LookOf(drawn);
   const GameObject& object = sprite.game_object();
   const Vec3 scale = object.world_scale();
   const float width = sprite.size.x * std::fabs(scale.x) * look.size * view.pixels_per_unit;
   const float height = sprite.size.y * std::fabs(scale.y) * look.size * view.pixels_per_unit;
-  if (width < 0.5f || height < 0.5f) return;
+  if (width < 0.5f || height < 0.5f) return std::nullopt;
   const SDL_FPoint center = view.ToPixels(object.world_position().xy());
-  if (view.Offscreen(center, std::max(width, height))) return;
+  if (view.Offscreen(center, std::max(width, height))) return std::nullopt;
 
-  const SDL_FRect box{center.x - width / 2, center.y - height / 2, width, height};
   const Color tint = Multiply(sprite.color, look.color);
   const SDL_Color color = ToSdl(tint);
-  if (color.a == 0) return;
-  const bool flip_x = sprite.flip_x != (scale.x < 0);
-  const bool flip_y = sprite.flip_y != (scale.y < 0);
+  if (color.a == 0) return std::nullopt;
   const float turn = std::remainder(object.world_rotation_z(), 360.0f);
   const float steps = std::round(turn * kTurnStepsPerDegree);
   const float degrees =
       (steps < 0 ? steps + 360 * kTurnStepsPerDegree : steps) / kTurnStepsPerDegree;
-  if (look.shape == LookShape::Rect && degrees == 0) {
-    FillRect(box, color);
+  return SpriteLayout{&look,
+                      {center.x - width / 2, center.y - height / 2, width, height},
+                      center,
+                      tint,
+                      color,
+                      sprite.flip_x != (scale.x < 0),
+                      sprite.flip_y != (scale.y < 0),
+                      degrees};
+}
+
+std::optional<std::pair<SDL_Rect, SDL_Color>> SceneRenderer::Backdrop(const View& view) {
+  for (Drawn* const drawn : order_) {
+    if (!Visible(*drawn)) continue;
+    if (drawn->kind != Kind::Sprite) return std::nullopt;
+    const auto layout = Layout(view, static_cast<SpriteDrawn&>(*drawn));
+    if (!layout || layout->look->shape != LookShape::Rect || layout->degrees != 0 ||
+        layout->color.a != 255) {
+      return std::nullopt;
+    }
+    return std::pair{PixelRect(layout->box), layout->color};
+  }
+  return std::nullopt;
+}
+
+bool SceneRenderer::ClearBackground(SDL_Color color, const SDL_Rect* backdrop,
+                                    SDL_Color backdrop_color) {
+  if (target_ == nullptr) {
+    int width = 0;
+    int height = 0;
+    SDL_GetRendererOutputSize(&renderer_, &width, &height);
+    const bool covers = backdrop != nullptr && backdrop->x <= 0 && backdrop->y <= 0 &&
+                        backdrop->x + backdrop->w >= width && backdrop->y + backdrop->h >= height;
+    const SDL_Color fill = covers ? backdrop_color : color;
+    SDL_SetRenderDrawBlendMode(&renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(&renderer_, fill.r, fill.g, fill.b, 255);
+    SDL_RenderClear(&renderer_);
+    return covers;
+  }
+  // What was queued must land before the pixels are written directly.
+  SDL_RenderFlush(&renderer_);
+  const Uint32 pixel = SDL_MapRGBA(target_->format, color.r, color.g, color.b, 255);
+  // The backdrop is filled as SDL would fill it: clipped to the picture, alpha kept.
+  SDL_Rect covered{0, 0, 0, 0};
+  const SDL_Rect whole{0, 0, target_->w, target_->h};
+  const bool painted = backdrop != nullptr && SDL_IntersectRect(backdrop, &whole, &covered);
+  const Uint32 backdrop_pixel = SDL_MapRGBA(target_->format, backdrop_color.r, backdrop_color.g,
+                                            backdrop_color.b, backdrop_color.a);
+  auto* const pixels = static_cast<Uint8*>(target_->pixels);
+  for (int y = 0; y < target_->h; ++y) {
+    auto* const row = reinterpret_cast<Uint32*>(pixels + y * target_->pitch);
+    if (!painted || y < covered.y || y >= covered.y + covered.h) {
+      std::fill(row, row + target_->w, pixel);
+      continue;
+    }
+    std::fill(row, row + covered.x, pixel);
+    std::fill(row + covered.x, row + covered.x + covered.w, backdrop_pixel);
+    std::fill(row + covered.x + covered.w, row + target_->w, pixel);
+  }
+  return backdrop != nullptr;
+}
+
+void SceneRenderer::DrawItems(const View& view, bool backdrop_painted) {
+  bool first = true;
+  for (Drawn* const drawn : order_) {
+    if (!Visible(*drawn)) continue;
+    switch (drawn->kind) {
+      case Kind::Sprite:
+        DrawSprite(view, static_cast<SpriteDrawn&>(*drawn), first && backdrop_painted);
+        break;
+      case Kind::Text:
+        DrawText(view, static_cast<TextDrawn&>(*drawn));
+        break;
+      case Kind::Particles:
+        DrawParticles(view, static_cast<const ParticleSystem&>(*drawn->component));
+        break;
+      case Kind::Trail:
+        DrawTrail(view, static_cast<const TrailRenderer&>(*drawn->component));
+        break;
+    }
+    first = false;
+    ++items_drawn_;
+  }
+}
+
+void SceneRenderer::DrawSprite(const View& view, SpriteDrawn& drawn, bool painted) {
+  const auto layout = Layout(view, drawn);
+  if (!layout) return;
+  const SpriteRenderer& sprite = drawn.sprite();
+  const Look& look = *layout->look;
+  if (painted) {
+    // The clear has filled it.
+  } else if (look.shape == LookShape::Rect && layout->degrees == 0) {
+    FillRect(layout->box, layout->color);
   } else {
     const ShapePicture picture{look.shape,
-                               std::max(1, static_cast<int>(std::lround(width))),
-                               std::max(1, static_cast<int>(std::lround(height))),
-                               degrees,
-                               flip_x,
-                               flip_y,
-                               color};
-    if (!DrawShapePicture(picture, center, color.a)) {
+                               std::max(1, static_cast<int>(std::lround(layout->box.w))),
+                               std::max(1, static_cast<int>(std::lround(layout->box.h))),
+                               layout->degrees,
+                               layout->flip_x,
+                               layout->flip_y,
+                               layout->color};
+    if (!DrawShapePicture(picture, layout->center, layout->color.a, &drawn.picture)) {
       SDL_Texture* const texture = ShapeTexture(look.shape);
-      SetTint(texture, tint);
+      SetTint(texture, layout->tint);
       int flip = SDL_FLIP_NONE;
-      if (flip_x) flip |= SDL_FLIP_HORIZONTAL;
-      if (flip_y) flip |= SDL_FLIP_VERTICAL;
+      if (layout->flip_x) flip |= SDL_FLIP_HORIZONTAL;
+      if (layout->flip_y) flip |= SDL_FLIP_VERTICAL;
       // The engine turns counter-clockwise with y up, SDL clockwise with y down.
-      SDL_RenderCopyExF(&renderer_, texture, nullptr, &box, -object.world_rotation_z(), nullptr,
+      SDL_RenderCopyExF(&renderer_, texture, nullptr, &layout->box,
+                        -sprite.game_object().world_rotation_z(), nullptr,
                         static_cast<SDL_RendererFlip>(flip));
     }
   }
-  if (settings_.draw_labels && !look.label.empty()) DrawLabel(look.label, box, tint);
+  if (settings_.draw_labels && !look.label.empty()) DrawLabel(drawn, layout->box, layout->tint);
 }
 
 void SceneRenderer::FillRect(const SDL_FRect& box, SDL_Color color) {
-  const SDL_Rect pixels{static_cast<int>(std::lround(box.x)), static_cast<int>(std::lround(box.y)),
-                        std::max(1, static_cast<int>(std::lround(box.w))),
-                        std::max(1, static_cast<int>(std::lround(box.h)))};
-  SDL_SetRenderDrawBlendMode(&renderer_, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  const SDL_Rect pixels = PixelRect(box);
+  if (color.a == 255) {
+    FillOpaque(pixels, color);
+    return;
+  }
+  SDL_SetRenderDrawBlendMode(&renderer_, SDL_BLENDMODE_BLEND);
   SDL_SetRenderDrawColor(&renderer_, color.r, color.g, color.b, color.a);
   SDL_RenderFillRect(&renderer_, &pixels);
 }
 
-bool SceneRenderer::DrawShapePicture(const ShapePicture& picture, SDL_FPoint center, Uint8 alpha) {
+void SceneRenderer::FillOpaque(const SDL_Rect& rect, SDL_Color color) {
+  if (target_ == nullptr) {
+    SDL_SetRenderDrawBlendMode(&renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(&renderer_, color.r, color.g, color.b, color.a);
+    SDL_RenderFillRect(&renderer_, &rect);
+    return;
+  }
+  // Plain stores, as for the background: SDL's own fill writes around the cache.
+  const SDL_Rect whole{0, 0, target_->w, target_->h};
+  SDL_Rect clipped;
+  if (!SDL_IntersectRect(&rect, &whole, &clipped)) return;
+  SDL_RenderFlush(&renderer_);  // what was queued lands first
+  const Uint32 pixel = SDL_MapRGBA(target_->format, color.r, color.g, color.b, color.a);
+  auto* const pixels = static_cast<Uint8*>(target_->pixels);
+  for (int y = clipped.y; y < clipped.y + clipped.h; ++y) {
+    auto* const row = reinterpret_cast<Uint32*>(pixels + y * target_->pitch) + clipped.x;
+    std::fill(row, row + clipped.w, pixel);
+  }
+}
+
+bool SceneRenderer::DrawShapePicture(const ShapePicture& picture, SDL_FPoint center, Uint8 alpha,
+                                     HeldPicture* held) {
   if (picture.width > kMaxShapePicturePixels || picture.height > kMaxShapePicturePixels) {
     return false;
   }
@@ -343,8 +719,15 @@ bool SceneRenderer::DrawShapePicture(const ShapePicture& picture, SDL_FPoint cen
                       static_cast<char>(picture.color.r),
                       static_cast<char>(picture.color.g),
                       static_cast<char>(picture.color.b)};
-  const std::string name(key, sizeof key);
-  const TextureCache::Entry* entry = shape_pictures_.Find(name);
+  const std::string_view name(key, sizeof key);
+  const TextureCache::Entry* entry = nullptr;
+  HeldPicture found_now;
+  HeldPicture& picture_held = held != nullptr ? *held : found_now;
+  if (picture_held.key != name) {
+    picture_held.key.assign(name);
+    picture_held.entry = nullptr;
+  }
+  entry = Recall(shape_pictures_, picture_held);
   if (entry == nullptr) {
     const SDL_Point size = TurnedSize(picture.width, picture.height, picture.degrees);
     const long pixels = static_cast<long>(size.x) * size.y;
@@ -353,7 +736,9 @@ bool SceneRenderer::DrawShapePicture(const ShapePicture& picture, SDL_FPoint cen
     const RasterizedShape made = RasterizeShape(picture);
     TextureHandle texture(
         made.surface ? SDL_CreateTextureFromSurface(&renderer_, made.surface.get()) : nullptr);
-    entry = &shape_pictures_.Insert(name, std::move(texture), size.x, size.y, made.opaque);
+    entry =
+        &shape_pictures_.Insert(picture_held.key, std::move(texture), size.x, size.y, made.opaque);
+    Hold(shape_pictures_, picture_held, *entry);
   }
   SDL_Texture* const texture = entry->texture.get();
   if (texture == nullptr) return false;
@@ -367,7 +752,6 @@ bool SceneRenderer::DrawShapePicture(const ShapePicture& picture, SDL_FPoint cen
   };
   const SDL_Rect core = entry->opaque;
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-  // Each copy keeps the blend mode it was queued with, so one picture serves both parts.
   if (alpha < 255 || core.w * core.h < kMinOpaqueCore) {
     copy({0, 0, entry->width, entry->height});
     return true;
@@ -376,26 +760,62 @@ bool SceneRenderer::DrawShapePicture(const ShapePicture& picture, SDL_FPoint cen
   copy({0, core.y + core.h, entry->width, entry->height - core.y - core.h});
   copy({0, core.y, core.x, core.h});
   copy({core.x + core.w, core.y, entry->width - core.x - core.w, core.h});
-  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
-  copy(core);
+  // The core's pixels are the shape's colour, wholly opaque: filling them gives the same pixels
+  // as copying, and leaves the picture's blend mode alone (a picture switched between modes is
+  // set up anew by SDL at every switch, an allocation each time).
+  FillOpaque({left + core.x, top + core.y, core.w, core.h},
+             {picture.color.r, picture.color.g, picture.color.b, 255});
   return true;
 }
 
-void SceneRenderer::DrawLabel(const std::string& label, const SDL_FRect& box, Color fill) {
+const TextureCache::Entry* SceneRenderer::Recall(TextureCache& cache, HeldPicture& held) {
+  if (held.entry != nullptr && held.erasures == cache.erasures()) {
+    cache.Touch(*held.entry);
+    return held.entry;
+  }
+  held.entry = cache.Find(held.key);
+  held.erasures = cache.erasures();
+  return held.entry;
+}
+
+void SceneRenderer::Hold(const TextureCache& cache, HeldPicture& held,
+                         const TextureCache::Entry& entry) {
+  held.entry = &entry;
+  held.erasures = cache.erasures();
+}
+
+void SceneRenderer::DrawLabel(SpriteDrawn& drawn, const SDL_FRect& box, Color fill) {
+  const std::string& label = drawn.look->label;
   const float by_width = box.w / (0.62f * static_cast<float>(label.size()));
   const int pixels = static_cast<int>(std::min({box.h * 0.3f, by_width, float(kMaxLabelPixels)}));
   if (pixels < kMinLabelPixels) return;
   const float luminance = 0.3f * fill.r + 0.59f * fill.g + 0.11f * fill.b;
   const Color ink = luminance > 0.55f ? Color{0.1f, 0.1f, 0.1f, 1} : Color{1, 1, 1, 1};
-  const CachedText* const block = TextBlock({{label, ink}}, pixels, 0, TextAlignment::Center);
-  if (block == nullptr) return;
+  const SDL_Color ink_bytes = ToSdl(ink);
+  if (drawn.label_look != drawn.look || drawn.label_looks_version != looks_version_ ||
+      drawn.label_pixels != pixels || !SameColor(drawn.label_ink, ink_bytes) ||
+      drawn.label.key.empty()) {
+    drawn.label_look = drawn.look;
+    drawn.label_looks_version = looks_version_;
+    drawn.label_pixels = pixels;
+    drawn.label_ink = ink_bytes;
+    drawn.label.key = TextKey({{label, ink}}, pixels, 0, TextAlignment::Center);
+    drawn.label.entry = nullptr;
+  }
+  const CachedText* block = Recall(texts_, drawn.label);
+  if (block == nullptr) {
+    block = &MakeTextBlock(drawn.label.key, {{label, ink}}, pixels, 0, TextAlignment::Center);
+    Hold(texts_, drawn.label, *block);
+  }
+  if (!block->texture) return;
   const SDL_FRect where{box.x + (box.w - block->width) / 2, box.y + (box.h - block->height) / 2,
                         static_cast<float>(block->width), static_cast<float>(block->height)};
   SDL_SetTextureAlphaMod(block->texture.get(), ToByte(fill.a));
   SDL_RenderCopyF(&renderer_, block->texture.get(), nullptr, &where);
 }
 
-void SceneRenderer::DrawText(const View& view, const UIText& text) {
+void SceneRenderer::DrawText(const View& view, TextDrawn& drawn) {
+  const UIText& text = drawn.text();
   const GameObject& object = text.game_object();
   const Vec3 scale = object.world_scale();
   const int pixels =
@@ -403,18 +823,38 @@ void SceneRenderer::DrawText(const View& view, const UIText& text) {
   if (pixels < 1) return;
   const float box_width = text.size.x * std::fabs(scale.x) * view.pixels_per_unit;
   const SDL_FPoint center = view.ToPixels(object.world_position().xy());
-  // A fading text keeps its picture and is drawn more transparent, instead of being made anew
-  // every frame of the fade.
-  std::vector<TextRun> runs = text.Runs();
-  float opacity = 0;
-  for (const TextRun& run : runs) opacity = std::max(opacity, run.color.a);
-  if (opacity <= 0) return;
-  for (TextRun& run : runs) run.color.a /= opacity;
-  const CachedText* const block =
-      TextBlock(runs, std::min(pixels, kMaxFontPixels), std::max(1, static_cast<int>(box_width)),
-                text.alignment);
-  if (block == nullptr) return;
-  SDL_SetTextureAlphaMod(block->texture.get(), ToByte(opacity));
+  if (drawn.parsed_text != text.text || drawn.parsed_color != text.color) {
+    // A fading text keeps its picture and is drawn more transparent, instead of being made anew
+    // every frame of the fade.
+    drawn.parsed_text = text.text;
+    drawn.parsed_color = text.color;
+    drawn.runs = text.Runs();
+    drawn.opacity = 0;
+    for (const TextRun& run : drawn.runs) drawn.opacity = std::max(drawn.opacity, run.color.a);
+    if (drawn.opacity > 0) {
+      for (TextRun& run : drawn.runs) run.color.a /= drawn.opacity;
+    }
+    drawn.key_current = false;
+  }
+  if (drawn.opacity <= 0) return;
+  const int size = std::min(pixels, kMaxFontPixels);
+  const int width = std::max(1, static_cast<int>(box_width));
+  if (!drawn.key_current || drawn.key_pixels != size || drawn.key_width != width ||
+      drawn.key_alignment != text.alignment) {
+    drawn.key_current = true;
+    drawn.key_pixels = size;
+    drawn.key_width = width;
+    drawn.key_alignment = text.alignment;
+    drawn.picture.key = TextKey(drawn.runs, size, width, text.alignment);
+    drawn.picture.entry = nullptr;
+  }
+  const CachedText* block = Recall(texts_, drawn.picture);
+  if (block == nullptr) {
+    block = &MakeTextBlock(drawn.picture.key, drawn.runs, size, width, text.alignment);
+    Hold(texts_, drawn.picture, *block);
+  }
+  if (!block->texture) return;
+  SDL_SetTextureAlphaMod(block->texture.get(), ToByte(drawn.opacity));
   float left = center.x - box_width / 2;
   if (text.alignment == TextAlignment::Center) left = center.x - block->width / 2.0f;
   if (text.alignment == TextAlignment::Right) left = center.x + box_width / 2 - block->width;
@@ -447,7 +887,8 @@ void SceneRenderer::DrawParticles(const View& view, const ParticleSystem& system
 void SceneRenderer::DrawTrail(const View& view, const TrailRenderer& trail) {
   const auto& points = trail.points();
   const float half_width = std::max(0.5f, trail.width * view.pixels_per_unit / 2);
-  std::vector<SDL_Vertex> vertices;
+  std::vector<SDL_Vertex>& vertices = trail_vertices_;
+  vertices.clear();
   vertices.reserve((points.size() - 1) * 6);
   const float last = static_cast<float>(points.size() - 1);
   for (std::size_t i = 0; i + 1 < points.size(); ++i) {
@@ -511,9 +952,24 @@ TTF_Font* SceneRenderer::Font(int pixel_size) {
     for (const auto& [size, font] : fonts_) TTF_CloseFont(font);
     fonts_.clear();
   }
-  TTF_Font* const font = TTF_OpenFont(settings_.font_path.c_str(), pixel_size);
+  // The file is read once and every size is opened from memory.
+  std::string failure;
+  if (font_bytes_.empty()) {
+    try {
+      font_bytes_ = ReadFile(settings_.font_path).value_or(std::string());
+      if (font_bytes_.empty()) failure = "no such file, or an empty one";
+    } catch (const std::exception& error) {
+      failure = error.what();
+    }
+  }
+  TTF_Font* const font =
+      failure.empty() ? TTF_OpenFontRW(SDL_RWFromConstMem(font_bytes_.data(),
+                                                          static_cast<int>(font_bytes_.size())),
+                                       1, pixel_size)
+                      : nullptr;
   if (font == nullptr) {
-    Log::Error("The font \"" + settings_.font_path + "\" could not be opened (" + TTF_GetError() +
+    if (failure.empty()) failure = TTF_GetError();
+    Log::Error("The font \"" + settings_.font_path + "\" could not be opened (" + failure +
                "); texts are not drawn");
     font_failed_ = true;
     return nullptr;
@@ -522,9 +978,8 @@ TTF_Font* SceneRenderer::Font(int pixel_size) {
   return font;
 }
 
-const SceneRenderer::CachedText* SceneRenderer::TextBlock(const std::vector<TextRun>& runs,
-                                                          int pixel_size, int width,
-                                                          TextAlignment alignment) {
+std::string SceneRenderer::TextKey(const std::vector<TextRun>& runs, int pixel_size, int width,
+                                   TextAlignment alignment) {
   std::string key = std::to_string(pixel_size) + '|' + std::to_string(width) + '|' +
                     std::to_string(static_cast<int>(alignment));
   for (const TextRun& run : runs) {
@@ -534,14 +989,15 @@ const SceneRenderer::CachedText* SceneRenderer::TextBlock(const std::vector<Text
                 static_cast<char>(c.a)});
     key += run.text;
   }
-  if (const CachedText* const found = texts_.Find(key)) {
-    return found->texture ? found : nullptr;
-  }
+  return key;
+}
+
+const SceneRenderer::CachedText& SceneRenderer::MakeTextBlock(const std::string& key,
+                                                              const std::vector<TextRun>& runs,
+                                                              int pixel_size, int width,
+                                                              TextAlignment alignment) {
   TTF_Font* const font = Font(pixel_size);
-  if (font == nullptr) {
-    texts_.Insert(key, nullptr, 0, 0);
-    return nullptr;
-  }
+  if (font == nullptr) return texts_.Insert(key, nullptr, 0, 0);
 
   // Greedy word wrap: a line breaks before a word that would overflow the box.
   struct Piece {
@@ -633,17 +1089,13 @@ const SceneRenderer::CachedText* SceneRenderer::TextBlock(const std::vector<Text
       SDL_FreeSurface(piece);
     }
   }
-  if (block == nullptr) {
-    texts_.Insert(key, nullptr, 0, 0);
-    return nullptr;
-  }
+  if (block == nullptr) return texts_.Insert(key, nullptr, 0, 0);
   TextureHandle texture(SDL_CreateTextureFromSurface(&renderer_, block));
   const int block_w = block->w;
   const int block_h = block->h;
   SDL_FreeSurface(block);
   if (texture) SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
-  const CachedText& cached = texts_.Insert(key, std::move(texture), block_w, block_h);
-  return cached.texture ? &cached : nullptr;
+  return texts_.Insert(key, std::move(texture), block_w, block_h);
 }
 
 }  // namespace engine::sdl

@@ -7,7 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/engine.h"
@@ -21,6 +21,7 @@ typedef struct _TTF_Font TTF_Font;
 namespace engine {
 class Camera;
 class SpriteRenderer;
+class SortingGroup;
 class ParticleSystem;
 class TrailRenderer;
 }  // namespace engine
@@ -49,79 +50,139 @@ struct RenderSettings {
 // The software renderer is slow at scaling, turning and tinting, fast at copying: each look is
 // drawn from a picture made once at its final size, turn and colour, and each text from one made
 // once for its words, colours and size; both are kept while in use, within a byte budget.
-class SceneRenderer {
+// A steady frame does no searching and no allocating: the renderer keeps its own list of what it
+// draws, told by the engine as components come and go; the order is worked out again only when
+// a sorting setting, a parent or an enabled flag changed, and each sprite and text keeps its look
+// and picture until its own settings change.
+class SceneRenderer final : private ComponentWatcher {
  public:
   SceneRenderer(SDL_Renderer& renderer, RenderSettings settings);
   // Drawing with a software renderer into `target`: the background is then cleared with plain
   // stores, which leave the picture in the processor's cache for the drawing that follows (SDL's
-  // own clear writes around the cache, and every blend after it reads from memory).
+  // own clear writes around the cache, and every blend after it reads from memory). A backdrop
+  // (the hindmost sprite, an opaque, unturned rectangle) is painted by that same clear.
   SceneRenderer(SDL_Renderer& renderer, SDL_Surface& target, RenderSettings settings);
-  ~SceneRenderer();
+  ~SceneRenderer() override;
   SceneRenderer(const SceneRenderer&) = delete;
   SceneRenderer& operator=(const SceneRenderer&) = delete;
 
   void Draw(Engine& engine);
 
   // Replaces the looks read from the settings' file.
-  void SetLooks(Looks looks) { looks_ = std::move(looks); }
+  void SetLooks(Looks looks);
   const Looks& looks() const { return *looks_; }
   int items_drawn() const { return items_drawn_; }
   const TextureCache& shape_pictures() const { return shape_pictures_; }
   const TextureCache& text_pictures() const { return texts_; }
 
  private:
+  // Part of a sort key: one sorting group, or the sprite itself; keys compare part by part.
   struct SortKeyPart {
     int layer_rank;
-    std::string layer;  // only for layers not in the list, to order them by name
     int order;
     int sequence;  // ties go in creation order
     int sub;       // a sprite's text or effect draws right after it
 
     friend auto operator<=>(const SortKeyPart&, const SortKeyPart&) = default;
   };
-  struct Item;
+  enum class Kind { Sprite, Text, Particles, Trail };  // also the order of ties
+  // A picture found in a cache for a key, kept while the cache has dropped nothing.
+  struct HeldPicture {
+    std::string key;
+    const TextureCache::Entry* entry = nullptr;
+    std::uint64_t erasures = 0;
+  };
+  struct Drawn;
+  struct SpriteDrawn;
+  struct TextDrawn;
+  struct GroupEntry;
+  struct CameraEntry;
   struct View;
+  struct SpriteLayout;
   using CachedText = TextureCache::Entry;
 
-  void LoadLooksOnce(Engine& engine);
-  void ClearBackground(SDL_Color color);
-  void DrawItems(Engine& engine, const Camera& camera);
-  std::vector<Item> CollectItems(Engine& engine);
-  SortKeyPart KeyPart(const std::string& layer, int order, int sequence, int sub) const;
-  std::vector<SortKeyPart> KeyFor(const GameObject& object, const SpriteRenderer* own) const;
+  void OnComponentAdded(Component& component) override;
+  void OnComponentDestroyed(Component& component) override;
+  void OnEngineGone() override;
+  void WatchEngine(Engine& engine);
 
-  void DrawSprite(const View& view, const SpriteRenderer& sprite);
-  void DrawText(const View& view, const UIText& text);
+  void LoadLooksOnce(Engine& engine);
+  const Camera* MainCamera() const;
+  void CheckSortingSettings();
+  void RebuildOrder();
+  SortKeyPart KeyPart(const std::string& layer, int order, int sequence, int sub) const;
+  void AppendKey(Drawn& drawn);
+  const SpriteDrawn* DrawnSpriteOf(const GameObject& object) const;
+  const GroupEntry* GroupOf(const GameObject& object) const;
+  bool Visible(const Drawn& drawn) const;
+
+  const Look& LookOf(SpriteDrawn& drawn);
+  std::optional<SpriteLayout> Layout(const View& view, SpriteDrawn& drawn);
+  // The hindmost drawn item when it is an opaque, unturned rectangle: its pixels and colour.
+  std::optional<std::pair<SDL_Rect, SDL_Color>> Backdrop(const View& view);
+  // True when the backdrop was painted with the background, so it is not drawn again.
+  bool ClearBackground(SDL_Color color, const SDL_Rect* backdrop, SDL_Color backdrop_color);
+  void DrawItems(const View& view, bool backdrop_painted);
+  void DrawSprite(const View& view, SpriteDrawn& drawn, bool painted);
+  void DrawText(const View& view, TextDrawn& drawn);
   void DrawParticles(const View& view, const ParticleSystem& particles);
   void DrawTrail(const View& view, const TrailRenderer& trail);
-  void DrawLabel(const std::string& label, const SDL_FRect& box, Color fill);
+  void DrawLabel(SpriteDrawn& drawn, const SDL_FRect& box, Color fill);
+  // The held picture while the cache keeps it, else the cache's entry for its key (null: none).
+  static const TextureCache::Entry* Recall(TextureCache& cache, HeldPicture& held);
+  static void Hold(const TextureCache& cache, HeldPicture& held, const TextureCache::Entry& entry);
   // A shape at its final size, turn and colour, copied straight to the screen; false when it
   // could not be made this frame (too large, or too much made already).
-  bool DrawShapePicture(const ShapePicture& picture, SDL_FPoint center, Uint8 alpha);
+  bool DrawShapePicture(const ShapePicture& picture, SDL_FPoint center, Uint8 alpha,
+                        HeldPicture* held = nullptr);
   void FillRect(const SDL_FRect& box, SDL_Color color);
+  // Paints an opaque rectangle with the pixels SDL's fill would give it.
+  void FillOpaque(const SDL_Rect& rect, SDL_Color color);
 
   // The shape at a fixed size in white, scaled and tinted when drawn: slower to draw, but ready.
   SDL_Texture* ShapeTexture(LookShape shape);
   TTF_Font* Font(int pixel_size);
+  static std::string TextKey(const std::vector<TextRun>& runs, int pixel_size, int width,
+                             TextAlignment alignment);
   // Coloured runs laid out in lines at most `width` pixels wide (0: one line per hard break) and
-  // drawn once into a texture kept while it is in use; null when nothing can be drawn.
-  const CachedText* TextBlock(const std::vector<TextRun>& runs, int pixel_size, int width,
-                              TextAlignment alignment);
+  // drawn once into a texture kept under `key` while it is in use; the entry has no texture when
+  // nothing can be drawn.
+  const CachedText& MakeTextBlock(const std::string& key, const std::vector<TextRun>& runs,
+                                  int pixel_size, int width, TextAlignment alignment);
 
   SDL_Renderer& renderer_;
   SDL_Surface* target_ = nullptr;  // not owned; set when drawing into a known surface
   RenderSettings settings_;
   std::optional<Looks> looks_;
+  std::uint64_t looks_version_ = 0;
   std::map<LookShape, TextureHandle> shapes_;
   TextureCache shape_pictures_;
   long shape_pixels_made_ = 0;  // this frame
+  std::string font_bytes_;      // the font file, read once; every size is opened from it
   std::map<int, TTF_Font*> fonts_;
   bool ttf_started_ = false;
   bool font_failed_ = false;
   TextureCache texts_;
   int items_drawn_ = 0;
-  // Creation-order numbers of this frame's sprites and groups, for ties.
-  std::unordered_map<const Component*, int> sequence_;
+
+  Engine* engine_ = nullptr;  // the one watched
+  // What is drawn, each list in creation order (objects, then their components).
+  std::vector<std::unique_ptr<SpriteDrawn>> sprites_;
+  std::vector<std::unique_ptr<TextDrawn>> texts_drawn_;
+  std::vector<std::unique_ptr<Drawn>> particles_;
+  std::vector<std::unique_ptr<Drawn>> trails_;
+  std::vector<std::unique_ptr<GroupEntry>> groups_;
+  std::vector<CameraEntry> cameras_;
+  // The draw order and the keys it was sorted by; worked out again when order_dirty_.
+  std::vector<Drawn*> order_;
+  std::vector<SortKeyPart> key_parts_;
+  bool order_dirty_ = true;
+  std::uint64_t hierarchy_version_ = 0;
+  // Looked up while the order is worked out: each object's drawn sprite and sorting group.
+  std::vector<std::pair<const GameObject*, const SpriteDrawn*>> object_sprites_;
+  std::vector<std::pair<const GameObject*, const GroupEntry*>> object_groups_;
+  std::vector<const std::string*> other_layers_;
+  std::vector<SDL_Vertex> trail_vertices_;
 };
 
 }  // namespace engine::sdl

@@ -1,7 +1,10 @@
 #include "engine/sdl/sdl_backend.h"
 
+#include <array>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <stdexcept>
 #include <thread>
 
@@ -18,20 +21,79 @@ bool HasDisplay() {
   return true;
 }
 
-// Draws the scene into a picture of the game's screen size, then scales that into the window.
+// Draws the scene into a picture of the game's screen size, then puts that into the window, scaled
+// to fit, with black bars where it leaves room.
+// In software (the default) the picture is a surface of the game's own, drawn as the off-screen
+// pictures are, and copied straight into the window's pixels; only the picture's part of the
+// window is sent, and the bars are painted once per window size. Through the graphics driver
+// the picture is a target texture and the bars are filled every frame.
 class SdlBackend::WindowRenderer final : public Renderer {
  public:
   WindowRenderer(SDL_Window& window, const WindowSettings& settings)
-      : screen_size_(settings.screen_size) {
-    // The software renderer first: it draws exactly what the off-screen pictures show, is fast
-    // enough for the game's placeholder looks, and keeps a GL driver's memory out of the game.
-    // Otherwise SDL would present the software window surface through a GL texture anyway.
-    if (!settings.accelerated) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+      : window_(window), screen_size_(settings.screen_size) {
+    // Software drawing first: it draws exactly what the off-screen pictures show, is fast enough
+    // for the game's placeholder looks, and keeps a GL driver's memory out of the game. Otherwise
+    // SDL would present the software window surface through a GL texture anyway.
+    if (!settings.accelerated) {
+      SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+      if (StartSoftware(settings)) return;
+    }
+    StartRenderer(settings);
+  }
+
+  ~WindowRenderer() override { scene_.reset(); }
+
+  void Render(Engine& engine) override {
+    if (picture_surface_) {
+      scene_->Draw(engine);
+      SDL_RenderFlush(software_.get());
+      PresentSoftware();
+      return;
+    }
+    SDL_SetRenderTarget(renderer_.get(), picture_.get());
+    scene_->Draw(engine);
+    SDL_SetRenderTarget(renderer_.get(), nullptr);
+    int width = 0;
+    int height = 0;
+    SDL_GetRendererOutputSize(renderer_.get(), &width, &height);
+    const Letterbox box =
+        Letterbox::Fit(screen_size_, {static_cast<float>(width), static_cast<float>(height)});
+    const Vec2 size = box.picture_size();
+    const SDL_FRect where{box.origin.x, box.origin.y, size.x, size.y};
+    // The back buffer's old content is undefined: the bars are filled, the rest is the picture.
+    const Bars bars(PictureRect(width, height), width, height);
+    SDL_SetRenderDrawBlendMode(renderer_.get(), SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
+    SDL_RenderFillRects(renderer_.get(), bars.rects.data(), bars.count);
+    SDL_RenderCopyF(renderer_.get(), picture_.get(), nullptr, &where);
+    SDL_RenderPresent(renderer_.get());
+  }
+
+ private:
+  bool StartSoftware(const WindowSettings& settings) {
+    picture_surface_.reset(SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(screen_size_.x),
+                                                          static_cast<int>(screen_size_.y), 32,
+                                                          SDL_PIXELFORMAT_ARGB8888));
+    if (picture_surface_) software_.reset(SDL_CreateSoftwareRenderer(picture_surface_.get()));
+    if (!software_ || SDL_GetWindowSurface(&window_) == nullptr) {
+      Log::Warning(std::string("No software picture for the window (") + SDL_GetError() +
+                   "); drawing through a renderer instead");
+      software_.reset();
+      picture_surface_.reset();
+      return false;
+    }
+    // The picture is copied, never blended, into the window.
+    SDL_SetSurfaceBlendMode(picture_surface_.get(), SDL_BLENDMODE_NONE);
+    scene_ = std::make_unique<SceneRenderer>(*software_, *picture_surface_, settings.render);
+    return true;
+  }
+
+  void StartRenderer(const WindowSettings& settings) {
     const Uint32 first = settings.accelerated ? SDL_RENDERER_ACCELERATED : SDL_RENDERER_SOFTWARE;
     const Uint32 second = settings.accelerated ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED;
-    renderer_.reset(SDL_CreateRenderer(&window, -1, first | SDL_RENDERER_TARGETTEXTURE));
+    renderer_.reset(SDL_CreateRenderer(&window_, -1, first | SDL_RENDERER_TARGETTEXTURE));
     if (!renderer_) {
-      renderer_.reset(SDL_CreateRenderer(&window, -1, second | SDL_RENDERER_TARGETTEXTURE));
+      renderer_.reset(SDL_CreateRenderer(&window_, -1, second | SDL_RENDERER_TARGETTEXTURE));
     }
     if (!renderer_) {
       throw std::runtime_error(std::string("No renderer for the window: ") + SDL_GetError());
@@ -46,27 +108,99 @@ class SdlBackend::WindowRenderer final : public Renderer {
     scene_ = std::make_unique<SceneRenderer>(*renderer_, settings.render);
   }
 
-  ~WindowRenderer() override { scene_.reset(); }
-
-  void Render(Engine& engine) override {
-    SDL_SetRenderTarget(renderer_.get(), picture_.get());
-    scene_->Draw(engine);
-    SDL_SetRenderTarget(renderer_.get(), nullptr);
-    int width = 0;
-    int height = 0;
-    SDL_GetRendererOutputSize(renderer_.get(), &width, &height);
+  SDL_Rect PictureRect(int width, int height) const {
     const Letterbox box =
         Letterbox::Fit(screen_size_, {static_cast<float>(width), static_cast<float>(height)});
-    SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
-    SDL_RenderClear(renderer_.get());
     const Vec2 size = box.picture_size();
-    const SDL_FRect where{box.origin.x, box.origin.y, size.x, size.y};
-    SDL_RenderCopyF(renderer_.get(), picture_.get(), nullptr, &where);
-    SDL_RenderPresent(renderer_.get());
+    return {static_cast<int>(std::lround(box.origin.x)),
+            static_cast<int>(std::lround(box.origin.y)), static_cast<int>(std::lround(size.x)),
+            static_cast<int>(std::lround(size.y))};
   }
 
- private:
+  // The parts of a window of this size that the picture leaves.
+  struct Bars {
+    Bars(const SDL_Rect& picture, int width, int height) {
+      Add({0, 0, width, picture.y});
+      Add({0, picture.y + picture.h, width, height - picture.y - picture.h});
+      Add({0, picture.y, picture.x, picture.h});
+      Add({picture.x + picture.w, picture.y, width - picture.x - picture.w, picture.h});
+    }
+    void Add(SDL_Rect bar) {
+      if (bar.w > 0 && bar.h > 0) rects[static_cast<std::size_t>(count++)] = bar;
+    }
+    std::array<SDL_Rect, 4> rects{};
+    int count = 0;
+  };
+
+  void PresentSoftware() {
+    // Asked anew every frame: SDL makes a new one when the window's size changes.
+    SDL_Surface* const window_pixels = SDL_GetWindowSurface(&window_);
+    if (window_pixels == nullptr) return;
+    const bool changed =
+        window_pixels != presented_to_ || window_pixels->pixels != presented_pixels_ ||
+        window_pixels->w != presented_size_.x || window_pixels->h != presented_size_.y;
+    if (changed) PrepareWindow(*window_pixels);
+    SDL_Surface& into = view_ ? *view_ : *window_pixels;
+    SDL_Rect where = picture_rect_;
+    const bool same_size = where.w == picture_surface_->w && where.h == picture_surface_->h;
+    if (same_size && view_) {
+      CopyRows(*picture_surface_, *view_, where.x, where.y);
+    } else if (same_size) {
+      SDL_BlitSurface(picture_surface_.get(), nullptr, &into, &where);
+    } else if (view_) {
+      SDL_SoftStretchLinear(picture_surface_.get(), nullptr, &into, &where);
+    } else {
+      SDL_BlitScaled(picture_surface_.get(), nullptr, &into, &where);
+    }
+    if (changed) {
+      SDL_UpdateWindowSurface(&window_);
+    } else {
+      SDL_UpdateWindowSurfaceRects(&window_, &picture_rect_, 1);
+    }
+  }
+
+  // Plain row copies: SDL's own copy writes around the cache, slower here than the whole frame's
+  // drawing.
+  static void CopyRows(const SDL_Surface& from, SDL_Surface& into, int left, int top) {
+    const auto* source = static_cast<const Uint8*>(from.pixels);
+    auto* target = static_cast<Uint8*>(into.pixels) + top * into.pitch + left * 4;
+    const std::size_t row_bytes = static_cast<std::size_t>(from.w) * 4;
+    for (int y = 0; y < from.h; ++y) {
+      std::memcpy(target + y * into.pitch, source + y * from.pitch, row_bytes);
+    }
+  }
+
+  // A new window surface: where the picture goes, its bars painted black, and a view of its
+  // pixels in the picture's own layout when they share it (one byte of padding aside), so the
+  // picture goes in as a plain copy.
+  void PrepareWindow(SDL_Surface& window_pixels) {
+    presented_to_ = &window_pixels;
+    presented_pixels_ = window_pixels.pixels;
+    presented_size_ = {window_pixels.w, window_pixels.h};
+    picture_rect_ = PictureRect(window_pixels.w, window_pixels.h);
+    const Uint32 format = window_pixels.format->format;
+    view_.reset();
+    if (format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888) {
+      view_.reset(SDL_CreateRGBSurfaceWithFormatFrom(window_pixels.pixels, window_pixels.w,
+                                                     window_pixels.h, 32, window_pixels.pitch,
+                                                     SDL_PIXELFORMAT_ARGB8888));
+    }
+    const Bars bars(picture_rect_, window_pixels.w, window_pixels.h);
+    SDL_FillRects(&window_pixels, bars.rects.data(), bars.count,
+                  SDL_MapRGB(window_pixels.format, 0, 0, 0));
+  }
+
+  SDL_Window& window_;
   Vec2 screen_size_;
+  // Software drawing.
+  SurfaceHandle picture_surface_;
+  RendererHandle software_;
+  SDL_Surface* presented_to_ = nullptr;  // the window surface the bars were painted on
+  void* presented_pixels_ = nullptr;
+  SDL_Point presented_size_{0, 0};
+  SDL_Rect picture_rect_{0, 0, 0, 0};
+  SurfaceHandle view_;
+  // Drawing through an SDL renderer on the window.
   RendererHandle renderer_;
   TextureHandle picture_;
   std::unique_ptr<SceneRenderer> scene_;

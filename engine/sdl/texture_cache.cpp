@@ -30,6 +30,7 @@ const TextureCache::Entry& TextureCache::Insert(const std::string& key, TextureH
 void TextureCache::Erase(std::unordered_map<std::string, Entry>::iterator at) {
   bytes_ -= at->second.bytes;
   entries_.erase(at);
+  ++erasures_;
 }
 
 void TextureCache::EndFrame() {
@@ -58,6 +59,7 @@ void TextureCache::EndFrame() {
 void TextureCache::Clear() {
   entries_.clear();
   bytes_ = 0;
+  ++erasures_;
 }
 
 }  // namespace engine::sdl

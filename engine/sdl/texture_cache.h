@@ -20,7 +20,7 @@ class TextureCache {
     int height = 0;
     SDL_Rect opaque{0, 0, 0, 0};  // a part with no transparent pixels, which needs no blending
     std::size_t bytes = 0;
-    std::int64_t last_used = 0;
+    mutable std::int64_t last_used = 0;
   };
 
   TextureCache(std::int64_t kept_frames, std::size_t byte_budget)
@@ -28,6 +28,11 @@ class TextureCache {
 
   // The entry for the key, marked as used this frame; null when there is none.
   const Entry* Find(const std::string& key);
+  // Marks an entry found before as used this frame. It must still be there: entries stay where
+  // they are until one is dropped, which changes erasures().
+  void Touch(const Entry& entry) const { entry.last_used = frame_; }
+  // Counts the entries dropped so far, so a holder of an entry can tell it is still there.
+  std::uint64_t erasures() const { return erasures_; }
   const Entry& Insert(const std::string& key, TextureHandle texture, int width, int height,
                       SDL_Rect opaque = {0, 0, 0, 0});
   // Ends a frame: drops what went unused too long or does not fit the budget.
@@ -46,6 +51,7 @@ class TextureCache {
   std::unordered_map<std::string, Entry> entries_;
   std::size_t bytes_ = 0;
   std::int64_t frame_ = 0;
+  std::uint64_t erasures_ = 0;
 };
 
 }  // namespace engine::sdl

@@ -286,6 +286,166 @@ INSTANTIATE_TEST_SUITE_P(
         SortCase{"group order below a sprite's", "Default", 100, "Default", 6, true, false}),
     [](const ::testing::TestParamInfo<SortCase>& info) { return std::to_string(info.index); });
 
+// The draw order is kept between frames: every setting it depends on, changed between two frames,
+// shows in the next picture.
+TEST_F(OffscreenRenderTest, DrawOrderFollowsChangesBetweenFrames) {
+  SpriteRenderer& red = AddSprite("red", {-0.5f, 0});
+  SpriteRenderer& blue = AddSprite("blue", {0.5f, 0});
+  const auto front = [this] {
+    Frame();
+    const SDL_Color c = At(0, 0);
+    if (Near(c, {255, 0, 0}, 4)) return std::string("red");
+    if (Near(c, {0, 0, 255}, 4)) return std::string("blue");
+    if (Near(c, {0, 255, 0}, 4)) return std::string("green");
+    return std::string("none");
+  };
+  EXPECT_EQ(front(), "blue") << "ties go in creation order";
+  red.sorting_order = 1;
+  EXPECT_EQ(front(), "red");
+  blue.sorting_layer = "Zlayer";
+  EXPECT_EQ(front(), "blue") << "a layer not listed comes after the listed ones";
+  red.sorting_layer = "Zz";
+  EXPECT_EQ(front(), "red") << "layers not listed go by name";
+  red.sorting_layer = blue.sorting_layer = "Default";
+  red.sorting_order = blue.sorting_order = 0;
+  EXPECT_EQ(front(), "blue");
+
+  // A group on a new parent lifts the red sprite; disabling the group drops it again.
+  GameObject& holder = engine_->CreateObject("Holder");
+  auto& group = holder.AddComponent<engine::SortingGroup>();
+  group.sorting_order = 2;
+  red.game_object().SetParent(&holder);
+  EXPECT_EQ(front(), "red");
+  group.set_enabled(false);
+  EXPECT_EQ(front(), "blue");
+  group.set_enabled(true);
+  group.sorting_order = -1;
+  EXPECT_EQ(front(), "blue");
+  group.sorting_order = 1;
+  EXPECT_EQ(front(), "red");
+
+  // A text sorts with the nearest named sprite: emptying that sprite's name moves it behind.
+  GameObject& label = engine_->CreateObject("Label", &blue.game_object());
+  auto& text = label.AddComponent<engine::UIText>();
+  text.text = "WWWW";
+  text.font_size = 0.8f;
+  text.color = Color::FromRgb24(0x00FF00);
+  text.alignment = engine::TextAlignment::Center;
+  text.size = {2, 1};
+  EXPECT_EQ(front(), "red") << "the text is behind the red sprite with its own";
+  group.set_enabled(false);
+  EXPECT_EQ(front(), "green") << "now its sprite is in front, the text in front of that";
+
+  engine_->Destroy(blue.game_object());
+  Frame();  // the destroy comes at the end of the frame
+  EXPECT_EQ(front(), "red") << "the blue sprite and its text are gone";
+  AddSprite("green", {0, 0}, -1);
+  EXPECT_EQ(front(), "red");
+}
+
+// The hindmost sprite, when it is an opaque, unturned rectangle, is painted by the clear itself:
+// the picture is the one drawing it would give, on the whole screen or on a part of it.
+TEST_F(OffscreenRenderTest, ABackdropIsPaintedWithTheClear) {
+  struct Case {
+    const char* name;
+    Vec3 position;
+    engine::Vec2 size;
+    float alpha;
+    float turn;
+    Pixel inside;
+  };
+  const Case cases[] = {
+      {"covers the screen", {0, 0, 0}, {20, 20}, 1, 0, {255, 0, 0}},
+      {"covers a part", {-1, 1, 0}, {2, 2}, 1, 0, {255, 0, 0}},
+      {"hangs over the edge", {-3, 0, 0}, {2, 2}, 1, 0, {255, 0, 0}},
+      {"translucent", {0, 0, 0}, {2, 2}, 0.5f, 0, {144, 16, 16}},
+      {"turned", {0, 0, 0}, {2, 2}, 1, 45, {255, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    SpriteRenderer& backdrop = AddSprite("red", c.position, -10, nullptr, c.size);
+    backdrop.color.a = c.alpha;
+    backdrop.transform().rotation_z = c.turn;
+    AddSprite("blue", {2, -3}, 0, nullptr, {0.5f, 0.5f});
+    Frame();
+    // Inside, near the right edge (the part on screen of one hanging over the left edge).
+    const float x = c.position.x + 0.9f * c.size.x / 2;
+    EXPECT_TRUE(Near(At(std::min(x, 2.5f), c.position.y), c.inside, 6)) << c.name;
+    EXPECT_TRUE(Near(At(2, -3), {0, 0, 255}, 4)) << c.name;
+    const bool whole = c.size.x > 10;
+    EXPECT_TRUE(Near(At(2.5f, 4.5f), whole ? Pixel{255, 0, 0} : Pixel{32, 32, 32}, 4)) << c.name;
+    if (c.turn == 0 && !whole) {
+      EXPECT_TRUE(Near(At(x + 0.2f, c.position.y), {32, 32, 32}, 4)) << c.name;
+    }
+    EXPECT_EQ(backend_->scene_renderer().items_drawn(), 2) << c.name;
+    engine_->Destroy(backdrop.game_object());
+    engine_->Destroy(*engine_->Find("blue"));
+    Frame();
+  }
+}
+
+// Looks, texts and the main camera are worked out once and kept: each change still shows.
+TEST_F(OffscreenRenderTest, LooksTextsAndTheCameraChangedBetweenFramesShow) {
+  SpriteRenderer& sprite = AddSprite("red", {-1.5f, 3});
+  GameObject& label = engine_->CreateObject("Label");
+  label.transform().position = {0, -3, 0};
+  auto& text = label.AddComponent<engine::UIText>();
+  text.text = "WWWW";
+  text.font_size = 0.8f;
+  text.size = {5, 1};
+  text.alignment = engine::TextAlignment::Center;
+  text.color = Color::FromRgb24(0xFFFFFF);
+  Frame();
+  EXPECT_TRUE(Near(At(-1.5f, 3), {255, 0, 0}));
+  EXPECT_GT(CountNear({255, 255, 255}, 0, 720, 540, 816, 30), 200);
+
+  sprite.sprite = "blue";
+  text.color = Color::FromRgb24(0x00FF00);
+  Frame();
+  EXPECT_TRUE(Near(At(-1.5f, 3), {0, 0, 255}));
+  EXPECT_EQ(CountNear({255, 255, 255}, 0, 720, 540, 816, 30), 0);
+  EXPECT_GT(CountNear({0, 255, 0}, 0, 720, 540, 816, 30), 200);
+
+  backend_->scene_renderer().SetLooks(Looks::FromContent(engine::ParseContent(
+      R"({"looks": {"blue": {"shape": "rect", "color": "#00FF00"}}})", "other_looks.json")));
+  text.text = "";
+  Frame();
+  EXPECT_TRUE(Near(At(-1.5f, 3), {0, 255, 0}));
+  EXPECT_EQ(CountNear({0, 255, 0}, 0, 720, 540, 816, 30), 0);
+
+  // Another camera takes over when the first stops being the main one.
+  GameObject& second = engine_->CreateObject("Second Camera");
+  second.transform().position = {-1.5f, 3, -10};
+  auto& other = second.AddComponent<engine::Camera>();
+  other.background_color = Color::FromRgb24(0x000080);
+  second.set_tag(engine::Camera::kMainCameraTag);
+  Frame();
+  EXPECT_TRUE(Near(At(-1.5f, 3), {0, 255, 0})) << "the first camera is still the main one";
+  engine_->FindWithTag(engine::Camera::kMainCameraTag)->set_tag("Untagged");
+  Frame();
+  EXPECT_TRUE(Near(At(0, 0), {0, 255, 0})) << "the second camera looks at the sprite";
+  EXPECT_TRUE(Near(At(2, 0), {0, 0, 128}, 4));
+  engine_->Destroy(second);
+  Frame();
+  EXPECT_TRUE(Near(At(0, 0), {0, 0, 0}, 4)) << "no main camera: a black screen";
+}
+
+// A second engine on the same back end is drawn as the first was.
+TEST_F(OffscreenRenderTest, AnEngineMadeAfterAnotherOnTheSameBackEndIsDrawn) {
+  AddSprite("red", {0, 0});
+  Frame();
+  engine_.reset();
+  engine_ = std::make_unique<engine::Engine>(*backend_,
+                                             corvane::testing::TestPlatformSettings(dir_.str()));
+  GameObject& camera = engine_->CreateObject("Main Camera");
+  camera.set_tag(engine::Camera::kMainCameraTag);
+  camera.AddComponent<engine::Camera>().background_color = Color::FromRgb24(0x202020);
+  AddSprite("blue", {1, 0});
+  Frame();
+  EXPECT_TRUE(Near(At(1, 0), {0, 0, 255}));
+  EXPECT_TRUE(Near(At(-1.2f, 0), {32, 32, 32}, 4));
+  EXPECT_EQ(backend_->scene_renderer().items_drawn(), 1);
+}
+
 TEST_F(OffscreenRenderTest, TextDrawsInFrontOfItsOwnSpriteOnly) {
   // A label on a button is seen; a panel in front of the button covers both.
   SpriteRenderer& button = AddSprite("blue", {0, 0}, 0, nullptr, {4, 2});
