@@ -596,8 +596,10 @@ void Engine::ApplySceneLoad() {
   const std::string name = std::move(pending_scene_);
   pending_scene_.clear();
   before_scene_load_event.Invoke(name);
-  // Files queued for writing must be on disk before the old scene's objects go.
-  platform_->background_writes().Flush();
+  // Files queued before the load are on disk before the new scene runs; the old scene goes and the
+  // new one is built while the disk works, instead of after.
+  BackgroundWrites& writes = platform_->background_writes();
+  const std::uint64_t queued_before_load = writes.Mark();
 
   for (std::size_t i = 0; i < objects_.size(); ++i) {
     const auto object = objects_[i];
@@ -615,6 +617,7 @@ void Engine::ApplySceneLoad() {
     Log::Error("Building scene \"" + name + "\" failed: " + error.what());
   }
   EndBuild();
+  writes.WaitFor(queued_before_load);
 
   auto operations = std::move(pending_operations_);
   pending_operations_.clear();

@@ -13,6 +13,8 @@
 //  7. Animation and particle advance (every Animated component), audio advance.
 //  8. Render.
 //  9. End of frame: deferred destroys (including delayed ones now due), then a pending scene load.
+//     The files queued for writing before a load are on disk before the new scene's first frame:
+//     the old scene goes and the new one is built while the background writer finishes them.
 //
 // Object lifecycle rules:
 // - Creation (Awake) and enable (OnEnable) run when an object first becomes active in the
@@ -164,7 +166,8 @@ class Engine {
   void RegisterScene(std::string name, SceneBuilder builder);
   bool HasScene(std::string_view name) const;
   // Loads at the end of the current frame: every object not kept across loads is destroyed, the
-  // new scene is built, and scene_loaded_event is raised with its name.
+  // new scene is built, the writes queued before the load are waited for, and scene_loaded_event
+  // is raised with its name.
   void LoadScene(std::string name);
   std::shared_ptr<SceneLoadOperation> LoadSceneAsync(std::string name);
   // Loads at once (used at start-up, outside any frame).

@@ -74,16 +74,16 @@ Platform::Platform(PlatformSettings settings)
   std::filesystem::create_directories(data_folder_);
   workers_ = std::make_unique<WorkerPool>(std::max(1, settings_.worker_threads));
   background_writes_ = std::make_unique<BackgroundWrites>();
-  preferences_ = std::make_unique<Preferences>(data_folder_);
+  preferences_ = std::make_unique<Preferences>(data_folder_, *background_writes_);
 }
 
 Platform::~Platform() {
   // Writes land first; tasks still queued may hand over more, so the pool finishes before the
-  // writer's own final flush.
+  // writer's own final flush, and the preferences, which write through it, go before it.
   background_writes_->Flush();
   workers_.reset();
-  background_writes_.reset();
   preferences_.reset();
+  background_writes_.reset();
 }
 
 std::string Platform::DefaultDataFolder() {

@@ -10,6 +10,7 @@
 
 #include "engine/files.h"
 #include "engine/log.h"
+#include "engine/workers.h"
 
 namespace engine {
 namespace {
@@ -57,6 +58,11 @@ Preferences::Preferences(const std::string& data_folder) : path_(JoinKey(data_fo
   Load();
 }
 
+Preferences::Preferences(const std::string& data_folder, BackgroundWrites& writes)
+    : path_(JoinKey(data_folder, kFileName)), writes_(&writes) {
+  Load();
+}
+
 void Preferences::Load() {
   std::optional<std::string> text;
   try {
@@ -98,6 +104,11 @@ void Preferences::SetAside(const std::string& state, const std::string& problem,
 void Preferences::SaveLocked() const {
   if (held_) return;
   try {
+    // Handed over under the lock, so the writer gets the changes in the order they were made.
+    if (writes_ != nullptr) {
+      writes_->Submit(path_, ToJson(values_).dump());
+      return;
+    }
     WriteFileAtomic(path_, ToJson(values_).dump());
   } catch (const std::exception& error) {
     // The values stay right in memory and are written again with the next change.

@@ -8,8 +8,12 @@
 
 namespace engine {
 
+class BackgroundWrites;
+
 // Small named values kept between runs in one file, "preferences.json" in the data folder. Every
-// change is written at once. A getter asked for another type than the one stored gives its default.
+// change is written at once, or handed at once to a background writer, which replaces the file
+// atomically in the order of the changes. A getter asked for another type than the one stored gives
+// its default.
 class Preferences {
  public:
   static constexpr const char* kFileName = "preferences.json";
@@ -18,6 +22,8 @@ class Preferences {
   // kMaxReadBytes, or cannot be read is moved aside (logged) and the values start empty; when it
   // cannot be moved, the values live in memory only and this object never writes the file.
   explicit Preferences(const std::string& data_folder);
+  // The same, with every change written through `writes`, which must outlive the preferences.
+  Preferences(const std::string& data_folder, BackgroundWrites& writes);
 
   void SetInt(const std::string& name, int value);
   int GetInt(const std::string& name, int fallback = 0) const;
@@ -43,6 +49,7 @@ class Preferences {
   void SaveLocked() const;
 
   const std::string path_;
+  BackgroundWrites* const writes_ = nullptr;  // null: written at once
   mutable std::mutex mutex_;
   std::map<std::string, Value> values_;
   bool held_ = false;

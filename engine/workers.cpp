@@ -74,9 +74,11 @@ void BackgroundWrites::Submit(std::string path, std::string bytes) {
   std::string key = NormalisePath(path);
   {
     std::lock_guard lock(mutex_);
+    const std::uint64_t submission = ++submitted_;
     auto [entry, added] = pending_.try_emplace(key);
     if (added) order_.push_back(std::move(key));
-    entry->second = Pending{std::move(path), std::move(bytes)};
+    const std::uint64_t first = added ? submission : entry->second.first_submitted;
+    entry->second = Pending{std::move(path), std::move(bytes), first};
   }
   wake_.notify_one();
 }
@@ -86,7 +88,7 @@ void BackgroundWrites::Discard(const std::string& path) {
   std::unique_lock lock(mutex_);
   if (pending_.erase(key) > 0) {
     std::erase(order_, key);
-    if (Drained()) progress_.notify_all();
+    progress_.notify_all();
   }
   // A write already taken off the queue is older than the caller's: let it land first.
   progress_.wait(lock, [&] { return !current_ || current_key_ != key; });
@@ -103,6 +105,22 @@ std::optional<std::string> BackgroundWrites::Latest(const std::string& path) con
 void BackgroundWrites::Flush() {
   std::unique_lock lock(mutex_);
   progress_.wait(lock, [this] { return Drained(); });
+}
+
+std::uint64_t BackgroundWrites::Mark() const {
+  std::lock_guard lock(mutex_);
+  return submitted_;
+}
+
+void BackgroundWrites::WaitFor(std::uint64_t mark) {
+  std::unique_lock lock(mutex_);
+  progress_.wait(lock, [this, mark] { return Reached(mark); });
+}
+
+bool BackgroundWrites::Reached(std::uint64_t mark) const {
+  if (current_ && current_->first_submitted <= mark) return false;
+  // Paths wait in the order of their oldest submission: the front is the oldest still pending.
+  return order_.empty() || pending_.at(order_.front()).first_submitted > mark;
 }
 
 void BackgroundWrites::Run() {

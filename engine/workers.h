@@ -1,6 +1,7 @@
 #pragma once
 
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <mutex>
@@ -60,15 +61,23 @@ class BackgroundWrites {
   std::optional<std::string> Latest(const std::string& path) const;
   // Blocks until nothing is pending or being written.
   void Flush();
+  // A mark of what has been submitted so far, for WaitFor.
+  std::uint64_t Mark() const;
+  // Blocks until everything submitted before the mark is on disk, or a newer value of the same
+  // file is (a failed write counts as done: it is logged). Writes submitted after the mark may
+  // still be waiting.
+  void WaitFor(std::uint64_t mark);
 
  private:
   struct Pending {
     std::string path;  // as submitted
     std::string bytes;
+    std::uint64_t first_submitted = 0;  // the oldest submission of the path not yet on disk
   };
 
   void Run();
   bool Drained() const { return order_.empty() && !current_; }
+  bool Reached(std::uint64_t mark) const;
 
   mutable std::mutex mutex_;
   std::condition_variable wake_;
@@ -77,6 +86,7 @@ class BackgroundWrites {
   std::unordered_map<std::string, Pending> pending_;  // by normalised path: the latest bytes
   std::string current_key_;
   std::optional<Pending> current_;  // the write running now
+  std::uint64_t submitted_ = 0;     // submissions so far
   bool stopping_ = false;
   std::thread thread_;
 };

@@ -41,7 +41,7 @@ void from_json(const nlohmann::json& j, BoosterWantedSave& save) {
 
 void SaveEnemyForRevive(const EnemySave& save) {
   try {
-    EnemySaveSerializer().Save(save);
+    EnemySaveSerializer().SaveInBackground(save);
   } catch (const std::exception& error) {
     engine::Log::Error(std::string("Could not save the enemy for a revive: ") + error.what());
   }
@@ -49,7 +49,7 @@ void SaveEnemyForRevive(const EnemySave& save) {
 
 void SaveRunBooster(const BoosterWantedSave& save) {
   try {
-    BoosterDataSerializer().Save(save);
+    BoosterDataSerializer().SaveInBackground(save);
   } catch (const std::exception& error) {
     engine::Log::Error(std::string("Could not save the run's booster: ") + error.what());
   }

@@ -52,7 +52,8 @@ inline DataSerializer<std::optional<BoosterWantedSave>> BoosterDataSerializer() 
 }
 
 // The duel's saves during play: the enemy met at its start, for a revive, and the run's booster at
-// its end. A failed write is logged; the duel goes on.
+// its end. They go to the engine's background writer, so the frame never waits for the disk; the
+// stores read the value waiting there until it lands. A failed write is logged; the duel goes on.
 void SaveEnemyForRevive(const EnemySave& save);
 void SaveRunBooster(const BoosterWantedSave& save);
 

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <mutex>
 #include <string>
 #include <vector>
 
 #include "duel/enemy/action_speach_bubble.h"
 #include "duel/enemy/enemy_interaction_text.h"
 #include "duel/indication/action_indication_icon.h"
+#include "engine/files.h"
+#include "engine/workers.h"
 #include "tests/duel/duel_fixture.h"
 
 namespace corvane::testing {
@@ -43,6 +46,37 @@ TEST_F(DuelTest, AWonDuelEndsTheEncounterOnceAndSavesTheBooster) {
   const std::string said =
       engine().Find("ActionSpeachBubble")->GetComponent<ActionSpeachBubble>()->action_text;
   EXPECT_NE(std::find(win_lines.begin(), win_lines.end(), said), win_lines.end()) << said;
+}
+
+// The saves of a duel's start and end never wait for the disk: with the background writer stalled
+// on another file, the duel plays on, its records read back at once from the writes waiting, and
+// the files get them once the writer moves on.
+TEST_F(DuelTest, TheDuelsSavesWaitForNoDisk) {
+  SaveBooster(BoosterType::QuickDraw, 3);
+  const std::string booster_file = engine::ReadFile(BoosterDataSerializer().path()).value_or("");
+  settings.run.enemy_hearts = 1;
+  settings.scripted_enemy_actions = std::vector<A>{A::Load, A::Load};
+  RegisterGameScene(engine(), settings);
+  engine().LoadSceneNow(kGameScene);
+
+  engine::BackgroundWrites& writes = engine().platform().background_writes();
+  const std::string stall = data_folder() + "/stall";
+  {
+    const std::lock_guard stalled(engine::FileLocks::For(stall));
+    writes.Submit(stall, "first in line");
+    WaitForPress();
+    PlayTurns({A::Load, A::BoosterQuickDraw});
+    ASSERT_TRUE(engine().RunUntil(
+        [this] { return run().outcome() == FixedWantedRun::Outcome::Won; }, 200));
+    EXPECT_EQ(EnemySaveSerializer().Load().enemy_ix_in_bundle, 0);
+    EXPECT_EQ(BoosterDataSerializer().Load(), (BoosterWantedSave{BoosterType::QuickDraw, 2}));
+    EXPECT_FALSE(engine::FileExists(EnemySaveSerializer().path()));
+    EXPECT_EQ(engine::ReadFile(BoosterDataSerializer().path()), booster_file);
+  }
+  writes.Flush();
+  EXPECT_TRUE(engine::FileExists(EnemySaveSerializer().path()));
+  EXPECT_FALSE(writes.Latest(BoosterDataSerializer().path()).has_value());
+  EXPECT_EQ(BoosterDataSerializer().Load(), (BoosterWantedSave{BoosterType::QuickDraw, 2}));
 }
 
 TEST_F(DuelTest, ALostDuelShowsTheGameOverScreenAndHomeEndsTheRunOnce) {

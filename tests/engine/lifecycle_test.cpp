@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <memory>
+#include <mutex>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/engine.h"
+#include "engine/files.h"
+#include "engine/workers.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -340,6 +346,39 @@ TEST_F(LifecycleTest, SceneLoadKeepsPersistentObjectsAndRaisesTheLoadedEvent) {
   EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "missing"));
   RunFrames(1);
   EXPECT_EQ(engine().active_scene(), "two");
+}
+
+// A scene load waits for the files queued before it, but only once the new scene is built, and
+// not for what the new scene queues itself.
+TEST_F(LifecycleTest, SceneLoadWaitsForEarlierWritesAfterBuildingTheNextScene) {
+  engine::BackgroundWrites& writes = engine().platform().background_writes();
+  const std::string before = data_folder() + "/before";
+  const std::string during = data_folder() + "/during";
+  std::atomic<bool> built{false};
+  engine().RegisterScene("next", [&](engine::Engine& e) {
+    e.CreateObject("fresh");
+    built = true;
+    e.platform().background_writes().Submit(during, "queued by the new scene");
+  });
+  std::atomic<bool> loaded{false};
+  std::unique_lock stall_before(engine::FileLocks::For(before));
+  std::unique_lock stall_during(engine::FileLocks::For(during));
+  writes.Submit(before, "queued before the load");
+  engine().LoadScene("next");
+  std::thread game([&] {
+    RunFrames(1);
+    loaded = true;
+  });
+  while (!built) std::this_thread::yield();
+  std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  EXPECT_FALSE(loaded) << "the frame waits for the earlier write";
+  stall_before.unlock();
+  game.join();
+  EXPECT_EQ(engine::ReadFile(before), "queued before the load");
+  EXPECT_FALSE(engine::FileExists(during)) << "the frame ended with the new scene's write waiting";
+  stall_during.unlock();
+  writes.Flush();
+  EXPECT_EQ(engine::ReadFile(during), "queued by the new scene");
 }
 
 TEST_F(LifecycleTest, ExceptionsEndOnlyTheFailingCallback) {

@@ -4,16 +4,19 @@
 #include <sys/stat.h>
 
 #include <atomic>
+#include <chrono>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <stdexcept>
 #include <string>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 #include "engine/files.h"
@@ -260,6 +263,30 @@ TEST(PreferencesTest, TypedValuesDeleteAndPersist) {
   EXPECT_FALSE(engine::Preferences(dir.str()).HasKey("name"));
 }
 
+// The platform's preferences write through its background writer: a change never waits for the
+// disk, the writes land in the order of the changes, and the values read back at once.
+TEST(PreferencesTest, ThePlatformsPreferencesWriteInTheBackground) {
+  TempDir dir;
+  {
+    engine::Platform platform(corvane::testing::TestPlatformSettings(dir.str()));
+    engine::Preferences& preferences = platform.preferences();
+    {
+      // With the file's lock held no write can land; the changes still return at once.
+      const std::lock_guard held(engine::FileLocks::For(preferences.path()));
+      for (int i = 1; i <= 50; ++i) preferences.SetInt("player_health", i);
+      preferences.SetFloat("Backgorund_anim", 0.5f);
+      EXPECT_EQ(preferences.GetInt("player_health"), 50);
+      EXPECT_FALSE(engine::FileExists(preferences.path()));
+    }
+    platform.background_writes().Flush();
+    EXPECT_EQ(engine::Preferences(dir.str()).GetInt("player_health"), 50);
+    preferences.DeleteKey("player_health");
+  }
+  const engine::Preferences reloaded(dir.str());
+  EXPECT_FALSE(reloaded.HasKey("player_health")) << "the platform's end writes what waits";
+  EXPECT_EQ(reloaded.GetFloat("Backgorund_anim"), 0.5f);
+}
+
 TEST(PreferencesTest, DamagedFileIsSetAsideAndPreferencesStartEmpty) {
   TempDir dir;
   const fs::path file = dir.path() / "preferences.json";
@@ -406,6 +433,44 @@ TEST(BackgroundWritesTest, WaitingWriteCanBeReadOrDropped) {
   EXPECT_EQ(Read(blocked), "blocker");
   EXPECT_FALSE(engine::FileExists(queued));
   EXPECT_EQ(writes.Latest(blocked), std::nullopt) << "a landed write is read from its file";
+}
+
+// A mark waits for what was submitted before it, or a newer value of the same file, and not for
+// what came after.
+TEST(BackgroundWritesTest, AMarkWaitsOnlyForWhatCameBeforeIt) {
+  TempDir dir;
+  const std::string first = (dir.path() / "first").string();
+  const std::string later = (dir.path() / "later").string();
+  engine::BackgroundWrites writes;
+  EXPECT_EQ(writes.Mark(), 0u);
+  writes.WaitFor(writes.Mark());  // nothing to wait for
+
+  std::atomic<bool> waited{false};
+  std::thread waiter;
+  {
+    const std::lock_guard stalled(engine::FileLocks::For(first));
+    writes.Submit(first, "one");
+    const std::uint64_t mark = writes.Mark();
+    writes.Submit(first, "two");  // replaces "one" before it could land
+    waiter = std::thread([&] {
+      writes.WaitFor(mark);
+      waited = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    EXPECT_FALSE(waited) << "the file is still waiting";
+  }
+  waiter.join();
+  EXPECT_EQ(Read(first), "two");
+
+  {
+    const std::lock_guard stalled(engine::FileLocks::For(later));
+    const std::uint64_t mark = writes.Mark();
+    writes.Submit(later, "after the mark");
+    writes.WaitFor(mark);  // returns although the later write cannot land yet
+    EXPECT_FALSE(engine::FileExists(later));
+  }
+  writes.Flush();
+  EXPECT_EQ(Read(later), "after the mark");
 }
 
 TEST(BackgroundWritesTest, FailedWriteIsLoggedWithItsPath) {
