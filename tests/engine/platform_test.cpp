@@ -346,6 +346,7 @@ TEST(PreferencesTest, WhatCannotBeReadIsSetAsideWithoutStoppingTheStart) {
     EXPECT_TRUE(fs::exists(file.string() + c.aside)) << c.name;
 
     preferences.SetInt("player_health", 2);
+    platform->background_writes().Flush();  // the platform's preferences write in the background
     EXPECT_EQ(engine::Preferences(dir.str()).GetInt("player_health"), 2) << c.name;
   }
 }
@@ -445,13 +446,16 @@ TEST(BackgroundWritesTest, AMarkWaitsOnlyForWhatCameBeforeIt) {
   EXPECT_EQ(writes.Mark(), 0u);
   writes.WaitFor(writes.Mark());  // nothing to wait for
 
+  // Held, the lock of the first file written stalls the writer: what comes after it waits.
+  const std::string stall = (dir.path() / "stall").string();
   std::atomic<bool> waited{false};
   std::thread waiter;
   {
-    const std::lock_guard stalled(engine::FileLocks::For(first));
+    const std::lock_guard stalled(engine::FileLocks::For(stall));
+    writes.Submit(stall, "stalls the writer");
     writes.Submit(first, "one");
     const std::uint64_t mark = writes.Mark();
-    writes.Submit(first, "two");  // replaces "one" before it could land
+    writes.Submit(first, "two");  // replaces "one", which was still waiting
     waiter = std::thread([&] {
       writes.WaitFor(mark);
       waited = true;
@@ -465,6 +469,7 @@ TEST(BackgroundWritesTest, AMarkWaitsOnlyForWhatCameBeforeIt) {
   {
     const std::lock_guard stalled(engine::FileLocks::For(later));
     const std::uint64_t mark = writes.Mark();
+    EXPECT_EQ(mark, 3u);
     writes.Submit(later, "after the mark");
     writes.WaitFor(mark);  // returns although the later write cannot land yet
     EXPECT_FALSE(engine::FileExists(later));
