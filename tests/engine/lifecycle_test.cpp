@@ -284,25 +284,52 @@ TEST_F(LifecycleTest, PassesKeepCreationOrderWhateverTheOrderOfStarts) {
                              "first.only-late", "second.LateUpdate", "last.LateUpdate"}));
 }
 
+// A hook comes from the class however it got there: inherited from a base that has one, or
+// overridden where the engine cannot look (privately), it is still called.
+struct UpdateCounter : Component {
+  int updates = 0;
+  void Update() override { ++updates; }
+};
+struct InheritsItsUpdate : UpdateCounter {};
+class HidesItsUpdate : public Component {
+ public:
+  int updates = 0;
+
+ private:
+  void Update() override { ++updates; }
+};
+static_assert(engine::HooksOf<Component>() == 0);
+static_assert(engine::HooksOf<InheritsItsUpdate>() == engine::kUpdateHook);
+static_assert(engine::HooksOf<HidesItsUpdate>() == engine::kUpdateHook);
+
+TEST_F(LifecycleTest, HooksInheritedOrPrivateAreStillCalled) {
+  auto& inherited = engine().CreateObject("inherited").AddComponent<InheritsItsUpdate>();
+  auto& hidden = engine().CreateObject("hidden").AddComponent<HidesItsUpdate>();
+  RunFrames(2);
+  EXPECT_EQ(inherited.updates, 2);
+  EXPECT_EQ(hidden.updates, 2);
+}
+
 // A scene load asked for at once from a callback tears the scene down under the running pass: the
 // callback's own object stays in memory until the pass is over, and nothing of the old scene is
 // called again.
 TEST_F(LifecycleTest, SceneLoadFromInsideAPassEndsTheOldSceneSafely) {
   struct Loader : Component {
-    int updates = 0;
+    int* updates = nullptr;
     void Update() override {
-      ++updates;
       engine().LoadSceneNow("next");
-      (void)game_object().name();  // still readable: the pass keeps it
+      ++*updates;  // its own object is gone from the scene, still in memory until the pass ends
+      (void)game_object().name();
     }
   };
   engine().RegisterScene("next", [this](engine::Engine& e) {
     e.CreateObject("fresh").AddComponent<Recorder>(journal);
   });
-  Loader& loader = engine().CreateObject("loader").AddComponent<Loader>();
+  int updates = 0;
+  engine().CreateObject("loader").AddComponent<Loader>().updates = &updates;
   Make("after");
   RunFrames(1);
-  EXPECT_EQ(loader.updates, 1);
+  EXPECT_EQ(updates, 1);
   Journal first = Take();
   EXPECT_EQ(std::count(first.begin(), first.end(), "after.Update"), 0) << "destroyed before its turn";
   EXPECT_EQ(std::count(first.begin(), first.end(), "after.OnDestroy"), 1);
