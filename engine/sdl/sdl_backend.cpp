@@ -4,9 +4,9 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
 #include <stdexcept>
 #include <thread>
+#include <vector>
 
 #include "engine/log.h"
 
@@ -23,10 +23,11 @@ bool HasDisplay() {
 
 // Draws the scene into a picture of the game's screen size, then puts that into the window, scaled
 // to fit, with black bars where it leaves room.
-// In software (the default) the picture is a surface of the game's own, drawn as the off-screen
-// pictures are, and copied straight into the window's pixels; only the picture's part of the
-// window is sent, and the bars are painted once per window size. Through the graphics driver
-// the picture is a target texture and the bars are filled every frame.
+// In software (the default) the picture is drawn as the off-screen pictures are: straight into the
+// window's own pixels when the window shows it at its size, else into a buffer of its own that is
+// then scaled into the window. Only the picture's part of the window is sent, and the bars are
+// painted once per window size. Through the graphics driver the picture is a target texture and
+// the bars are filled every frame.
 class SdlBackend::WindowRenderer final : public Renderer {
  public:
   WindowRenderer(SDL_Window& window, const WindowSettings& settings)
@@ -45,9 +46,17 @@ class SdlBackend::WindowRenderer final : public Renderer {
 
   void Render(Engine& engine) override {
     if (picture_surface_) {
+      // Asked anew every frame, before drawing: SDL makes a new one when the window's size
+      // changes, and the picture may be drawn into it.
+      SDL_Surface* const window_pixels = SDL_GetWindowSurface(&window_);
+      if (window_pixels == nullptr) return;
+      const bool changed =
+          window_pixels != presented_to_ || window_pixels->pixels != presented_pixels_ ||
+          window_pixels->w != presented_size_.x || window_pixels->h != presented_size_.y;
+      if (changed) PrepareWindow(*window_pixels);
       scene_->Draw(engine);
       SDL_RenderFlush(software_.get());
-      PresentSoftware();
+      PresentSoftware(*window_pixels, changed);
       return;
     }
     SDL_SetRenderTarget(renderer_.get(), picture_.get());
@@ -71,9 +80,12 @@ class SdlBackend::WindowRenderer final : public Renderer {
 
  private:
   bool StartSoftware(const WindowSettings& settings) {
-    picture_surface_.reset(SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(screen_size_.x),
-                                                          static_cast<int>(screen_size_.y), 32,
-                                                          SDL_PIXELFORMAT_ARGB8888));
+    const int width = static_cast<int>(screen_size_.x);
+    const int height = static_cast<int>(screen_size_.y);
+    own_pixels_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+    // Its pixels are ours, or the window's when they hold the picture as it is.
+    picture_surface_.reset(SDL_CreateRGBSurfaceWithFormatFrom(own_pixels_.data(), width, height, 32,
+                                                              width * 4, SDL_PIXELFORMAT_ARGB8888));
     if (picture_surface_) software_.reset(SDL_CreateSoftwareRenderer(picture_surface_.get()));
     if (!software_ || SDL_GetWindowSurface(&window_) == nullptr) {
       Log::Warning(std::string("No software picture for the window (") + SDL_GetError() +
@@ -132,25 +144,17 @@ class SdlBackend::WindowRenderer final : public Renderer {
     int count = 0;
   };
 
-  void PresentSoftware() {
-    // Asked anew every frame: SDL makes a new one when the window's size changes.
-    SDL_Surface* const window_pixels = SDL_GetWindowSurface(&window_);
-    if (window_pixels == nullptr) return;
-    const bool changed =
-        window_pixels != presented_to_ || window_pixels->pixels != presented_pixels_ ||
-        window_pixels->w != presented_size_.x || window_pixels->h != presented_size_.y;
-    if (changed) PrepareWindow(*window_pixels);
-    SDL_Surface& into = view_ ? *view_ : *window_pixels;
-    SDL_Rect where = picture_rect_;
-    const bool same_size = where.w == picture_surface_->w && where.h == picture_surface_->h;
-    if (same_size && view_) {
-      CopyRows(*picture_surface_, *view_, where.x, where.y);
-    } else if (same_size) {
-      SDL_BlitSurface(picture_surface_.get(), nullptr, &into, &where);
-    } else if (view_) {
-      SDL_SoftStretchLinear(picture_surface_.get(), nullptr, &into, &where);
-    } else {
-      SDL_BlitScaled(picture_surface_.get(), nullptr, &into, &where);
+  void PresentSoftware(SDL_Surface& window_pixels, bool changed) {
+    if (!drawn_in_window_) {
+      SDL_Rect where = picture_rect_;
+      const bool same_size = where.w == picture_surface_->w && where.h == picture_surface_->h;
+      if (same_size) {
+        SDL_BlitSurface(picture_surface_.get(), nullptr, &window_pixels, &where);
+      } else if (view_) {
+        SDL_SoftStretchLinear(picture_surface_.get(), nullptr, view_.get(), &where);
+      } else {
+        SDL_BlitScaled(picture_surface_.get(), nullptr, &window_pixels, &where);
+      }
     }
     if (changed) {
       SDL_UpdateWindowSurface(&window_);
@@ -159,32 +163,27 @@ class SdlBackend::WindowRenderer final : public Renderer {
     }
   }
 
-  // Plain row copies: SDL's own copy writes around the cache, slower here than the whole frame's
-  // drawing.
-  static void CopyRows(const SDL_Surface& from, SDL_Surface& into, int left, int top) {
-    const auto* source = static_cast<const Uint8*>(from.pixels);
-    auto* target = static_cast<Uint8*>(into.pixels) + top * into.pitch + left * 4;
-    const std::size_t row_bytes = static_cast<std::size_t>(from.w) * 4;
-    for (int y = 0; y < from.h; ++y) {
-      std::memcpy(target + y * into.pitch, source + y * from.pitch, row_bytes);
-    }
-  }
-
-  // A new window surface: where the picture goes, its bars painted black, and a view of its
-  // pixels in the picture's own layout when they share it (one byte of padding aside), so the
-  // picture goes in as a plain copy.
+  // A new window surface: where the picture goes, its bars painted black, and whether the picture
+  // can be drawn straight into it (its pixels laid out as the picture's, one byte of padding
+  // aside). Otherwise a view of its pixels in the picture's layout lets the picture be scaled in.
   void PrepareWindow(SDL_Surface& window_pixels) {
     presented_to_ = &window_pixels;
     presented_pixels_ = window_pixels.pixels;
     presented_size_ = {window_pixels.w, window_pixels.h};
     picture_rect_ = PictureRect(window_pixels.w, window_pixels.h);
     const Uint32 format = window_pixels.format->format;
+    const bool same_layout = format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888;
     view_.reset();
-    if (format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888) {
+    if (same_layout) {
       view_.reset(SDL_CreateRGBSurfaceWithFormatFrom(window_pixels.pixels, window_pixels.w,
                                                      window_pixels.h, 32, window_pixels.pitch,
                                                      SDL_PIXELFORMAT_ARGB8888));
     }
+    drawn_in_window_ = same_layout && picture_rect_.x == 0 && picture_rect_.y == 0 &&
+                       picture_rect_.w == picture_surface_->w &&
+                       picture_rect_.h == picture_surface_->h &&
+                       window_pixels.pitch == picture_surface_->pitch;
+    picture_surface_->pixels = drawn_in_window_ ? window_pixels.pixels : own_pixels_.data();
     const Bars bars(picture_rect_, window_pixels.w, window_pixels.h);
     SDL_FillRects(&window_pixels, bars.rects.data(), bars.count,
                   SDL_MapRGB(window_pixels.format, 0, 0, 0));
@@ -193,8 +192,10 @@ class SdlBackend::WindowRenderer final : public Renderer {
   SDL_Window& window_;
   Vec2 screen_size_;
   // Software drawing.
-  SurfaceHandle picture_surface_;
+  std::vector<Uint32> own_pixels_;
+  SurfaceHandle picture_surface_;  // its pixels are own_pixels_ or the window's
   RendererHandle software_;
+  bool drawn_in_window_ = false;
   SDL_Surface* presented_to_ = nullptr;  // the window surface the bars were painted on
   void* presented_pixels_ = nullptr;
   SDL_Point presented_size_{0, 0};

@@ -50,6 +50,7 @@ class SdlBackend final : public Backend {
   // Where the picture sits in the window now, in the window's own (input) coordinates.
   Letterbox window_letterbox() const;
   MixerAudioSink& mixer() { return *audio_; }
+  SDL_Window& window() { return *window_; }
 
  private:
   class WindowRenderer;

@@ -1,5 +1,6 @@
 #include "engine/sdl/sdl_backend.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -64,6 +65,49 @@ TEST_F(DummyWindowTest, ScreenStaysTheDesignSizeAndClicksAreLetterboxed) {
   engine_->RunFrame();
   EXPECT_TRUE(engine_->input().mouse_down[0]);
   EXPECT_EQ(engine_->input().mouse_position, (engine::Vec2{50, 60}));
+}
+
+// The window shows the picture, whatever its size: drawn straight into the window's pixels at
+// the picture's own size, copied beside black bars, or scaled up to fit.
+TEST_F(DummyWindowTest, TheWindowShowsThePictureAtAnySize) {
+  struct Case {
+    int width, height;
+    int left;  // the picture's left edge in the window
+    float scale;
+  };
+  for (const Case& c : {Case{540, 960, 0, 1}, Case{1200, 960, 330, 1}, Case{1080, 1920, 0, 2}}) {
+    WindowSettings settings;
+    settings.window_width = c.width;
+    settings.window_height = c.height;
+    Open(settings);
+    if (!backend_) return;
+    engine_->FindWithTag(engine::Camera::kMainCameraTag)
+        ->GetComponent<engine::Camera>()
+        ->background_color = engine::Color::FromRgb24(0x2050A0);
+    engine_->RunFrames(2);
+    const SDL_Surface* const shown = SDL_GetWindowSurface(&backend_->window());
+    ASSERT_NE(shown, nullptr);
+    const auto at = [shown](int x, int y) {
+      const Uint32 pixel = reinterpret_cast<const Uint32*>(
+          static_cast<const Uint8*>(shown->pixels) + y * shown->pitch)[x];
+      SDL_Color color;
+      SDL_GetRGB(pixel, shown->format, &color.r, &color.g, &color.b);
+      return (color.r << 16) | (color.g << 8) | color.b;
+    };
+    const int corner_x = c.left + static_cast<int>(10 * c.scale);
+    const int corner_y = static_cast<int>(10 * c.scale);
+    EXPECT_EQ(at(corner_x, corner_y), 0x2050A0) << c.width;
+    const int middle =
+        at(c.left + static_cast<int>(270 * c.scale), static_cast<int>(480 * c.scale));
+    EXPECT_NE(middle, 0x2050A0) << "the sprite in the middle, " << c.width;
+    EXPECT_NE(middle, 0) << c.width;
+    if (c.left > 0) {
+      EXPECT_EQ(at(c.left / 2, 480), 0) << "a black bar";
+      EXPECT_EQ(at(c.width - c.left / 2, 480), 0) << "a black bar";
+    }
+    engine_.reset();
+    backend_.reset();
+  }
 }
 
 TEST_F(DummyWindowTest, ClosingTheWindowEndsTheLoopThroughQuit) {
