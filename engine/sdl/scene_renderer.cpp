@@ -16,6 +16,7 @@
 #include "engine/presentation/sorting_group.h"
 #include "engine/presentation/sprite_renderer.h"
 #include "engine/presentation/trail_renderer.h"
+#include "engine/sdl/pixel_fill.h"
 #include "engine/sdl/shape_raster.h"
 
 namespace engine::sdl {
@@ -677,6 +678,10 @@ void SceneRenderer::FillRect(const SDL_FRect& box, SDL_Color color) {
     FillOpaque(pixels, color);
     return;
   }
+  if (target_ != nullptr) {
+    SDL_RenderFlush(&renderer_);  // what was queued lands first
+    if (BlendPixels(*target_, pixels, color)) return;
+  }
   SDL_SetRenderDrawBlendMode(&renderer_, SDL_BLENDMODE_BLEND);
   SDL_SetRenderDrawColor(&renderer_, color.r, color.g, color.b, color.a);
   SDL_RenderFillRect(&renderer_, &pixels);
@@ -689,17 +694,8 @@ void SceneRenderer::FillOpaque(const SDL_Rect& rect, SDL_Color color) {
     SDL_RenderFillRect(&renderer_, &rect);
     return;
   }
-  // Plain stores, as for the background: SDL's own fill writes around the cache.
-  const SDL_Rect whole{0, 0, target_->w, target_->h};
-  SDL_Rect clipped;
-  if (!SDL_IntersectRect(&rect, &whole, &clipped)) return;
   SDL_RenderFlush(&renderer_);  // what was queued lands first
-  const Uint32 pixel = SDL_MapRGBA(target_->format, color.r, color.g, color.b, color.a);
-  auto* const pixels = static_cast<Uint8*>(target_->pixels);
-  for (int y = clipped.y; y < clipped.y + clipped.h; ++y) {
-    auto* const row = reinterpret_cast<Uint32*>(pixels + y * target_->pitch) + clipped.x;
-    std::fill(row, row + clipped.w, pixel);
-  }
+  FillPixels(*target_, rect, SDL_MapRGBA(target_->format, color.r, color.g, color.b, color.a));
 }
 
 bool SceneRenderer::DrawShapePicture(const ShapePicture& picture, SDL_FPoint center, Uint8 alpha,
