@@ -61,7 +61,8 @@ void WantedController::Awake() {
   }
   if (wanted_type == WantedType::TutorialThree) {
     try {
-      PlayButton::GetBoosterDataSerializer().Save(BoosterWantedSave{BoosterType::FullClip, 3});
+      PlayButton::GetBoosterDataSerializer().SaveInBackground(
+          BoosterWantedSave{BoosterType::FullClip, 3});
     } catch (const std::exception& error) {
       engine::Log::Error(std::string("Could not give the tutorial its booster: ") + error.what());
     }

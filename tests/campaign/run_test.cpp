@@ -356,10 +356,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(CampaignTest, TheMapReadsWhatTheRunWrote) {
   Start();
   std::optional<std::string> seen;
-  engine().RegisterScene("map", [&seen, this](engine::Engine& live) {
-    // Straight from the disk, not from the writer's queue.
-    seen = engine::ReadFile(data_folder() + "/" + kWantedProgressKey);
-    BuildPlaceholderMap(live);
+  // Straight from the disk, not from the writer's queue, once the map is loaded: the writes queued
+  // before the load land while the map is built, before its first frame.
+  engine().scene_loaded_event.Add([&seen, this](const std::string& scene) {
+    if (scene == "map") seen = engine::ReadFile(data_folder() + "/" + kWantedProgressKey);
   });
   StartRun(WantedType::TutorialThree);
   ASSERT_TRUE(WaitForPress());

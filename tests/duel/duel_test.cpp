@@ -56,7 +56,7 @@ TEST_F(DuelTest, TheDuelsSavesWaitForNoDisk) {
   const std::string booster_file = engine::ReadFile(BoosterDataSerializer().path()).value_or("");
   settings.run.enemy_hearts = 1;
   settings.scripted_enemy_actions = std::vector<A>{A::Load, A::Load};
-  RegisterGameScene(engine(), settings);
+  RegisterDuelScene(engine(), settings);
   engine().LoadSceneNow(kGameScene);
 
   engine::BackgroundWrites& writes = engine().platform().background_writes();
@@ -67,7 +67,7 @@ TEST_F(DuelTest, TheDuelsSavesWaitForNoDisk) {
     WaitForPress();
     PlayTurns({A::Load, A::BoosterQuickDraw});
     ASSERT_TRUE(engine().RunUntil(
-        [this] { return run().outcome() == FixedWantedRun::Outcome::Won; }, 200));
+        [this] { return run().outcome() == FakeRun::Outcome::Won; }, 200));
     EXPECT_EQ(EnemySaveSerializer().Load().enemy_ix_in_bundle, 0);
     EXPECT_EQ(BoosterDataSerializer().Load(), (BoosterWantedSave{BoosterType::QuickDraw, 2}));
     EXPECT_FALSE(engine::FileExists(EnemySaveSerializer().path()));
