@@ -4,8 +4,8 @@
 // that the duel runs on its own; each goes when the real part lands:
 //   NeverActiveReward      -> the post-duel reward
 
-#include "duel/duel_collaborators.h"
 #include "engine/object.h"
+#include "foundation/interfaces/ingame_reward.h"
 
 namespace corvane {
 

@@ -1,14 +1,51 @@
 #pragma once
 
-// The process-wide managers' rules, in one place: each lives on a scene object named after its
-// class in the first scene and is found by that name; the first of a kind keeps its object across
-// scene loads, and a copy made while one lives destroys its own object at creation.
+// How a manager or collaborator is found, in one place.
+//
+// - Each is found by the name of its scene object, through Find<T>(engine), on the engine it is
+//   asked on. The name is written once, as `static constexpr std::string_view kObjectName` on the
+//   class, or on the interface when other folders reach it through one; the object that carries
+//   it is created under that name (CreateManager below, or engine.CreateObject(T::kObjectName)).
+// - No component reaches a global engine, and no static pointer or static instance stands in
+//   for a lookup.
+// - State that outlives a scene but has no scene object of its own (records read once per start,
+//   flags of a sequence) lives on the engine, Engine::Session<T>(), never in a mutable static: two
+//   engines in one process then never share it.
+// - A process-wide manager lives on an object of the first scene; the first of a kind keeps its
+//   object across scene loads, and a copy made while one lives destroys its own object at
+//   creation (ClaimSingleInstance).
 
+#include <string>
 #include <string_view>
+#include <utility>
 
 #include "engine/engine.h"
+#include "engine/object.h"
 
 namespace corvane {
+
+// The first live component that is a T on the active object named T::kObjectName, or null.
+template <class T>
+T* Find(const engine::Engine& engine) {
+  engine::GameObject* const object = engine.Find(T::kObjectName);
+  return object != nullptr ? object->GetComponent<T>() : nullptr;
+}
+
+// The manager of kind T on the live object named `object_name`, or null.
+template <class T>
+T* FindManager(std::string_view object_name) {
+  engine::Engine* const live = engine::Engine::TryGet();
+  if (live == nullptr) return nullptr;
+  engine::GameObject* const object = live->Find(object_name);
+  return object != nullptr ? object->GetComponent<T>() : nullptr;
+}
+
+// Creates the object named T::kObjectName with a new T on it.
+template <class T, class... Args>
+T& CreateManager(engine::Engine& engine, Args&&... args) {
+  return engine.CreateObject(std::string(T::kObjectName))
+      .template AddComponent<T>(std::forward<Args>(args)...);
+}
 
 // In Awake: true when `self` is the one manager of its kind (its object now persists); false
 // when another lives, in which case `self`'s object is on its way out.
@@ -22,15 +59,6 @@ bool ClaimSingleInstance(T& self) {
   }
   self.engine().DontDestroyOnLoad(self.game_object());
   return true;
-}
-
-// The manager of kind T on the live object named `object_name`, or null.
-template <class T>
-T* FindManager(std::string_view object_name) {
-  engine::Engine* const live = engine::Engine::TryGet();
-  if (live == nullptr) return nullptr;
-  engine::GameObject* const object = live->Find(object_name);
-  return object != nullptr ? object->GetComponent<T>() : nullptr;
 }
 
 }  // namespace corvane

@@ -6,6 +6,9 @@
 #include "duel/enemy/action_speach_bubble.h"
 #include "duel/indication/encounter_slider_indication.h"
 #include "engine/engine.h"
+#include "foundation/interfaces/onboarding.h"
+#include "foundation/interfaces/wanted_run.h"
+#include "foundation/managers.h"
 
 namespace corvane {
 
@@ -18,14 +21,12 @@ void BulletMode::OnDisable() { StopListening(); }
 
 void BulletMode::FindCollaborators() {
   audio_controller = AudioController::Find();
-  wanted_controller = FindCollaborator<WantedControllerInterface>(engine(), "WantedController");
+  wanted_controller = Find<WantedControllerInterface>(engine());
   if (!button_encounter_controller) {
-    button_encounter_controller = FindCollaborator<EncounterButtonControllerInterface>(
-        engine(), "EncounterButtonController");
+    button_encounter_controller = Find<EncounterButtonControllerInterface>(engine());
   }
   if (!onboarding_controller) {
-    onboarding_controller =
-        FindCollaborator<OnboardingControllerInterface>(engine(), "OnboardingController");
+    onboarding_controller = Find<OnboardingControllerInterface>(engine());
   }
 }
 

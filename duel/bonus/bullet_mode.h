@@ -10,8 +10,11 @@
 #include "engine/routine.h"
 #include "foundation/animation/time_interpolator.h"
 #include "foundation/audio/audio_controller.h"
+#include "foundation/interfaces/onboarding.h"
+#include "foundation/interfaces/wanted_run.h"
 #include "foundation/presentation/resource_sorting_group_controller.h"
 #include "foundation/store/data_serializer.h"
+#include "foundation/wired.h"
 
 namespace corvane {
 

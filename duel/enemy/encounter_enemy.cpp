@@ -10,6 +10,9 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/presentation/sprite_renderer.h"
+#include "foundation/interfaces/onboarding.h"
+#include "foundation/interfaces/wanted_run.h"
+#include "foundation/managers.h"
 
 namespace corvane {
 
@@ -21,14 +24,13 @@ std::vector<int>& EncounterEnemy::seen_enemies_ix() {
 engine::Random& EncounterEnemy::random() const { return engine().platform().random(); }
 
 void EncounterEnemy::Start() {
-  wanted_controller = FindCollaborator<WantedControllerInterface>(engine(), "WantedController");
+  wanted_controller = Find<WantedControllerInterface>(engine());
   if (EncounterController::IsMultiplayer()) {
     if (ammo) ammo->MultiplayerPosition();
     if (shield) shield->MultiplayerPosition();
     if (health) health->SetCentering(false);
   }
-  onboarding_controller =
-      FindCollaborator<OnboardingControllerInterface>(engine(), "OnboardingController");
+  onboarding_controller = Find<OnboardingControllerInterface>(engine());
   if (onboarding_controller && !onboarding_controller->IsOnboardingDone() && wanted_controller) {
     in_onboarding = true;
     scripted_action_list = onboarding_controller->GetEnemyScriptedActionList(

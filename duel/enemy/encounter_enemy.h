@@ -10,6 +10,9 @@
 #include "engine/presentation/particle_system.h"
 #include "foundation/encounter/enemy_config.h"
 #include "foundation/encounter/enemy_types.h"
+#include "foundation/interfaces/onboarding.h"
+#include "foundation/interfaces/wanted_run.h"
+#include "foundation/wired.h"
 
 namespace corvane {
 

@@ -2,10 +2,11 @@
 
 #include <cctype>
 
-#include "duel/duel_collaborators.h"
 #include "duel/enemy/text_list.h"
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "foundation/interfaces/wanted_run.h"
+#include "foundation/managers.h"
 
 namespace corvane {
 namespace {
@@ -29,7 +30,7 @@ void EnemyInteractionText::Start() { Load(); }
 
 void EnemyInteractionText::Load() {
   loaded_ = true;
-  if (auto* run = FindCollaborator<WantedControllerInterface>(engine(), "WantedController")) {
+  if (auto* run = Find<WantedControllerInterface>(engine())) {
     const std::string chapter = run->GetChapterType();
     if (!chapter.empty()) current_chapter = chapter;
   }

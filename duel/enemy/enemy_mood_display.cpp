@@ -2,12 +2,13 @@
 
 #include "duel/enemy/encounter_enemy.h"
 #include "engine/presentation/particle_system.h"
+#include "foundation/interfaces/onboarding.h"
+#include "foundation/managers.h"
 
 namespace corvane {
 
 void EnemyMoodDisplay::Awake() {
-  onboarding_controller =
-      FindCollaborator<OnboardingControllerInterface>(engine(), "OnboardingController");
+  onboarding_controller = Find<OnboardingControllerInterface>(engine());
   if (onboarding_controller && !onboarding_controller->IsOnboardingChapterDone()) {
     game_object().SetActive(false);
   }

@@ -4,6 +4,8 @@
 #include "engine/engine.h"
 #include "engine/object.h"
 #include "foundation/encounter/enemy_types.h"
+#include "foundation/interfaces/onboarding.h"
+#include "foundation/wired.h"
 
 namespace corvane {
 

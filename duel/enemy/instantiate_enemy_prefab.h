@@ -1,7 +1,8 @@
 #pragma once
 
-#include "duel/duel_collaborators.h"
 #include "engine/object.h"
+#include "foundation/interfaces/wanted_run.h"
+#include "foundation/wired.h"
 
 namespace corvane {
 

@@ -11,6 +11,8 @@
 #include "engine/presentation/camera.h"
 #include "engine/presentation/camera_shake.h"
 #include "engine/presentation/sprite_renderer.h"
+#include "foundation/interfaces/wanted_run.h"
+#include "foundation/managers.h"
 
 namespace corvane {
 namespace {
@@ -71,11 +73,10 @@ const std::vector<std::string>& EncounterActionIndicator::Jokes() {
 
 void EncounterActionIndicator::Start() {
   if (!wanted_controller) {
-    wanted_controller = FindCollaborator<WantedControllerInterface>(engine(), "WantedController");
+    wanted_controller = Find<WantedControllerInterface>(engine());
   }
   if (!encounter_button_controller) {
-    encounter_button_controller = FindCollaborator<EncounterButtonControllerInterface>(
-        engine(), "EncounterButtonController");
+    encounter_button_controller = Find<EncounterButtonControllerInterface>(engine());
   }
   if (EncounterController* controller = EncounterController::GetInstance()) {
     if (!encounter_enemy) encounter_enemy = controller->enemy.get();

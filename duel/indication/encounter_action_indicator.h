@@ -18,6 +18,8 @@
 #include "engine/routine.h"
 #include "foundation/audio/audio_source_type.h"
 #include "foundation/encounter/encounter_action.h"
+#include "foundation/interfaces/wanted_run.h"
+#include "foundation/wired.h"
 
 namespace corvane {
 

@@ -7,6 +7,7 @@
 #include "engine/object.h"
 #include "engine/presentation/animator.h"
 #include "foundation/encounter/encounter_action.h"
+#include "foundation/wired.h"
 
 namespace corvane {
 

@@ -7,6 +7,12 @@
 #include "duel/turn/encounter_controller.h"
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "foundation/interfaces/analytics.h"
+#include "foundation/interfaces/analytics_reporter.h"
+#include "foundation/interfaces/loot_horse.h"
+#include "foundation/interfaces/unlock_tracker.h"
+#include "foundation/interfaces/wanted_run.h"
+#include "foundation/managers.h"
 #include "services/analytics_event_type.h"
 #include "foundation/store/enum_text.h"
 #include "foundation/trackers/stat_tracker.h"
@@ -23,7 +29,7 @@ void AddAndSave(StatType type) {
 void EncounterPlayer::Awake() {
   EncounterEntity::Awake();
   encounter_controller = EncounterController::GetInstance();
-  wanted_controller = FindCollaborator<WantedControllerInterface>(engine(), "WantedController");
+  wanted_controller = Find<WantedControllerInterface>(engine());
   const int hearts = wanted_controller ? wanted_controller->LoadPlayerHealth() : 3;
   if (health) {
     health->SetMaxHealth(3);
@@ -34,9 +40,8 @@ void EncounterPlayer::Awake() {
 
 void EncounterPlayer::Start() {
   if (booster_button) booster_button->SetBoosterType(active_booster);
-  if (auto* reporter = FindCollaborator<AnalyticsReporterInterface>(engine(), "AnalyticsReporter")) {
-    const auto* whistles =
-        FindCollaborator<LootHorseControllerInterface>(engine(), "LootHorseController");
+  if (auto* reporter = Find<AnalyticsReporterInterface>(engine())) {
+    const auto* whistles = Find<LootHorseControllerInterface>(engine());
     reporter->AddEncounterCount(whistles != nullptr && whistles->GetUses() > 0);
   }
   engine::Preferences& preferences = engine().platform().preferences();
@@ -44,7 +49,7 @@ void EncounterPlayer::Start() {
   revived_at_stage = preferences.GetInt(kReviveStagePref, 0);
   has_revived_this_stage = player_used_revive && wanted_controller &&
                            wanted_controller->GetStage() == revived_at_stage;
-  if (auto* analytics = FindCollaborator<ParvexAnalyticsInterface>(engine(), "ParvexAnalytics")) {
+  if (auto* analytics = Find<ParvexAnalyticsInterface>(engine())) {
     analytics->PostEventMessage("EncounterStarted", EventPayload(std::nullopt), true);
   }
 }
@@ -110,7 +115,7 @@ void EncounterPlayer::ProcessAdversaryAction(EncounterAction adversary_action) {
 
 void EncounterPlayer::OnEncounterEnd(bool win) {
   SaveRunBooster(BoosterWantedSave{active_booster, booster_uses});
-  if (auto* analytics = FindCollaborator<ParvexAnalyticsInterface>(engine(), "ParvexAnalytics")) {
+  if (auto* analytics = Find<ParvexAnalyticsInterface>(engine())) {
     analytics->PostEventMessage("EncounterDone", EventPayload(win), false);
   }
   if (StatTracker* stats = StatTracker::GetInstance()) {
@@ -119,7 +124,7 @@ void EncounterPlayer::OnEncounterEnd(bool win) {
     stats->Add(StatType::ShootAmount, static_cast<float>(shoot_actions));
     stats->Save();
   }
-  if (auto* unlocks = FindCollaborator<UnlockTrackerInterface>(engine(), "UnlockTracker")) {
+  if (auto* unlocks = Find<UnlockTrackerInterface>(engine())) {
     unlocks->EvaluateAll();
   }
 }

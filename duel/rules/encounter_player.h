@@ -2,6 +2,8 @@
 
 #include "duel/duel_collaborators.h"
 #include "duel/rules/encounter_entity.h"
+#include "foundation/interfaces/wanted_run.h"
+#include "foundation/wired.h"
 
 namespace corvane {
 

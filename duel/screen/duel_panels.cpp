@@ -4,6 +4,7 @@
 
 #include "duel/bonus/bullet_mode.h"
 #include "duel/bonus/bullet_mode_button.h"
+#include "duel/duel_collaborators.h"
 #include "duel/enemy/encounter_enemy.h"
 #include "duel/indication/action_indication_icon.h"
 #include "duel/indication/encounter_action_indicator.h"

@@ -3,19 +3,21 @@
 #include "duel/enemy/encounter_enemy.h"
 #include "duel/turn/encounter_controller.h"
 #include "engine/engine.h"
+#include "foundation/interfaces/onboarding.h"
+#include "foundation/interfaces/wanted_run.h"
+#include "foundation/managers.h"
 
 namespace corvane {
 
 void InfoController::Start() {
   audio_controller = AudioController::Find();
-  wanted_controller = FindCollaborator<WantedControllerInterface>(engine(), "WantedController");
+  wanted_controller = Find<WantedControllerInterface>(engine());
   encounter_controller = EncounterController::GetInstance();
   if (engine::GameObject* enemy_object = engine().Find("EncounterEnemy")) {
     encounter_enemy = enemy_object->GetComponent<EncounterEnemy>();
   }
   if (!anim) anim = GetComponent<engine::Animator>();
-  onboarding_controller =
-      FindCollaborator<OnboardingControllerInterface>(engine(), "OnboardingController");
+  onboarding_controller = Find<OnboardingControllerInterface>(engine());
   should_allow_leave = !onboarding_controller || onboarding_controller->IsOnboardingChapterDone();
   if (!holder && !game_object().children().empty()) holder = game_object().children().front();
   if (EncounterController* controller = encounter_controller.get()) {
@@ -78,8 +80,7 @@ void InfoController::Fire(const char* trigger) {
 void InfoController::ActivateInfo() {
   if (activated_) return;
   if (!onboarding_controller) {
-    onboarding_controller =
-        FindCollaborator<OnboardingControllerInterface>(engine(), "OnboardingController");
+    onboarding_controller = Find<OnboardingControllerInterface>(engine());
   }
   const OnboardingControllerInterface* onboarding = onboarding_controller.get();
   const bool may_show = onboarding == nullptr || onboarding->IsOnboardingChapterDone() ||

@@ -10,7 +10,10 @@
 #include "engine/presentation/sprite_renderer.h"
 #include "engine/routine.h"
 #include "foundation/audio/audio_controller.h"
+#include "foundation/interfaces/onboarding.h"
+#include "foundation/interfaces/wanted_run.h"
 #include "foundation/ui/custom_button.h"
+#include "foundation/wired.h"
 
 namespace corvane {
 

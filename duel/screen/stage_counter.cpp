@@ -3,6 +3,8 @@
 #include <cstddef>
 
 #include "engine/engine.h"
+#include "foundation/interfaces/wanted_run.h"
+#include "foundation/managers.h"
 
 namespace corvane {
 
@@ -18,7 +20,7 @@ StageCounter::StageCounter(const StageCounter& other)
       counter(other.counter) {}
 
 void StageCounter::Start() {
-  wanted_controller = FindCollaborator<WantedControllerInterface>(engine(), "WantedController");
+  wanted_controller = Find<WantedControllerInterface>(engine());
   if (!render) render = GetComponent<engine::SpriteRenderer>();
   SpriteChange();
 }

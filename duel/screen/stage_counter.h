@@ -2,9 +2,10 @@
 
 #include <string>
 
-#include "duel/duel_collaborators.h"
 #include "engine/object.h"
 #include "engine/presentation/sprite_renderer.h"
+#include "foundation/interfaces/wanted_run.h"
+#include "foundation/wired.h"
 
 namespace corvane {
 

@@ -2,11 +2,13 @@
 
 #include "duel/screen/stage_counter.h"
 #include "engine/engine.h"
+#include "foundation/interfaces/wanted_run.h"
+#include "foundation/managers.h"
 
 namespace corvane {
 
 void StageCounterController::OnEnable() {
-  wanted_controller = FindCollaborator<WantedControllerInterface>(engine(), "WantedController");
+  wanted_controller = Find<WantedControllerInterface>(engine());
   StartRoutine(SetStages());
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 
-#include "duel/duel_collaborators.h"
 #include "engine/object.h"
 #include "engine/routine.h"
+#include "foundation/interfaces/wanted_run.h"
+#include "foundation/wired.h"
 
 namespace corvane {
 

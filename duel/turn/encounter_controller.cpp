@@ -9,8 +9,12 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "foundation/input/input_controller.h"
+#include "foundation/interfaces/onboarding.h"
+#include "foundation/interfaces/wanted_run.h"
 #include "foundation/kiln_thread.h"
+#include "foundation/managers.h"
 #include "foundation/trackers/stat_tracker.h"
+#include "foundation/wired.h"
 
 namespace corvane {
 namespace {
@@ -30,7 +34,7 @@ engine::Routine LogConnectionEvent(engine::LogLevel level, std::string what,
 }  // namespace
 
 void EncounterController::Awake() {
-  wanted_controller = FindCollaborator<WantedControllerInterface>(engine(), "WantedController");
+  wanted_controller = Find<WantedControllerInterface>(engine());
   slice_transition = engine().Find("SliceTransitionController");
   InitClassType();
   KilnThread::initKilnThread(false);
@@ -60,8 +64,7 @@ void EncounterController::InitClassType() {
 }
 
 void EncounterController::Start() {
-  onboarding_controller =
-      FindCollaborator<OnboardingControllerInterface>(engine(), "OnboardingController");
+  onboarding_controller = Find<OnboardingControllerInterface>(engine());
   in_onboarding = onboarding_controller && !onboarding_controller->IsOnboardingDone();
   input_controller = InputController::Find(engine());
   player_health_at_start = player ? player->GetHearts() : 0;

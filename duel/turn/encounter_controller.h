@@ -10,6 +10,10 @@
 #include "engine/object.h"
 #include "engine/routine.h"
 #include "foundation/encounter/encounter_action.h"
+#include "foundation/interfaces/ingame_reward.h"
+#include "foundation/interfaces/onboarding.h"
+#include "foundation/interfaces/wanted_run.h"
+#include "foundation/wired.h"
 
 namespace corvane {
 

@@ -5,12 +5,18 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "foundation/input/input_controller.h"
+#include "foundation/interfaces/analytics.h"
+#include "foundation/interfaces/analytics_reporter.h"
+#include "foundation/interfaces/rewarded_video.h"
+#include "foundation/interfaces/unlock_tracker.h"
+#include "foundation/interfaces/wanted_run.h"
+#include "foundation/managers.h"
 #include "foundation/trackers/stat_tracker.h"
 
 namespace corvane {
 
 void GameOverController::OnEnable() {
-  wanted_controller = FindCollaborator<WantedControllerInterface>(engine(), "WantedController");
+  wanted_controller = Find<WantedControllerInterface>(engine());
   StartRoutine(Show());
 }
 
@@ -53,7 +59,7 @@ engine::Routine GameOverController::Show() {
 
 void GameOverController::OnClickRevive(CustomButton&) {
   if (!is_active || !revive_offered_ || revive_pending_ || run_ended_) return;
-  auto* ads = FindCollaborator<IronsourceControllerInterface>(engine(), "IronsourceController");
+  auto* ads = Find<IronsourceControllerInterface>(engine());
   if (ads == nullptr) {
     engine::Log::Warning("No rewarded video without an IronsourceController");
     return;
@@ -81,7 +87,7 @@ void GameOverController::ReviveRoutine() {
   if (InputController* input = InputController::Find(engine())) input->LockInputFor(1.0f);
 
   const int stage = wanted_controller ? wanted_controller->GetStage() : 0;
-  if (auto* analytics = FindCollaborator<ParvexAnalyticsInterface>(engine(), "ParvexAnalytics")) {
+  if (auto* analytics = Find<ParvexAnalyticsInterface>(engine())) {
     nlohmann::ordered_json payload = nlohmann::ordered_json::object();
     payload["stage"] = stage;
     payload["is_boss"] = wanted_controller && wanted_controller->IsBossBattle();
@@ -89,7 +95,7 @@ void GameOverController::ReviveRoutine() {
     payload["chapter"] = wanted_controller ? wanted_controller->GetChapterType() : std::string();
     analytics->PostEventMessage("Revive", payload, false);
   }
-  if (auto* reporter = FindCollaborator<AnalyticsReporterInterface>(engine(), "AnalyticsReporter")) {
+  if (auto* reporter = Find<AnalyticsReporterInterface>(engine())) {
     reporter->AddReviveUsed();
   }
   engine::Preferences& preferences = engine().platform().preferences();
@@ -99,7 +105,7 @@ void GameOverController::ReviveRoutine() {
   if (StatTracker* stats = StatTracker::GetInstance()) {
     stats->AddAndSave(StatType::ReviveAmount, 1);
   }
-  if (auto* unlocks = FindCollaborator<UnlockTrackerInterface>(engine(), "UnlockTracker")) {
+  if (auto* unlocks = Find<UnlockTrackerInterface>(engine())) {
     unlocks->EvaluateAll();
   }
   if (wanted_controller) wanted_controller->DoPlayerRevive();

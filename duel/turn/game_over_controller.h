@@ -3,7 +3,9 @@
 #include "duel/duel_collaborators.h"
 #include "engine/object.h"
 #include "engine/routine.h"
+#include "foundation/interfaces/wanted_run.h"
 #include "foundation/ui/custom_button.h"
+#include "foundation/wired.h"
 
 namespace corvane {
 

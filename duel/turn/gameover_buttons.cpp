@@ -2,6 +2,8 @@
 
 #include "duel/enemy/encounter_enemy.h"
 #include "engine/engine.h"
+#include "foundation/interfaces/wanted_run.h"
+#include "foundation/managers.h"
 
 namespace corvane {
 
@@ -10,7 +12,7 @@ void GameoverButtons::Start() {
   if (engine::GameObject* enemy_object = engine().Find("EncounterEnemy")) {
     encounter_enemy = enemy_object->GetComponent<EncounterEnemy>();
   }
-  wanted_controller = FindCollaborator<WantedControllerInterface>(engine(), "WantedController");
+  wanted_controller = Find<WantedControllerInterface>(engine());
 }
 
 void GameoverButtons::OnClick() {

@@ -4,6 +4,8 @@
 #include "duel/screen/encounter_button_controller.h"
 #include "duel/turn/encounter_controller.h"
 #include "engine/engine.h"
+#include "foundation/interfaces/unlock_tracker.h"
+#include "foundation/managers.h"
 #include "foundation/trackers/stat_tracker.h"
 
 namespace corvane {
@@ -74,7 +76,7 @@ void TieBreaker::OnShootClick(CustomButton&) {
     Show(boom);
     Indicate(EncounterAction::Shoot, EncounterAction::None);
     if (StatTracker* stats = StatTracker::GetInstance()) stats->AddAndSave(StatType::WinTies, 1);
-    if (auto* unlocks = FindCollaborator<UnlockTrackerInterface>(engine(), "UnlockTracker")) {
+    if (auto* unlocks = Find<UnlockTrackerInterface>(engine())) {
       unlocks->EvaluateAll();
     }
   } else {

@@ -10,6 +10,7 @@
 #include "engine/routine.h"
 #include "foundation/encounter/encounter_action.h"
 #include "foundation/ui/custom_button.h"
+#include "foundation/wired.h"
 
 namespace corvane {
 

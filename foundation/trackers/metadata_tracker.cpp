@@ -1,7 +1,8 @@
 #include "foundation/trackers/metadata_tracker.h"
 
 #include "engine/log.h"
-#include "foundation/skin_unlock_evaluator.h"
+#include "foundation/interfaces/unlock_tracker.h"
+#include "foundation/managers.h"
 #include "foundation/trackers/retention_tracker.h"
 #include "foundation/trackers/stat_tracker.h"
 
@@ -16,8 +17,8 @@ void MetadataTracker::Start() {
     engine::Log::Warning(
         "MetadataTracker started before the StatTracker woke; days played not recorded");
   }
-  if (SkinUnlockEvaluator* const evaluator = SkinUnlockEvaluator::Current()) {
-    evaluator->EvaluateAll();
+  if (UnlockTrackerInterface* const unlocks = Find<UnlockTrackerInterface>(engine())) {
+    unlocks->EvaluateAll();
   }
 }
 

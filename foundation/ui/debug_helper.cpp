@@ -12,8 +12,6 @@ namespace corvane {
 
 namespace {
 
-constexpr const char* kProviderName = "ChapterDataProvider";
-
 ClickSource* ClickSourceOf(const engine::Ref<engine::GameObject>& button) {
   return button ? button->GetComponent<ClickSource>() : nullptr;
 }
@@ -21,9 +19,10 @@ ClickSource* ClickSourceOf(const engine::Ref<engine::GameObject>& button) {
 }  // namespace
 
 void DebugHelper::Start() {
-  provider_ = engine().Find(kProviderName);
+  provider_ = engine().Find(DebugUnlockTarget::kObjectName);
   if (!provider_) {
-    engine::Log::Warning(std::string("DebugHelper: no \"") + kProviderName + "\" object found");
+    engine::Log::Warning("DebugHelper: no \"" + std::string(DebugUnlockTarget::kObjectName) +
+                         "\" object found");
   }
   chapters_ =
       Bind(unlock_chapters_button, "unlock_chapters_button", &DebugUnlockTarget::UnlockAllChapters);
@@ -54,7 +53,7 @@ void DebugHelper::Unlock(void (DebugUnlockTarget::*unlock)()) const {
   DebugUnlockTarget* const target =
       provider_ ? provider_->GetComponent<DebugUnlockTarget>() : nullptr;
   if (target == nullptr) {
-    engine::Log::Warning(std::string("DebugHelper: \"") + kProviderName +
+    engine::Log::Warning("DebugHelper: \"" + std::string(DebugUnlockTarget::kObjectName) +
                          "\" has no unlock target");
     return;
   }

@@ -2,6 +2,8 @@
 
 #if defined(CORVANE_DEVELOPER_BUILD)
 
+#include <string_view>
+
 #include "engine/event.h"
 #include "engine/object.h"
 
@@ -10,6 +12,8 @@ namespace corvane {
 // What the development panel unlocks; the campaign's chapter provider implements it.
 class DebugUnlockTarget {
  public:
+  static constexpr std::string_view kObjectName = "ChapterDataProvider";
+
   virtual ~DebugUnlockTarget() = default;
 
   virtual void UnlockAllChapters() = 0;

@@ -3,7 +3,8 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "foundation/audio/ui_sound.h"
-#include "foundation/run_stage_info.h"
+#include "foundation/interfaces/wanted_run.h"
+#include "foundation/managers.h"
 #include "foundation/ui/map_start_up_flag.h"
 
 namespace corvane {
@@ -100,9 +101,9 @@ void SliceTransitionController::ShowMask(bool on, bool isEnteringMerchant) {
   set_active(merchant_sprite_obj, false);
   Colour(basic_color);
 
-  const RunStageInfo* const run = RunStageInfo::Find(engine());
+  const WantedControllerInterface* const run = Find<WantedControllerInterface>(engine());
   if (run == nullptr) return;
-  const bool show = on && !run->IsTutorialThree();
+  const bool show = on && run->GetWantedType() != kTutorialThreeWanted;
   const int encounters = run->GetOnlyEnemiesCount();
   if (run->IsBossBattle()) {
     set_active(boss_sprite_obj, true);
@@ -115,7 +116,7 @@ void SliceTransitionController::ShowMask(bool on, bool isEnteringMerchant) {
     transition_mask->SetActive(show);
     return;
   } else {
-    show_number(current_stage, run->GetStageNumber());
+    show_number(current_stage, run->GetStage());
   }
   show_number(max_stage, encounters);
   transition_mask->SetActive(show);

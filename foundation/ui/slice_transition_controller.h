@@ -23,6 +23,8 @@ class SliceTransitionController : public engine::Component {
   static constexpr const char* kCoverClip = "Intro_SliceTransition_anim";
   static constexpr const char* kGameCoverClip = "Intro_Game_SliceTransition_anim";
   static constexpr const char* kShopScene = "game_shop_scene";
+  // The wanted whose runs never show the stage counter.
+  static constexpr const char* kTutorialThreeWanted = "TutorialThree";
   static constexpr const char* kMissingSprite = "missing";
   static constexpr float kRevealLockSeconds = 0.3f;
   static constexpr float kCoverLockSeconds = 0.06f;

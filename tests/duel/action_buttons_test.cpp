@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "duel/duel_collaborators.h"
 #include "duel/screen/encounter_action_button.h"
 #include "duel/screen/encounter_booster_button.h"
 #include "duel/screen/encounter_button_controller.h"

@@ -9,6 +9,7 @@
 #include "duel/bonus/bullet_mode_button.h"
 #include "duel/bonus/final_bullet_button.h"
 #include "duel/bonus/final_bullet_mode.h"
+#include "duel/duel_collaborators.h"
 #include "duel/indication/action_indication_icon.h"
 #include "engine/presentation/camera.h"
 #include "engine/presentation/camera_shake.h"

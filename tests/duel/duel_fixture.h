@@ -14,6 +14,8 @@
 #include "duel/turn/encounter_controller.h"
 #include "duel/turn/game_over_controller.h"
 #include "engine/presentation/camera.h"
+#include "foundation/interfaces/analytics.h"
+#include "foundation/interfaces/rewarded_video.h"
 #include "foundation/store/kiln_application_data_provider.h"
 #include "foundation/trackers/stat_tracker.h"
 #include "tests/duel/duel_doubles.h"

@@ -12,6 +12,7 @@
 #include "duel/screen/health_points_controller.h"
 #include "engine/presentation/particle_system.h"
 #include "engine/presentation/sorting_group.h"
+#include "foundation/interfaces/onboarding.h"
 #include "tests/support/test_support.h"
 
 namespace corvane::testing {

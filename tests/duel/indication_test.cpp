@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "duel/duel_collaborators.h"
 #include "duel/enemy/action_speach_bubble.h"
 #include "duel/enemy/enemy_interaction_text.h"
 #include "duel/indication/action_indication_icon.h"
@@ -18,6 +19,8 @@
 #include "engine/presentation/camera.h"
 #include "engine/presentation/camera_shake.h"
 #include "engine/presentation/sprite_renderer.h"
+#include "foundation/interfaces/wanted_run.h"
+#include "foundation/managers.h"
 #include "tests/duel/duel_fixture.h"
 #include "tests/support/test_support.h"
 
@@ -483,8 +486,7 @@ TEST_F(IndicationTest, ABossBattleRaisesTheChanceToSpeakEveryTurn) {
   FakeRun::Settings run;
   run.boss_battle = true;
   engine().CreateObject("WantedController").AddComponent<FakeRun>(run);
-  indicator->wanted_controller =
-      FindCollaborator<WantedControllerInterface>(engine(), "WantedController");
+  indicator->wanted_controller = Find<WantedControllerInterface>(engine());
   indicator->chance_to_speak = 40;
   SetCountersAsAfterTheRules();
   PlayTurn(A::Load, A::Load, special);

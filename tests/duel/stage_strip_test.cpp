@@ -9,6 +9,7 @@
 #include "duel/screen/stage_counter.h"
 #include "duel/screen/stage_counter_controller.h"
 #include "duel/screen/wanted_stars_controller.h"
+#include "foundation/interfaces/wanted_run.h"
 #include "tests/duel/duel_fixture.h"
 
 namespace corvane::testing {

@@ -7,6 +7,7 @@
 
 #include "duel/indication/encounter_action_indicator.h"
 #include "duel/screen/encounter_button_controller.h"
+#include "foundation/interfaces/unlock_tracker.h"
 #include "tests/duel/duel_fixture.h"
 
 namespace corvane::testing {

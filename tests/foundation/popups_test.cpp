@@ -8,7 +8,8 @@
 #include "engine/presentation/clip_player.h"
 #include "engine/presentation/sprite_renderer.h"
 #include "engine/presentation/ui_text.h"
-#include "foundation/run_stage_info.h"
+#include "foundation/interfaces/wanted_run.h"
+#include "foundation/managers.h"
 #include "foundation/ui/map_start_up_flag.h"
 #include "foundation/ui/one_button_popup_controller.h"
 #include "foundation/ui/slice_transition_controller.h"
@@ -20,8 +21,9 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
-// A run at a given stage, standing in for the wanted run controller.
-class FakeRun : public engine::Component, public RunStageInfo {
+// A run at a given stage of a wanted of `encounters` fights, standing in for the wanted run
+// controller; the slice transition asks only for where the run stands.
+class FakeRun : public engine::Component, public WantedControllerInterface {
  public:
   int stage = 1;
   int encounters = 5;
@@ -29,8 +31,30 @@ class FakeRun : public engine::Component, public RunStageInfo {
 
   bool IsBossBattle() const override { return stage == encounters; }
   int GetOnlyEnemiesCount() const override { return encounters; }
-  int GetStageNumber() const override { return stage; }
-  bool IsTutorialThree() const override { return tutorial_three; }
+  int GetStage() const override { return stage; }
+  std::string GetWantedType() const override {
+    return tutorial_three ? "TutorialThree" : "BanjoOne";
+  }
+
+  bool IsSpecificBossBattle() const override { return false; }
+  bool IsMerchant() const override { return false; }
+  const std::vector<EnemyConfig>& GetWantedEnemies() const override { return enemies_; }
+  bool GetWantedEnemiesIsRandomOrder() const override { return false; }
+  const EnemyConfig& GetWantedBoss() const override { return boss_; }
+  std::string GetChapterType() const override { return "Banjo"; }
+  int GetEnemyHpForCurrentStage() const override { return 3; }
+  float GetFavorThePlayerPct() const override { return 0; }
+  int LoadPlayerHealth() const override { return 3; }
+  void SavePlayerHealth(int) override {}
+  void DoPlayerWinPreReward(const std::string&, EnemyType) override {}
+  void DoPlayerWin() override {}
+  void DoPlayerRevive() override {}
+  void DoPlayerDeath(bool) override {}
+  void GoToMapScene(bool) override {}
+
+ private:
+  std::vector<EnemyConfig> enemies_;
+  EnemyConfig boss_;
 };
 
 class TransitionTest : public testing::UiTest {
@@ -164,7 +188,7 @@ TEST_F(TransitionTest, TheStageCounterShowsTheRunsPlace) {
     SCOPED_TRACE(c.name);
     SliceTransitionController& transition =
         Open(c.scene, [&](engine::Engine& live, SliceTransitionController& t) {
-          auto& run = live.CreateObject(RunStageInfo::kObjectName).AddComponent<FakeRun>();
+          auto& run = CreateManager<FakeRun>(live);
           run.stage = c.stage;
           run.tutorial_three = c.tutorial_three;
           t.transition_mask = live.CreateObject("mask");
@@ -203,7 +227,7 @@ TEST_F(TransitionTest, TheCounterOutsideARunOrPastItsDigitsStaysSafe) {
 
   testing::LogCapture log;
   SliceTransitionController& short_list = Open("game_scene", [](engine::Engine& live, auto& t) {
-    live.CreateObject(RunStageInfo::kObjectName).AddComponent<FakeRun>().stage = 4;
+    CreateManager<FakeRun>(live).stage = 4;
     t.transition_mask = live.CreateObject("mask");
     t.current_stage = live.CreateObject("current").AddComponent<engine::SpriteRenderer>();
     t.max_stage = live.CreateObject("max").AddComponent<engine::SpriteRenderer>();
@@ -217,7 +241,7 @@ TEST_F(TransitionTest, TheCounterOutsideARunOrPastItsDigitsStaysSafe) {
   EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "numbers"));
 
   Open("game_scene", [](engine::Engine& live, auto& t) {
-    live.CreateObject(RunStageInfo::kObjectName).AddComponent<FakeRun>().stage = 2;
+    CreateManager<FakeRun>(live).stage = 2;
     t.transition_mask = live.CreateObject("mask");
     t.active_duel_counter = true;
     t.transition_mask->SetActive(false);

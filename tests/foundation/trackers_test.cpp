@@ -12,8 +12,9 @@
 #include "engine/engine.h"
 #include "engine/files.h"
 #include "engine/wall_clock.h"
+#include "foundation/interfaces/unlock_tracker.h"
+#include "foundation/managers.h"
 #include "foundation/presentation/set_fps.h"
-#include "foundation/skin_unlock_evaluator.h"
 #include "foundation/store/data_serializer.h"
 #include "foundation/store/kiln_application_data_provider.h"
 #include "foundation/trackers/daily_claim_tracker.h"
@@ -72,10 +73,7 @@ class TrackersTest : public HeadlessTest {
     corvane::KilnApplicationDataProvider::persistentDataPath = data_folder();
     ForgetWhatWasRead();
   }
-  void TearDown() override {
-    corvane::SkinUnlockEvaluator::SetCurrent(nullptr);
-    ForgetWhatWasRead();
-  }
+  void TearDown() override { ForgetWhatWasRead(); }
 
   static void ForgetWhatWasRead() {
     PlayerGenericData::ResetForTests();
@@ -445,20 +443,24 @@ TEST_F(TrackersTest, OneStatTrackerLivesAcrossScenesAndASecondDestroysItself) {
   EXPECT_EQ(StatTracker::GetInstance(), nullptr);
 }
 
-class CountingEvaluator : public corvane::SkinUnlockEvaluator {
+// The unlock rules: each check records the days played it saw (-1 without a stat tracker).
+class CountingUnlocks : public engine::Component, public corvane::UnlockTrackerInterface {
  public:
+  explicit CountingUnlocks(std::vector<float>& days_seen) : days_seen_(days_seen) {}
   void EvaluateAll() override {
     const StatTracker* tracker = StatTracker::GetInstance();
-    days_seen.push_back(tracker ? tracker->GetValue(StatType::DaysPlayed) : -1.0f);
+    days_seen_.push_back(tracker ? tracker->GetValue(StatType::DaysPlayed) : -1.0f);
   }
-  std::vector<float> days_seen;
+
+ private:
+  std::vector<float>& days_seen_;
 };
 
 class MetadataTrackerTest : public TrackersTest {
  protected:
   void SetUp() override {
     TrackersTest::SetUp();
-    corvane::SkinUnlockEvaluator::SetCurrent(&evaluator);
+    corvane::CreateManager<CountingUnlocks>(engine(), days_seen);
     SetToday({2024, 6, 10});
   }
 
@@ -467,7 +469,7 @@ class MetadataTrackerTest : public TrackersTest {
     RunFrames(1);
   }
 
-  CountingEvaluator evaluator;
+  std::vector<float> days_seen;
 };
 
 TEST_F(MetadataTrackerTest, RaisesDaysPlayedToTheDayCountThenEvaluatesOnce) {
@@ -477,18 +479,18 @@ TEST_F(MetadataTrackerTest, RaisesDaysPlayedToTheDayCountThenEvaluatesOnce) {
   WriteStore("vqs_", R"({"DaysPlayed":3.0})");
   MakeStatTracker();
   StartMetadataTracker();
-  EXPECT_EQ(evaluator.days_seen, std::vector<float>{4.0f});
+  EXPECT_EQ(days_seen, std::vector<float>{4.0f});
   FlushWrites();
   EXPECT_EQ(ReadStore("vqs_"), R"({"DaysPlayed":4.0})");
   RunFrames(3);
-  EXPECT_EQ(evaluator.days_seen.size(), 1u);
+  EXPECT_EQ(days_seen.size(), 1u);
 }
 
 TEST_F(MetadataTrackerTest, NeverLowersDaysPlayedWhenTheDayRecordWasLost) {
   WriteStore("vqs_", R"({"DaysPlayed":5.0})");
   MakeStatTracker();
   StartMetadataTracker();
-  EXPECT_EQ(evaluator.days_seen, std::vector<float>{5.0f});
+  EXPECT_EQ(days_seen, std::vector<float>{5.0f});
   EXPECT_EQ(ReadStoreJson("rtn_tracker")["different_days"], 1);
 }
 
@@ -496,16 +498,16 @@ TEST_F(MetadataTrackerTest, WithoutAStatTrackerWarnsStillCountsTheDayAndEvaluate
   const LogCapture log;
   StartMetadataTracker();
   EXPECT_TRUE(log.Contains(LogLevel::Warning, "StatTracker"));
-  EXPECT_EQ(evaluator.days_seen, std::vector<float>{-1.0f});
+  EXPECT_EQ(days_seen, std::vector<float>{-1.0f});
   EXPECT_EQ(ReadStoreJson("rtn_tracker")["different_days"], 1);
 }
 
 TEST_F(MetadataTrackerTest, WithoutAnEvaluatorOnlyRecordsTheDays) {
-  corvane::SkinUnlockEvaluator::SetCurrent(nullptr);
+  engine().Destroy(*engine().Find(corvane::UnlockTrackerInterface::kObjectName));
   const StatTracker& tracker = MakeStatTracker();
   StartMetadataTracker();
   EXPECT_EQ(tracker.GetValue(StatType::DaysPlayed), 1.0f);
-  EXPECT_TRUE(evaluator.days_seen.empty());
+  EXPECT_TRUE(days_seen.empty());
 }
 
 TEST_F(TrackersTest, SetFpsAsksForSixtyFramesWithoutVsync) {
