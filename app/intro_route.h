@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "engine/object.h"
 #include "engine/routine.h"
@@ -11,6 +12,8 @@ namespace corvane {
 // loot scene when an unfinished run left sacks, else the map.
 class IntroRoute final : public engine::Component {
  public:
+  static constexpr std::string_view kObjectName = "SceneNavigator";
+
   double wait_seconds = 2.0;
 
   void Start() override;

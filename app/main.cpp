@@ -11,16 +11,17 @@
 
 #include "app/command_line.h"
 #include "app/scenes.h"
-#include "foundation/settings_file.h"
-#include "services/https_client.h"
-#include "services/services_settings.h"
 #include "engine/content.h"
 #include "engine/engine.h"
 #include "engine/headless.h"
 #include "engine/log.h"
 #include "engine/sdl/offscreen_backend.h"
 #include "engine/sdl/sdl_backend.h"
+#include "foundation/managers.h"
+#include "foundation/settings_file.h"
 #include "foundation/trackers/stat_tracker.h"
+#include "services/https_client.h"
+#include "services/services_settings.h"
 
 namespace {
 
@@ -50,7 +51,7 @@ int RunHeadless(const engine::PlatformSettings& settings,
   engine::Engine engine(backend, settings);
   StartScenes(engine, services, options.scene);
   engine.RunFrames(options.frames < 0 ? kDefaultHeadlessFrames : options.frames);
-  const corvane::StatTracker* stats = corvane::StatTracker::GetInstance();
+  const corvane::StatTracker* stats = corvane::Find<corvane::StatTracker>(engine);
   const float days = stats ? stats->GetValue(corvane::StatType::DaysPlayed) : 0.0f;
   engine::Log::Info("Ran " + std::to_string(engine.time().frame_count()) + " frames (" +
                     std::to_string(engine.time().time()) + " s of game time); scene \"" +

@@ -11,42 +11,38 @@
 #include "duel/screen/duel_hud_content.h"
 #include "duel/screen/info_provider.h"
 #include "engine/content.h"
-#include "engine/sdl/looks.h"
 #include "engine/presentation/camera.h"
-#include "services/service_managers.h"
+#include "engine/sdl/looks.h"
 #include "foundation/audio/audio_content.h"
 #include "foundation/audio/audio_controller.h"
 #include "foundation/encounter/enemy_config.h"
 #include "foundation/input/input_controller.h"
+#include "foundation/managers.h"
 #include "foundation/presentation/set_fps.h"
 #include "foundation/presentation/sprite_data_provider.h"
 #include "foundation/store/kiln_application_data_provider.h"
 #include "foundation/trackers/metadata_tracker.h"
 #include "foundation/trackers/stat_tracker.h"
 #include "foundation/trackers/version_updater.h"
+#include "services/service_managers.h"
 
 namespace corvane {
 namespace {
 
-template <class T>
-void AddManager(engine::Engine& engine, const char* name) {
-  engine.CreateObject(name).AddComponent<T>();
-}
-
 void BuildIntro(engine::Engine& engine, const ServicesSettings& services,
                 const CampaignAssets& campaign) {
   // The data folder is recorded before anything opens a store.
-  AddManager<KilnApplicationDataProvider>(engine, "KilnApplicationDataProvider");
-  AddManager<InputController>(engine, "InputController");
-  AddManager<AudioController>(engine, "AudioController");
-  AddManager<SpriteDataProvider>(engine, "SpriteDataProvider");
-  AddManager<StatTracker>(engine, "StatTracker");
+  CreateManager<KilnApplicationDataProvider>(engine);
+  CreateManager<InputController>(engine);
+  CreateManager<AudioController>(engine);
+  CreateManager<SpriteDataProvider>(engine);
+  CreateManager<StatTracker>(engine);
   AddServiceManagers(engine, services);
-  AddManager<MetadataTracker>(engine, "MetadataTracker");
-  AddManager<SetFPS>(engine, "SetFPS");
-  AddManager<VersionUpdater>(engine, "VersionUpdater");
+  CreateManager<MetadataTracker>(engine);
+  CreateManager<SetFPS>(engine);
+  CreateManager<VersionUpdater>(engine);
   AddCampaignManagers(engine, campaign);
-  AddManager<IntroRoute>(engine, "SceneNavigator");
+  CreateManager<IntroRoute>(engine);
 
   engine::GameObject& camera = engine.CreateObject("Main Camera");
   camera.set_tag("MainCamera");

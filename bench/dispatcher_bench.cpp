@@ -43,7 +43,7 @@ void BM_DispatcherDrain(benchmark::State& state) {
     settings.data_folder = folder.string();
     settings.random_seed = 1;
     engine::Engine engine(backend, settings);
-    corvane::KilnThread::initKilnThread(false);
+    corvane::KilnThread::initKilnThread(engine, false);
     engine.RunFrames(1);  // lets the dispatcher start
 
     for (auto _ : state) {

@@ -23,6 +23,7 @@
 #include "engine/engine.h"
 #include "engine/headless.h"
 #include "engine/log.h"
+#include "foundation/managers.h"
 #include "foundation/store/kiln_application_data_provider.h"
 
 namespace {
@@ -56,8 +57,7 @@ void BM_RuleResolution(benchmark::State& state) {
   engine::Log::SetConsoleLevel(engine::LogLevel::Error);
   engine::HeadlessBackend backend;
   engine::Engine engine(backend, BenchPlatform("corvane-bench-duel-rules"));
-  engine.CreateObject("KilnApplicationDataProvider")
-      .AddComponent<corvane::KilnApplicationDataProvider>();
+  corvane::CreateManager<corvane::KilnApplicationDataProvider>(engine);
   corvane::EncounterEntity& a = MakeSide(engine, "A");
   corvane::EncounterEntity& b = MakeSide(engine, "B");
   const std::vector<std::pair<EncounterAction, EncounterAction>> pairs{
@@ -161,8 +161,7 @@ void BM_TenTurnDuel(benchmark::State& state) {
   engine::HeadlessBackend backend;
   backend.set_frame_delta(0.25);
   engine::Engine engine(backend, BenchPlatform("corvane-bench-duel-turns"));
-  engine.CreateObject("KilnApplicationDataProvider")
-      .AddComponent<corvane::KilnApplicationDataProvider>();
+  corvane::CreateManager<corvane::KilnApplicationDataProvider>(engine);
   engine.RegisterScene(corvane::kGameScene, [](engine::Engine& live) {
     if (live.Find("WantedController") == nullptr) {
       live.CreateObject("WantedController").AddComponent<BenchRun>();
@@ -174,8 +173,8 @@ void BM_TenTurnDuel(benchmark::State& state) {
                                          "ShieldButton", "LoadButton", "ShieldButton",
                                          "LoadButton", "ShieldButton", "LoadButton",
                                          "ShootButton"};
-  const auto waiting = [] {
-    const corvane::EncounterController* live = corvane::EncounterController::GetInstance();
+  const auto waiting = [&engine] {
+    const corvane::EncounterController* live = corvane::Find<corvane::EncounterController>(engine);
     return live != nullptr && (live->IsWaitingForPress() || live->IsEncounterEnded());
   };
   for (auto _ : state) {

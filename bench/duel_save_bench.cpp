@@ -15,6 +15,7 @@
 #include "engine/engine.h"
 #include "engine/headless.h"
 #include "engine/log.h"
+#include "foundation/managers.h"
 #include "foundation/store/kiln_application_data_provider.h"
 
 namespace {
@@ -25,8 +26,7 @@ struct DuelScene {
 
   explicit DuelScene(const char* name) : engine(backend, Platform(name)) {
     engine::Log::SetConsoleLevel(engine::LogLevel::Error);
-    engine.CreateObject("KilnApplicationDataProvider")
-        .AddComponent<corvane::KilnApplicationDataProvider>();
+    corvane::CreateManager<corvane::KilnApplicationDataProvider>(engine);
     corvane::RegisterGameScene(engine, corvane::GameSceneSettings{});
     engine.LoadSceneNow(corvane::kGameScene);
     engine.RunFrames(2);
@@ -49,14 +49,14 @@ void BM_DuelStartSave(benchmark::State& state) {
   int index = 0;
   for (auto _ : state) {
     corvane::SaveEnemyForRevive(
-        corvane::EnemySave{++index % 4, corvane::EnemyBehaviorName::Balanced});
+        duel.engine, corvane::EnemySave{++index % 4, corvane::EnemyBehaviorName::Balanced});
   }
 }
 BENCHMARK(BM_DuelStartSave)->Unit(benchmark::kMicrosecond);
 
 void BM_DuelEndSave(benchmark::State& state) {
   DuelScene duel("corvane-bench-duel-end-save");
-  corvane::EncounterController* controller = corvane::EncounterController::GetInstance();
+  corvane::EncounterController* controller = corvane::Find<corvane::EncounterController>(duel.engine);
   corvane::EncounterPlayer* player = controller != nullptr ? controller->player.get() : nullptr;
   if (player == nullptr) {
     state.SkipWithError("the duel did not start");

@@ -47,7 +47,7 @@ void BM_HeadlessFrame(benchmark::State& state) {
   for (int i = 0; i < 100; ++i) {
     engine.CreateObject("waiter " + std::to_string(i)).AddComponent<Waiter>();
   }
-  corvane::KilnThread::initKilnThread(false);
+  corvane::KilnThread::initKilnThread(engine, false);
   engine.RunFrames(2);
 
   int handed_over = 0;

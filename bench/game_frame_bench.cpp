@@ -16,6 +16,7 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/sdl/offscreen_backend.h"
+#include "foundation/managers.h"
 
 namespace {
 
@@ -66,13 +67,13 @@ void BM_GameSceneFrameMidTurn(benchmark::State& state) {
   // Load and shield keep the duel going for as long as the benchmark runs.
   const char* const presses[] = {"LoadButton", "ShieldButton"};
   int next_press = 0;
-  corvane::EncounterController* duel = corvane::EncounterController::GetInstance();
+  corvane::EncounterController* duel = corvane::Find<corvane::EncounterController>(game.engine);
   std::uint64_t allocations = 0;
   for (auto _ : state) {
     if (duel == nullptr || duel->IsEncounterEnded()) {
       state.PauseTiming();
       game.engine.LoadSceneNow("game_scene");
-      duel = corvane::EncounterController::GetInstance();
+      duel = corvane::Find<corvane::EncounterController>(game.engine);
       state.ResumeTiming();
     }
     if (duel != nullptr && duel->IsWaitingForPress()) {
@@ -93,8 +94,9 @@ BENCHMARK(BM_GameSceneFrameMidTurn)->Unit(benchmark::kMillisecond)->MinTime(2.0)
 void BM_GameSceneSteadyFrame(benchmark::State& state) {
   GameScene game("corvane-bench-game-steady");
   const bool waiting = game.engine.RunUntil(
-      [] {
-        const corvane::EncounterController* duel = corvane::EncounterController::GetInstance();
+      [&game] {
+        const corvane::EncounterController* duel =
+            corvane::Find<corvane::EncounterController>(game.engine);
         return duel != nullptr && duel->IsWaitingForPress();
       },
       60 * 20);

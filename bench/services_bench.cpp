@@ -14,6 +14,7 @@
 #include "engine/engine.h"
 #include "engine/headless.h"
 #include "engine/log.h"
+#include "foundation/managers.h"
 #include "foundation/store/kiln_application_data_provider.h"
 #include "services/json_utils.h"
 #include "services/parvex_analytics.h"
@@ -30,8 +31,7 @@ void BM_PostAnalyticsEvent(benchmark::State& state) {
     platform.data_folder = folder;
     platform.assets_folder = CORVANE_ASSETS_DIR;
     engine::Engine engine(backend, platform);
-    engine.CreateObject("KilnApplicationDataProvider")
-        .AddComponent<corvane::KilnApplicationDataProvider>();
+    corvane::CreateManager<corvane::KilnApplicationDataProvider>(engine);
     corvane::AnalyticsSettings settings;
     // Refused before any connection, so the workers build each message and drop it: what is
     // measured is the main thread's side only.

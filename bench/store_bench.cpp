@@ -12,7 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/engine.h"
 #include "engine/files.h"
+#include "engine/headless.h"
+#include "foundation/managers.h"
 #include "foundation/store/data_serializer.h"
 #include "foundation/store/kiln_application_data_provider.h"
 
@@ -48,14 +51,26 @@ const std::string& BenchFolder() {
     std::string pattern =
         (std::filesystem::temp_directory_path() / "corvane-bench-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("no temporary folder");
-    corvane::KilnApplicationDataProvider::persistentDataPath = pattern;
-    std::atexit([] {
-      std::filesystem::remove_all(corvane::KilnApplicationDataProvider::persistentDataPath);
-    });
     return pattern;
   }();
+  static const int removal = std::atexit([] { std::filesystem::remove_all(BenchFolder()); });
+  (void)removal;
   return folder;
 }
+
+// A headless engine whose stores live in BenchFolder().
+struct StoreEngine {
+  static engine::PlatformSettings Settings() {
+    engine::PlatformSettings settings;
+    settings.data_folder = BenchFolder();
+    settings.worker_threads = 1;
+    return settings;
+  }
+  StoreEngine() { corvane::CreateManager<corvane::KilnApplicationDataProvider>(engine); }
+
+  engine::HeadlessBackend backend;
+  engine::Engine engine{backend, Settings()};
+};
 
 struct CountersCase {
   static constexpr const char* kKey = "vqs_";
@@ -89,16 +104,16 @@ void PlainWrite(const std::string& path, const std::string& bytes, bool sync) {
 
 template <class Case>
 void StoreSave(benchmark::State& state) {
-  BenchFolder();
-  const corvane::DataSerializer<decltype(Case::Value())> store(Case::kKey);
+  StoreEngine stores;
+  const corvane::DataSerializer<decltype(Case::Value())> store(stores.engine, Case::kKey);
   const auto value = Case::Value();
   for (auto _ : state) store.Save(value);
 }
 
 template <class Case>
 void StoreLoad(benchmark::State& state) {
-  BenchFolder();
-  const corvane::DataSerializer<decltype(Case::Value())> store(Case::kKey);
+  StoreEngine stores;
+  const corvane::DataSerializer<decltype(Case::Value())> store(stores.engine, Case::kKey);
   store.Save(Case::Value());
   for (auto _ : state) benchmark::DoNotOptimize(store.Load());
 }

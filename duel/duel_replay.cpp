@@ -1,16 +1,16 @@
 #include "duel/duel_replay.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
-#include <new>
 #include <filesystem>
+#include <new>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <ostream>
 #include <stdexcept>
-#include <unistd.h>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "duel/enemy/encounter_enemy.h"
 #include "duel/game_scene.h"
@@ -22,6 +22,7 @@
 #include "engine/engine.h"
 #include "engine/headless.h"
 #include "engine/log.h"
+#include "foundation/managers.h"
 #include "foundation/store/enum_text.h"
 #include "foundation/store/kiln_application_data_provider.h"
 
@@ -188,9 +189,9 @@ int Play(const Scenario& scenario, const std::string& assets_folder, std::ostrea
   platform.worker_threads = 1;
   engine::Engine engine(backend, platform);
 
-  engine.CreateObject("KilnApplicationDataProvider").AddComponent<KilnApplicationDataProvider>();
+  CreateManager<KilnApplicationDataProvider>(engine);
   if (scenario.booster != BoosterType::None) {
-    BoosterDataSerializer().Save(BoosterWantedSave{scenario.booster, scenario.booster_uses});
+    BoosterDataSerializer(engine).Save(BoosterWantedSave{scenario.booster, scenario.booster_uses});
   }
   engine.platform().preferences().SetInt(kPlayerHealthPref, scenario.player_hearts);
 
@@ -203,7 +204,7 @@ int Play(const Scenario& scenario, const std::string& assets_folder, std::ostrea
   });
   engine.LoadSceneNow(kGameScene);
 
-  EncounterController* controller = EncounterController::GetInstance();
+  EncounterController* controller = Find<EncounterController>(engine);
   if (controller == nullptr || !controller->player || !controller->enemy) {
     err << "error: the duel scene did not start\n";
     return kReplayUnfinished;
@@ -212,8 +213,8 @@ int Play(const Scenario& scenario, const std::string& assets_folder, std::ostrea
 
   const auto settled = [&engine] {
     return engine.RunUntil(
-        [] {
-          const EncounterController* live = EncounterController::GetInstance();
+        [&engine] {
+          const EncounterController* live = Find<EncounterController>(engine);
           return live == nullptr || live->IsWaitingForPress() || live->IsEncounterEnded();
         },
         kMaxFramesPerTurn);
@@ -222,7 +223,7 @@ int Play(const Scenario& scenario, const std::string& assets_folder, std::ostrea
   int turns = 0;
   for (const EncounterAction action : scenario.player_actions) {
     if (!settled()) break;
-    controller = EncounterController::GetInstance();
+    controller = Find<EncounterController>(engine);
     if (controller == nullptr || controller->IsEncounterEnded()) break;
     EncounterActionButton* button = ReplayButtonFor(engine, action);
     const std::string name(EncounterActionName(action));
@@ -248,7 +249,7 @@ int Play(const Scenario& scenario, const std::string& assets_folder, std::ostrea
     out << line.dump() << "\n";
   }
 
-  controller = EncounterController::GetInstance();
+  controller = Find<EncounterController>(engine);
   std::string outcome = "unfinished";
   if (controller != nullptr && controller->IsEncounterEnded() && controller->player &&
       controller->enemy) {

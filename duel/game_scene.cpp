@@ -17,19 +17,17 @@
 #include "engine/presentation/camera_shake.h"
 #include "engine/presentation/sprite_renderer.h"
 #include "foundation/input/input_controller.h"
+#include "foundation/managers.h"
 #include "foundation/ui/custom_button.h"
 
 namespace corvane {
 namespace {
 
 template <class T, class... Args>
-T& AddManagerOnce(engine::Engine& engine, const char* name, Args&&... args) {
-  if (engine::GameObject* existing = engine.Find(name)) {
-    if (T* found = existing->GetComponent<T>()) return *found;
-  }
-  engine::GameObject& object = engine.CreateObject(name);
-  T& manager = object.AddComponent<T>(std::forward<Args>(args)...);
-  engine.DontDestroyOnLoad(object);
+T& AddManagerOnce(engine::Engine& engine, Args&&... args) {
+  if (T* found = Find<T>(engine)) return *found;
+  T& manager = CreateManager<T>(engine, std::forward<Args>(args)...);
+  engine.DontDestroyOnLoad(manager.game_object());
   return manager;
 }
 
@@ -53,7 +51,7 @@ Counter& AddCounter(engine::Engine& engine, engine::GameObject& parent, const st
 
 void BuildGameScene(engine::Engine& engine, const GameSceneSettings& settings) {
   // The buttons register their listeners when they wake, so the input manager comes first.
-  AddManagerOnce<InputController>(engine, InputController::kObjectName);
+  AddManagerOnce<InputController>(engine);
 
   engine::GameObject& camera = engine.CreateObject("Main Camera");
   camera.set_tag("MainCamera");
@@ -73,15 +71,17 @@ void BuildGameScene(engine::Engine& engine, const GameSceneSettings& settings) {
   EncounterBoosterButton& booster_button = *buttons.booster_button;
 
   EncounterActionIndicator& indication = BuildActionIndicator(engine);
-  auto& reward = engine.CreateObject("IngameRewardController").AddComponent<NeverActiveReward>();
+  auto& reward = CreateManager<NeverActiveReward>(engine);
 
-  engine::GameObject& controller_object = engine.CreateObject("EncounterController");
+  engine::GameObject& controller_object =
+      engine.CreateObject(std::string(EncounterController::kObjectName));
   EncounterController& controller = settings.make_controller
                                         ? settings.make_controller(controller_object)
                                         : controller_object.AddComponent<EncounterController>();
 
   // The enemy comes first so that it has set itself up when the player side reports the start.
-  engine::GameObject& enemy_object = engine.CreateObject("EncounterEnemy", &controller_object);
+  engine::GameObject& enemy_object =
+      engine.CreateObject(std::string(EncounterEnemy::kObjectName), &controller_object);
   auto& enemy = enemy_object.AddComponent<EncounterEnemy>();
   engine::GameObject& enemy_figure = engine.CreateObject("EnemyRenderer", &enemy_object);
   enemy_figure.transform().position = hud.enemy_figure;
@@ -96,7 +96,8 @@ void BuildGameScene(engine::Engine& engine, const GameSceneSettings& settings) {
   BuildMoodDisplay(engine, enemy_object, enemy, hud);
   enemy.action_indicator.set(&indication);
 
-  engine::GameObject& player_object = engine.CreateObject("EncounterPlayer", &controller_object);
+  engine::GameObject& player_object =
+      engine.CreateObject(std::string(EncounterPlayer::kObjectName), &controller_object);
   auto& player = player_object.AddComponent<EncounterPlayer>();
   engine::GameObject& player_figure = engine.CreateObject("PlayerFigure", &player_object);
   player_figure.transform().position = hud.player_figure;
@@ -123,7 +124,8 @@ void BuildGameScene(engine::Engine& engine, const GameSceneSettings& settings) {
   player.booster_button.set(&booster_button);
   enemy.player = &player;
 
-  engine::GameObject& game_over_object = engine.CreateObject("GameOverController");
+  engine::GameObject& game_over_object =
+      engine.CreateObject(std::string(GameOverController::kObjectName));
   game_over_object.SetActive(false);
   auto& game_over = game_over_object.AddComponent<GameOverController>();
   engine::GameObject& home = engine.CreateObject("HomeButton", &game_over_object);

@@ -10,8 +10,6 @@
 namespace engine {
 namespace {
 
-Engine* current_engine = nullptr;
-
 // True for no object at all, so a root's (missing) parent chain counts as active.
 bool ActiveChain(const GameObject* object) {
   for (; object != nullptr; object = object->parent()) {
@@ -30,13 +28,11 @@ GameObject& RootOf(GameObject& object) {
 
 Engine::Engine(Backend& backend, PlatformSettings settings)
     : backend_(backend), platform_(std::make_unique<Platform>(std::move(settings))) {
-  if (current_engine != nullptr) throw std::logic_error("only one engine may run at a time");
-  current_engine = this;
   last_clock_ = backend_.clock().Now();
 }
 
 Engine::~Engine() {
-  // Tear the scene down while the engine is still reachable, so OnDisable and OnDestroy work.
+  // Tear the scene down first, so OnDisable and OnDestroy still find the platform and the session.
   for (std::size_t i = 0; i < objects_.size(); ++i) {
     const auto object = objects_[i];
     if (object->parent_ == nullptr && !object->destroyed_) DestroyNow(*object);
@@ -45,15 +41,7 @@ Engine::~Engine() {
   for (ComponentWatcher* watcher : std::exchange(watchers_, {})) watcher->OnEngineGone();
   routines_.StopAll();
   platform_.reset();
-  current_engine = nullptr;
 }
-
-Engine& Engine::Get() {
-  if (current_engine == nullptr) throw std::logic_error("no engine is running");
-  return *current_engine;
-}
-
-Engine* Engine::TryGet() { return current_engine; }
 
 void Engine::RunFrame() {
   backend_.BeginFrame();

@@ -38,6 +38,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeindex>
 #include <unordered_map>
 #include <vector>
 
@@ -103,9 +105,11 @@ class Engine {
   Engine& operator=(const Engine&) = delete;
   ~Engine();
 
-  // The live engine (service locator). There is one at a time.
-  static Engine& Get();
-  static Engine* TryGet();
+  // State that belongs to this engine rather than to a scene, one T per engine, made at first use
+  // (from the engine, when T is made from one) and kept until the engine goes: what would
+  // otherwise be a static, so that two engines in one process never share it. Main thread.
+  template <class T>
+  T& Session();
 
   // Game loop.
   void RunFrame();
@@ -233,6 +237,8 @@ class Engine {
   std::shared_ptr<GameObject> CopyObject(const GameObject& original, GameObject* parent);
 
   Backend& backend_;
+  // Declared first, so it goes last: OnDestroy hooks still reach it while the scene tears down.
+  std::unordered_map<std::type_index, std::shared_ptr<void>> session_;
   std::unique_ptr<Platform> platform_;
   Time time_;
   InputState input_;
@@ -261,6 +267,21 @@ class Engine {
   std::vector<std::shared_ptr<SceneLoadOperation>> pending_operations_;
   bool quit_requested_ = false;
 };
+
+template <class T>
+T& Engine::Session() {
+  auto found = session_.find(typeid(T));
+  if (found == session_.end()) {
+    std::shared_ptr<T> made;
+    if constexpr (std::is_constructible_v<T, Engine&>) {
+      made = std::make_shared<T>(*this);
+    } else {
+      made = std::make_shared<T>();
+    }
+    found = session_.emplace(typeid(T), std::move(made)).first;
+  }
+  return *static_cast<T*>(found->second.get());
+}
 
 template <class T>
 T* Engine::FindObjectOfType(bool include_inactive) const {

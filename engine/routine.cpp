@@ -17,8 +17,15 @@ constexpr double kTimeEpsilon = 1e-9;
 
 RoutineState& StateOf(PromiseHandle routine) { return *routine.promise().state; }
 
+// The clock of the engine the routine's host lives in. Every wait happens inside a started routine,
+// which has a host until it ends.
+const Time& ClockOf(const RoutineState& state) {
+  if (state.host == nullptr) throw std::logic_error("a routine waited outside of any host");
+  return state.host->engine().time();
+}
+
 void MarkSuspended(RoutineState& state, RoutineWait wait) {
-  const Time& time = Engine::Get().time();
+  const Time& time = ClockOf(state);
   state.wait = wait;
   state.suspended_frame = time.frame_count();
   state.suspended_fixed_step = time.fixed_step_count();
@@ -59,13 +66,13 @@ void RoutineHandle::await_suspend(std::coroutine_handle<> awaiting) const {
 void WaitForSeconds::await_suspend(PromiseHandle routine) const {
   RoutineState& state = StateOf(routine);
   MarkSuspended(state, RoutineWait::Seconds);
-  state.wake_time = Engine::Get().time().time() + seconds;
+  state.wake_time = ClockOf(state).time() + seconds;
 }
 
 void WaitForSecondsRealtime::await_suspend(PromiseHandle routine) const {
   RoutineState& state = StateOf(routine);
   MarkSuspended(state, RoutineWait::UnscaledSeconds);
-  state.wake_time = Engine::Get().time().unscaled_time() + seconds;
+  state.wake_time = ClockOf(state).unscaled_time() + seconds;
 }
 
 void WaitForFixedStep::await_suspend(PromiseHandle routine) const {

@@ -11,10 +11,9 @@
 
 namespace corvane {
 
-void KilnThread::initKilnThread([[maybe_unused]] bool visible) {
+void KilnThread::initKilnThread(engine::Engine& engine, [[maybe_unused]] bool visible) {
   if (instance.load() != nullptr) return;
-  engine::Engine& engine = engine::Engine::Get();
-  engine::GameObject& object = engine.CreateObject("MainThreadExecuter");
+  engine::GameObject& object = engine.CreateObject(std::string(kObjectName));
   engine.DontDestroyOnLoad(object);
   instance.store(&object.AddComponent<KilnThread>());
 }

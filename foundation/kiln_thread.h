@@ -3,6 +3,7 @@
 #include <atomic>
 #include <functional>
 #include <mutex>
+#include <string_view>
 #include <vector>
 
 #include "engine/object.h"
@@ -17,16 +18,20 @@ namespace corvane {
 // list into its batch under the lock and runs the batch outside it, so actions run in the order in
 // which they took the lock, an action may queue more work without deadlock, and work queued while a
 // batch runs waits for the next drain. An action that throws is logged and the batch goes on.
+//
+// The queues are the process's, not an engine's: the threads that hand work over know no engine.
+// With two engines in one process, the dispatcher made first drains them.
 class KilnThread final : public engine::Component {
  public:
   using Action = std::function<void()>;
+  static constexpr std::string_view kObjectName = "MainThreadExecuter";
 
   // The single dispatcher: null until initKilnThread has made it, and again once it is disabled.
   static inline std::atomic<KilnThread*> instance{nullptr};
 
-  // Main thread. Makes the dispatcher's object "MainThreadExecuter", kept across scene loads,
-  // unless a dispatcher exists. `visible` only mattered to a scene listing, which there is none of.
-  static void initKilnThread(bool visible);
+  // Main thread. Makes the dispatcher's object on `engine`, kept across scene loads, unless a
+  // dispatcher exists. `visible` only mattered to a scene listing, which there is none of.
+  static void initKilnThread(engine::Engine& engine, bool visible);
 
   // Any thread; returns at once. An empty action throws std::invalid_argument and queues nothing.
   // Queued actions wait, even without a dispatcher, until one drains them.

@@ -5,15 +5,15 @@
 // - Each is found by the name of its scene object, through Find<T>(engine), on the engine it is
 //   asked on. The name is written once, as `static constexpr std::string_view kObjectName` on the
 //   class, or on the interface when other folders reach it through one; the object that carries
-//   it is created under that name (CreateManager below, or engine.CreateObject(T::kObjectName)).
+//   it is created under that name (CreateManager, or engine.CreateObject(T::kObjectName)).
 // - No component reaches a global engine, and no static pointer or static instance stands in
 //   for a lookup.
 // - State that outlives a scene but has no scene object of its own (records read once per start,
 //   flags of a sequence) lives on the engine, Engine::Session<T>(), never in a mutable static: two
 //   engines in one process then never share it.
-// - A process-wide manager lives on an object of the first scene; the first of a kind keeps its
-//   object across scene loads, and a copy made while one lives destroys its own object at
-//   creation (ClaimSingleInstance).
+// - A manager that lives for the whole game sits on an object of the first scene; the first of a
+//   kind keeps its object across scene loads, and a copy made while one lives destroys its own
+//   object at creation (ClaimSingleInstance).
 
 #include <string>
 #include <string_view>
@@ -28,15 +28,6 @@ namespace corvane {
 template <class T>
 T* Find(const engine::Engine& engine) {
   engine::GameObject* const object = engine.Find(T::kObjectName);
-  return object != nullptr ? object->GetComponent<T>() : nullptr;
-}
-
-// The manager of kind T on the live object named `object_name`, or null.
-template <class T>
-T* FindManager(std::string_view object_name) {
-  engine::Engine* const live = engine::Engine::TryGet();
-  if (live == nullptr) return nullptr;
-  engine::GameObject* const object = live->Find(object_name);
   return object != nullptr ? object->GetComponent<T>() : nullptr;
 }
 

@@ -18,8 +18,7 @@ void AnalyticsReporter::OnDestroy() {
 }
 
 ParvexAnalytics* AnalyticsReporter::Client() const {
-  engine::GameObject* object = engine().Find(ParvexAnalytics::kObjectName);
-  return object != nullptr ? object->GetComponent<ParvexAnalytics>() : nullptr;
+  return Find<ParvexAnalytics>(engine());
 }
 
 engine::Routine AnalyticsReporter::StartUp() {

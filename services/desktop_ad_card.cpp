@@ -8,6 +8,7 @@
 #include "engine/presentation/sprite_renderer.h"
 #include "engine/presentation/ui_text.h"
 #include "foundation/input/input_controller.h"
+#include "foundation/managers.h"
 
 namespace corvane {
 namespace {
@@ -63,18 +64,13 @@ DesktopAdCard& DesktopAdCard::Show(engine::Engine& engine, const std::string& ti
   return card;
 }
 
-DesktopAdCard* DesktopAdCard::Find(const engine::Engine& engine) {
-  engine::GameObject* object = engine.Find(kObjectName);
-  return object != nullptr ? object->GetComponent<DesktopAdCard>() : nullptr;
-}
-
 double DesktopAdCard::seconds_left() const {
   const double left = countdown_seconds_ - (engine().time().unscaled_time() - shown_at_);
   return left > 0 ? left : 0;
 }
 
 void DesktopAdCard::Start() {
-  if (InputController* input = InputController::Find(engine()); input && !input->input_lock) {
+  if (InputController* input = Find<InputController>(engine()); input && !input->input_lock) {
     input->Lock();
     locked_input_ = true;
   }
@@ -84,7 +80,7 @@ void DesktopAdCard::Start() {
 void DesktopAdCard::Layout() {
   engine::Vec2 center{0, 0};
   engine::Vec2 size{12, 22};
-  if (const engine::Camera* camera = engine::Camera::main()) {
+  if (const engine::Camera* camera = engine::Camera::main(engine())) {
     const engine::Bounds2D view = camera->ViewBounds();
     center = view.center();
     size = view.size();
@@ -105,7 +101,7 @@ void DesktopAdCard::Layout() {
 
 bool DesktopAdCard::ClickHitsCloseButton() const {
   const engine::GameObject* button = close_button_.get();
-  const engine::Camera* camera = engine::Camera::main();
+  const engine::Camera* camera = engine::Camera::main(engine());
   if (button == nullptr || camera == nullptr) return false;
   const engine::InputState& input = engine().input();
   engine::Vec2 screen;
@@ -152,7 +148,7 @@ void DesktopAdCard::Close() {
   if (!closable_ || closed_) return;
   closed_ = true;
   if (locked_input_) {
-    if (InputController* input = InputController::Find(engine())) input->Unlock();
+    if (InputController* input = Find<InputController>(engine())) input->Unlock();
     locked_input_ = false;
   }
   engine().Destroy(game_object());
@@ -161,7 +157,7 @@ void DesktopAdCard::Close() {
 
 void DesktopAdCard::OnDestroy() {
   if (locked_input_) {
-    if (InputController* input = InputController::Find(engine())) input->Unlock();
+    if (InputController* input = Find<InputController>(engine())) input->Unlock();
   }
 }
 

@@ -25,8 +25,7 @@ class DesktopAdCard final : public engine::Component {
   // Puts a card on screen; `closed` is called once, when the player closes it.
   static DesktopAdCard& Show(engine::Engine& engine, const std::string& title,
                              double countdown_seconds, std::function<void()> closed);
-  // The card on screen, or null.
-  static DesktopAdCard* Find(const engine::Engine& engine);
+  // The card on screen is found with Find<DesktopAdCard>(engine).
 
   bool closable() const { return closable_; }
   double seconds_left() const;

@@ -12,9 +12,13 @@ namespace {
 
 class DesktopAd final : public Ad, public std::enable_shared_from_this<DesktopAd> {
  public:
-  DesktopAd(AdKind kind, std::string unit, DesktopAdsSettings settings,
+  DesktopAd(engine::Engine& engine, AdKind kind, std::string unit, DesktopAdsSettings settings,
             std::weak_ptr<DesktopAdsSdk::Thread> thread)
-      : kind_(kind), unit_(std::move(unit)), settings_(settings), thread_(std::move(thread)) {}
+      : engine_(engine),
+        kind_(kind),
+        unit_(std::move(unit)),
+        settings_(settings),
+        thread_(std::move(thread)) {}
 
   void SetCallbacks(AdCallbacks callbacks) override {
     const std::lock_guard lock(mutex_);
@@ -60,9 +64,10 @@ class DesktopAd final : public Ad, public std::enable_shared_from_this<DesktopAd
       const std::weak_ptr<DesktopAd> weak = ad.weak_from_this();
       const std::string title = ad.Title();
       const double countdown = ad.settings_.countdown_seconds;
-      KilnThread::executeInUpdate([weak, title, countdown] {
-        engine::Engine* const engine = engine::Engine::TryGet();
-        if (engine == nullptr || weak.expired()) return;
+      engine::Engine* const engine = &ad.engine_;
+      KilnThread::executeInUpdate([weak, title, countdown, engine] {
+        // The ad goes with its engine's ads controller, so a live ad means a live engine.
+        if (weak.expired()) return;
         DesktopAdCard::Show(*engine, title, countdown, [weak] {
           if (const auto ad = weak.lock()) ad->OnCardClosed();
         });
@@ -144,6 +149,7 @@ class DesktopAd final : public Ad, public std::enable_shared_from_this<DesktopAd
     if (callback) callback(arg);
   }
 
+  engine::Engine& engine_;
   const AdKind kind_;
   const std::string unit_;
   const DesktopAdsSettings settings_;
@@ -211,8 +217,8 @@ void DesktopAdsSdk::Thread::Run() {
   }
 }
 
-DesktopAdsSdk::DesktopAdsSdk(DesktopAdsSettings settings)
-    : settings_(settings), thread_(std::make_shared<Thread>()) {}
+DesktopAdsSdk::DesktopAdsSdk(engine::Engine& engine, DesktopAdsSettings settings)
+    : engine_(engine), settings_(settings), thread_(std::make_shared<Thread>()) {}
 
 DesktopAdsSdk::~DesktopAdsSdk() = default;
 
@@ -221,7 +227,7 @@ void DesktopAdsSdk::Initialize(std::function<void()> done) {
 }
 
 std::shared_ptr<Ad> DesktopAdsSdk::Create(AdKind kind, const std::string& unit) {
-  return std::make_shared<DesktopAd>(kind, unit, settings_, thread_);
+  return std::make_shared<DesktopAd>(engine_, kind, unit, settings_, thread_);
 }
 
 std::string DesktopAdsSdk::TestUnit(AdKind kind) const {

@@ -18,6 +18,10 @@
 #include "services/ads_sdk.h"
 #include "services/services_settings.h"
 
+namespace engine {
+class Engine;
+}
+
 namespace corvane {
 
 class DesktopAdsSdk final : public AdsSdk {
@@ -30,7 +34,8 @@ class DesktopAdsSdk final : public AdsSdk {
   static constexpr int kNoFillCode = 3;
   static constexpr int kShowFailedCode = 1;
 
-  explicit DesktopAdsSdk(DesktopAdsSettings settings);
+  // The ad card shows on `engine`, which must outlive the SDK.
+  DesktopAdsSdk(engine::Engine& engine, DesktopAdsSettings settings);
   // Stops the SDK thread; callbacks not delivered yet never come.
   ~DesktopAdsSdk() override;
 
@@ -63,6 +68,7 @@ class DesktopAdsSdk final : public AdsSdk {
   };
 
  private:
+  engine::Engine& engine_;
   DesktopAdsSettings settings_;
   std::shared_ptr<Thread> thread_;
 };

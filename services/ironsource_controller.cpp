@@ -20,14 +20,8 @@
 namespace corvane {
 namespace {
 
-DataSerializer<int> IntrTimeStore() {
-  return DataSerializer<int>(IronsourceController::kIntrTimeKey);
-}
-
-template <class T>
-T* FindByName(const engine::Engine& engine, std::string_view name) {
-  engine::GameObject* object = engine.Find(name);
-  return object != nullptr ? object->GetComponent<T>() : nullptr;
+DataSerializer<int> IntrTimeStore(engine::Engine& engine) {
+  return DataSerializer<int>(engine, IronsourceController::kIntrTimeKey);
 }
 
 nlohmann::ordered_json RewardedPayload(bool available, RVType type) {
@@ -54,7 +48,7 @@ void IronsourceController::Awake() {
     return;
   }
   is_debug_build_ = engine().platform().developer_build();
-  KilnThread::initKilnThread(false);
+  KilnThread::initKilnThread(engine(), false);
   const engine::Ref<IronsourceController> self(this);
   if (sdk_) {
     sdk_->Initialize([self] {
@@ -63,7 +57,7 @@ void IronsourceController::Awake() {
       });
     });
   }
-  if (auto* config = FindByName<ParvexRemoteConfig>(engine(), ParvexRemoteConfig::kObjectName)) {
+  if (auto* config = Find<ParvexRemoteConfig>(engine())) {
     config_listener_ = config->AddConfigListener([self](const nlohmann::json* document) {
       IronsourceController* const controller = self.get();
       if (controller == nullptr || document == nullptr) return;
@@ -75,7 +69,7 @@ void IronsourceController::Awake() {
 
 void IronsourceController::OnDestroy() {
   if (config_listener_) {
-    if (auto* config = FindByName<ParvexRemoteConfig>(engine(), ParvexRemoteConfig::kObjectName)) {
+    if (auto* config = Find<ParvexRemoteConfig>(engine())) {
       config->RemoveConfigListener(*config_listener_);
     }
   }
@@ -228,7 +222,7 @@ void IronsourceController::ShowRewardedVideoIfAvailable(RVType rv_type,
     if (failure) failure();
     return;
   }
-  if (PlayerGenericData::HasNoAds()) {
+  if (PlayerGenericData::HasNoAds(engine())) {
     if (reward) reward();
     return;
   }
@@ -255,8 +249,8 @@ void IronsourceController::ShowRewardedVideoIfAvailable(RVType rv_type,
 }
 
 void IronsourceController::ShowIntersitialIfAvailable() {
-  if (PlayerGenericData::HasNoAds()) return;
-  const int intr_time = IntrTimeStore().LoadOrDefault();
+  if (PlayerGenericData::HasNoAds(engine())) return;
+  const int intr_time = IntrTimeStore(engine()).LoadOrDefault();
   if (WholePlayTime() - intr_time < kInterstitialSpacingSeconds) return;
   Slot* slot = SlotOf(RVType::None);
   if (slot == nullptr || !slot->ad) return;
@@ -400,15 +394,15 @@ int IronsourceController::WholePlayTime() const {
 }
 
 void IronsourceController::StampIntrTime() const {
-  IntrTimeStore().SaveInBackground(WholePlayTime());
+  IntrTimeStore(engine()).SaveInBackground(WholePlayTime());
 }
 
 ParvexAnalytics* IronsourceController::Analytics() const {
-  return FindByName<ParvexAnalytics>(engine(), ParvexAnalytics::kObjectName);
+  return Find<ParvexAnalytics>(engine());
 }
 
 AnalyticsReporter* IronsourceController::Reporter() const {
-  return FindByName<AnalyticsReporter>(engine(), AnalyticsReporter::kObjectName);
+  return Find<AnalyticsReporter>(engine());
 }
 
 void IronsourceController::Post(const char* event, nlohmann::ordered_json payload) const {
@@ -418,24 +412,31 @@ void IronsourceController::Post(const char* event, nlohmann::ordered_json payloa
 }
 
 void NoAdsEntitlement::ActivateNoAds(engine::Engine& engine) {
-  PlayerGenericData::SetNoAds();
-  PlayerGenericData::SetGoldenWhistle();
-  if (StatTracker* stats = StatTracker::GetInstance()) stats->AddAndSave(StatType::HasNoAds, 1);
-  if (auto* unlocks = FindByName<UnlockTrackerInterface>(engine, UnlockTrackerInterface::kObjectName)) {
+  PlayerGenericData::SetNoAds(engine);
+  PlayerGenericData::SetGoldenWhistle(engine);
+  if (StatTracker* stats = Find<StatTracker>(engine)) stats->AddAndSave(StatType::HasNoAds, 1);
+  if (auto* unlocks = Find<UnlockTrackerInterface>(engine)) {
     unlocks->EvaluateAll();
   }
-  if (auto* analytics = FindByName<ParvexAnalytics>(engine, ParvexAnalytics::kObjectName)) {
+  if (auto* analytics = Find<ParvexAnalytics>(engine)) {
     nlohmann::ordered_json payload = nlohmann::ordered_json::object();
     payload["bundle_id"] = "noads";
     payload["purchase_type"] = 1;
     analytics->PostEventMessage(AnalyticsEventType::ShopBundlePurchase, std::move(payload));
   }
-  no_ads_activated.Invoke();
+  no_ads_activated(engine).Invoke();
+}
+
+engine::Event<>& NoAdsEntitlement::no_ads_activated(engine::Engine& engine) {
+  struct Activated {
+    engine::Event<> event;
+  };
+  return engine.Session<Activated>().event;
 }
 
 void HasNoAdsSprite::Start() {
   const engine::Ref<HasNoAdsSprite> self(this);
-  listener_ = NoAdsEntitlement::no_ads_activated.Add([self] {
+  listener_ = NoAdsEntitlement::no_ads_activated(engine()).Add([self] {
     if (HasNoAdsSprite* sprite = self.get()) sprite->Refresh();
   });
   Refresh();
@@ -444,13 +445,13 @@ void HasNoAdsSprite::Start() {
 void HasNoAdsSprite::OnEnable() { Refresh(); }
 
 void HasNoAdsSprite::OnDestroy() {
-  if (listener_) NoAdsEntitlement::no_ads_activated.Remove(*listener_);
+  if (listener_) NoAdsEntitlement::no_ads_activated(engine()).Remove(*listener_);
   listener_.reset();
 }
 
 void HasNoAdsSprite::Refresh() {
   const auto& children = game_object().children();
-  if (!children.empty()) children.front()->SetActive(PlayerGenericData::HasNoAds());
+  if (!children.empty()) children.front()->SetActive(PlayerGenericData::HasNoAds(engine()));
 }
 
 }  // namespace corvane

@@ -143,7 +143,8 @@ class NoAdsEntitlement {
   // Grants it: the no-ads and golden-whistle flags, the HasNoAds stat, the unlock check, the
   // purchase event; then raises no_ads_activated. Main thread.
   static void ActivateNoAds(engine::Engine& engine);
-  static inline engine::Event<> no_ads_activated;
+  // Raised on the engine whose entitlement was granted; kept in its session.
+  static engine::Event<>& no_ads_activated(engine::Engine& engine);
 };
 
 // Shows its first child while the no-ads entitlement is owned.

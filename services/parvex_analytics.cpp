@@ -71,8 +71,8 @@ std::string RandomGuid() {
   return NewGuid(high, word());
 }
 
-DataSerializer<std::optional<MessageClientMeta>> ClientDataStore() {
-  return DataSerializer<std::optional<MessageClientMeta>>(ParvexAnalytics::kClientDataKey);
+DataSerializer<std::optional<MessageClientMeta>> ClientDataStore(engine::Engine& engine) {
+  return DataSerializer<std::optional<MessageClientMeta>>(engine, ParvexAnalytics::kClientDataKey);
 }
 
 }  // namespace
@@ -104,7 +104,7 @@ void ParvexAnalytics::Awake() {
     duplicate_ = true;
     return;
   }
-  KilnThread::initKilnThread(false);
+  KilnThread::initKilnThread(engine(), false);
   main_thread_ = std::this_thread::get_id();
   session_meta_.session_id = RandomGuid();
   session_meta_.session_start_ts = engine().platform().wall_clock().NowLocal().ToIso8601();
@@ -117,7 +117,7 @@ void ParvexAnalytics::Awake() {
 // The install record is one small file, read here at creation; the client counts as initialised
 // from the next frame's drain on, where StartSession is posted.
 void ParvexAnalytics::Initialise() {
-  std::optional<MessageClientMeta> loaded = ClientDataStore().LoadOrDefault();
+  std::optional<MessageClientMeta> loaded = ClientDataStore(engine()).LoadOrDefault();
   MessageClientMeta meta;
   if (loaded && !loaded->client_id.empty()) {
     meta = std::move(*loaded);
@@ -160,7 +160,7 @@ void ParvexAnalytics::Initialise() {
 
 void ParvexAnalytics::SaveClientRecord() const {
   if (!client_meta_) return;
-  ClientDataStore().SaveInBackground(client_meta_);
+  ClientDataStore(engine()).SaveInBackground(client_meta_);
 }
 
 void ParvexAnalytics::OnEnable() {

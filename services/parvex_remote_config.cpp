@@ -10,8 +10,8 @@
 namespace corvane {
 namespace {
 
-DataSerializer<nlohmann::json> CacheStore() {
-  return DataSerializer<nlohmann::json>(ParvexRemoteConfig::kCacheKey);
+DataSerializer<nlohmann::json> CacheStore(engine::Engine& engine) {
+  return DataSerializer<nlohmann::json>(engine, ParvexRemoteConfig::kCacheKey);
 }
 
 // Remote documents are small; deeper nesting than this is no configuration and would only cost
@@ -42,13 +42,13 @@ void ParvexRemoteConfig::Awake() {
     duplicate_ = true;
     return;
   }
-  KilnThread::initKilnThread(false);
+  KilnThread::initKilnThread(engine(), false);
 }
 
 void ParvexRemoteConfig::Start() {
   if (duplicate_) return;
   // One small file, read here; a damaged one is set aside and reads as an empty document.
-  nlohmann::json cached = CacheStore().LoadOrDefault();
+  nlohmann::json cached = CacheStore(engine()).LoadOrDefault();
   if (!cached.is_object()) {
     if (!cached.is_null()) {
       engine::Log::Warning("Remote configuration: the cached \"" + std::string(kCacheKey) +
@@ -86,7 +86,7 @@ void ParvexRemoteConfig::Fetch() {
     KilnThread::executeInUpdate([self, document = std::move(document)]() mutable {
       ParvexRemoteConfig* const config = self.get();
       if (config == nullptr) return;
-      CacheStore().SaveInBackground(document);
+      CacheStore(config->engine()).SaveInBackground(document);
       config->Activate(std::move(document), State::Fetched);
     });
   });

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/log.h"
+#include "foundation/managers.h"
 #include "services/analytics_reporter.h"
 #include "services/desktop_ads_sdk.h"
 #include "services/ironsource_controller.h"
@@ -21,12 +22,11 @@ void AddServiceManagers(engine::Engine& engine, const ServicesSettings& settings
   analytics.url = settings.analytics_url;
   analytics.credential = settings.analytics_credential;
   analytics.https = settings.https;
-  engine.CreateObject(std::string(ParvexAnalytics::kObjectName)).AddComponent<ParvexAnalytics>(analytics);
-  engine.CreateObject(std::string(AnalyticsReporter::kObjectName)).AddComponent<AnalyticsReporter>();
-  engine.CreateObject(std::string(ParvexRemoteConfig::kObjectName))
-      .AddComponent<ParvexRemoteConfig>(settings.remote_config_url, settings.https);
-  engine.CreateObject(std::string(IronsourceController::kObjectName))
-      .AddComponent<IronsourceController>(std::make_unique<DesktopAdsSdk>(settings.ads));
+  CreateManager<ParvexAnalytics>(engine, analytics);
+  CreateManager<AnalyticsReporter>(engine);
+  CreateManager<ParvexRemoteConfig>(engine, settings.remote_config_url, settings.https);
+  CreateManager<IronsourceController>(engine,
+                                      std::make_unique<DesktopAdsSdk>(engine, settings.ads));
 }
 
 }  // namespace corvane

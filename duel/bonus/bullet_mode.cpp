@@ -20,7 +20,7 @@ void BulletMode::OnEnable() {
 void BulletMode::OnDisable() { StopListening(); }
 
 void BulletMode::FindCollaborators() {
-  audio_controller = AudioController::Find();
+  audio_controller = Find<AudioController>(engine());
   wanted_controller = Find<WantedControllerInterface>(engine());
   if (!button_encounter_controller) {
     button_encounter_controller = Find<EncounterButtonControllerInterface>(engine());
@@ -79,7 +79,7 @@ engine::Routine BulletMode::TapRace() {
   is_active = true;
   click_counter = 0;
   race_timed_ = false;
-  best_score = GetBestScoreSerializer().LoadOrDefault();
+  best_score = GetBestScoreSerializer(engine()).LoadOrDefault();
   SetBestText(best_score);
   if (clean_ui && button_encounter_controller) {
     button_encounter_controller->HideButtons();
@@ -124,7 +124,7 @@ engine::Routine BulletMode::TapRace() {
     tap->HideButton();
   }
   if (click_counter > best_score) {
-    GetBestScoreSerializer().SaveInBackground(click_counter);
+    GetBestScoreSerializer(engine()).SaveInBackground(click_counter);
     SpawnAt(new_best_explotion, {0, 4, 0});
   }
   if (EncounterSliderIndication* lower = slider_indication.get()) lower->CloseIndicationSlider();
@@ -138,7 +138,7 @@ void BulletMode::OnClick(CustomButton&) {
   if (!started) {
     started = true;
     race_timed_ = true;
-    race_timer_.Activate();
+    race_timer_.Activate(engine().time());
   } else if (race_timed_ && !race_timer_.IsActive()) {
     return;  // the five seconds are over
   }

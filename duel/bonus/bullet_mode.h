@@ -70,8 +70,8 @@ class BulletMode : public engine::Component, public BulletModeInterface {
 
   void OnClick(CustomButton& clicked);
   int GetValue() const { return click_counter; }
-  static DataSerializer<int> GetBestScoreSerializer() {
-    return DataSerializer<int>(kBulletModeScoreKey);
+  static DataSerializer<int> GetBestScoreSerializer(engine::Engine& engine) {
+    return DataSerializer<int>(engine, kBulletModeScoreKey);
   }
 
  protected:

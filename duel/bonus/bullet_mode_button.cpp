@@ -6,13 +6,14 @@
 #include "engine/engine.h"
 #include "engine/presentation/camera.h"
 #include "engine/presentation/camera_shake.h"
+#include "foundation/managers.h"
 
 namespace corvane {
 
 void BulletModeButton::Start() {
   CustomButton::Start();
   if (!button_animator) button_animator = GetComponent<engine::Animator>();
-  if (!audio_controller) audio_controller = AudioController::Find();
+  if (!audio_controller) audio_controller = Find<AudioController>(engine());
   if (engine::GameObject* anchor = engine().FindWithTag(EnemyMoodDisplay::kAnchorTag)) {
     target = anchor;
   }
@@ -30,7 +31,9 @@ void BulletModeButton::SpriteSwapFrame(FrameName frame) {
   if (swapframes* frames = render_animator.get()) frames->SetFrame(frame);
 }
 
-void BulletModeButton::PlaySkinSound(AudioSourceType kind) { PlayDuelSound(kind); }
+void BulletModeButton::PlaySkinSound(AudioSourceType kind) {
+  PlayDuelSound(engine(), kind);
+}
 
 void BulletModeButton::StartCameraShakeInSeconds(float magnitude, float roughness,
                                                  float wait_before, float fade_in_time,
@@ -42,7 +45,7 @@ engine::Routine BulletModeButton::DelayedShake(float magnitude, float roughness,
                                                float wait_before, float fade_in_time,
                                                float fade_out_time) {
   if (wait_before > 0) co_await engine::WaitForSeconds{wait_before};
-  engine::Camera* camera = engine::Camera::main();
+  engine::Camera* camera = engine::Camera::main(engine());
   if (camera == nullptr) co_return;
   auto* shake = camera->GetComponent<engine::CameraShake>();
   if (shake == nullptr) shake = &camera->game_object().AddComponent<engine::CameraShake>();

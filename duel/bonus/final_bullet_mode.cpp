@@ -5,11 +5,12 @@
 #include "duel/bonus/bullet_mode_button.h"
 #include "duel/screen/duel_audio.h"
 #include "engine/engine.h"
+#include "foundation/managers.h"
 
 namespace corvane {
 
 void FinalBulletMode::FindCollaborators() {
-  audio_controller = AudioController::Find();
+  audio_controller = Find<AudioController>(engine());
   BulletMode::FindCollaborators();
 }
 
@@ -35,7 +36,7 @@ void FinalBulletMode::ChangeTheme(const char* name) {
 
 engine::Routine FinalBulletMode::FinalShot() {
   is_active = true;
-  PlayDuelSound(AudioSourceType::FinalBulletEnter);
+  PlayDuelSound(engine(), AudioSourceType::FinalBulletEnter);
   ChangeTheme("final_bullet");
   if (clean_ui) {
     if (engine::GameObject* panel = info_controller.get()) panel->SetActive(false);
@@ -44,7 +45,7 @@ engine::Routine FinalBulletMode::FinalShot() {
   HideEnemyGroups();
   co_await engine::WaitForSeconds{0.3};
 
-  PlayDuelSound(AudioSourceType::FinalBulletButtonEnter);
+  PlayDuelSound(engine(), AudioSourceType::FinalBulletButtonEnter);
   if (BulletModeButton* shot = button.get()) {
     shot->game_object().SetActive(true);
     shot->Unlock();
@@ -69,7 +70,7 @@ engine::Routine FinalBulletMode::FinalShot() {
 
   ChangeTheme("LootHorse");
   if (BulletModeButton* shot = button.get()) shot->HideButton();
-  PlayDuelSound(AudioSourceType::FinalBulletButtonLeave);
+  PlayDuelSound(engine(), AudioSourceType::FinalBulletButtonLeave);
   is_active = false;
 }
 
@@ -78,7 +79,7 @@ void FinalBulletMode::OnClick(CustomButton&) {
   if (!is_active || started) return;
   started = true;
   ++shot_sounds_;
-  PlayDuelSound(AudioSourceType::FinalBulletShoot);
+  PlayDuelSound(engine(), AudioSourceType::FinalBulletShoot);
 }
 
 }  // namespace corvane

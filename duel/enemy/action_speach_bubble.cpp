@@ -116,7 +116,7 @@ engine::Routine ActionSpeachBubble::TypeText() {
   SetBoxColor(box_color);
   SetShown("");
   SetState(1);
-  PlayDuelSound(AudioSourceType::EnemyText);
+  PlayDuelSound(engine(), AudioSourceType::EnemyText);
   // A copy: a new text may replace action_text only by stopping this routine first.
   const std::string text = action_text;
   std::string shown;
@@ -128,7 +128,7 @@ engine::Routine ActionSpeachBubble::TypeText() {
     if (text_delay > 0) co_await engine::WaitForSecondsRealtime{text_delay};
   }
   if (end_printing_sound) {
-    PlayDuelSound(AudioSourceType::TextDonePing);
+    PlayDuelSound(engine(), AudioSourceType::TextDonePing);
     end_printing_sound = false;
   }
   if (restore_delay_) {

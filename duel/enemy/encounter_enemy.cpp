@@ -16,16 +16,23 @@
 
 namespace corvane {
 
-std::vector<int>& EncounterEnemy::seen_enemies_ix() {
-  static std::vector<int> seen;
-  return seen;
+namespace {
+
+struct SeenEnemies {
+  std::vector<int> indices;
+};
+
+}  // namespace
+
+std::vector<int>& EncounterEnemy::seen_enemies_ix() const {
+  return engine().Session<SeenEnemies>().indices;
 }
 
 engine::Random& EncounterEnemy::random() const { return engine().platform().random(); }
 
 void EncounterEnemy::Start() {
   wanted_controller = Find<WantedControllerInterface>(engine());
-  if (EncounterController::IsMultiplayer()) {
+  if (EncounterController::IsMultiplayer(engine())) {
     if (ammo) ammo->MultiplayerPosition();
     if (shield) shield->MultiplayerPosition();
     if (health) health->SetCentering(false);
@@ -45,7 +52,7 @@ void EncounterEnemy::Start() {
     engine::Log::Warning("The enemy found no WantedController: no enemy is placed");
     return;
   }
-  if (EncounterController::IsMultiplayer()) {
+  if (EncounterController::IsMultiplayer(engine())) {
     // The opponent's avatar comes with the online duel; it has no special ability.
     type = EnemyType::Worm;
   } else {
@@ -68,7 +75,7 @@ void EncounterEnemy::LoadSinglePlayerEnemy() {
   if (preferences.GetInt(kReviveSavedEnemyPref, 0) == 1) {
     preferences.DeleteKey(kReviveSavedEnemyPref);
     try {
-      revive = EnemySaveSerializer().LoadOrDefault();
+      revive = EnemySaveSerializer(engine()).LoadOrDefault();
     } catch (const std::exception& error) {
       engine::Log::Error(std::string("Could not read the enemy to meet again: ") + error.what());
       revive = EnemySave{};
@@ -115,7 +122,7 @@ void EncounterEnemy::LoadSinglePlayerEnemy() {
     behavior_name = EnemyBehaviorName::Balanced;
     behavior = EnemyBehaviorList::GetBehaviorByName(behavior_name);
   }
-  if (!revive) SaveEnemyForRevive(EnemySave{enemy_ix_, behavior_name});
+  if (!revive) SaveEnemyForRevive(engine(), EnemySave{enemy_ix_, behavior_name});
   if (mood_display) mood_display->SetAncorPos(engine().FindWithTag(EnemyMoodDisplay::kAnchorTag));
 }
 
@@ -177,7 +184,7 @@ void EncounterEnemy::PreTurnRoutine(bool player_lost, bool enemy_lost) {
 
   if (type == EnemyType::ChainBoss && !player_lost && !enemy_lost) ChainBossSpecial(roll);
   ProcessActionAvailability();
-  if (EncounterController::IsMultiplayer()) return;
+  if (EncounterController::IsMultiplayer(engine())) return;
   if (!behavior) return;  // a merchant stop: nothing to pick
   PickAction();
   ApplySpecials(roll);
@@ -324,7 +331,7 @@ void EncounterEnemy::SpawnAnimation() { SetTrigger("Spawn"); }
 
 void EncounterEnemy::OnDie() {
   if (!(wanted_controller && wanted_controller->IsBossBattle())) {
-    PlayDuelSound(AudioSourceType::EnemyDie);
+    PlayDuelSound(engine(), AudioSourceType::EnemyDie);
   }
   ClearMood();
   SetTrigger("Dead");

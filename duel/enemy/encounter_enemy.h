@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "duel/duel_collaborators.h"
@@ -23,6 +24,8 @@ class EncounterPlayer;
 // the favour it shows the player, and its moods.
 class EncounterEnemy : public EncounterEntity {
  public:
+  static constexpr std::string_view kObjectName = "EncounterEnemy";
+
   Wired<EncounterActionIndicatorInterface> action_indicator;
   engine::Ref<EncounterPlayer> player;
   bool should_not_shield = false;
@@ -48,8 +51,8 @@ class EncounterEnemy : public EncounterEntity {
   bool in_onboarding = false;
   Wired<OnboardingControllerInterface> onboarding_controller;
   std::vector<EncounterAction> scripted_action_list;
-  // Indices already drawn in random order, shared by every run of the process.
-  static std::vector<int>& seen_enemies_ix();
+  // Indices already drawn in random order, shared by every run of the engine's session.
+  std::vector<int>& seen_enemies_ix() const;
 
   void Start() override;
   void PreTurnRoutine(bool player_lost, bool enemy_lost) override;

@@ -30,12 +30,12 @@ engine::RoutineHandle ActionIndicationIcon::GoTo(engine::Vec3 pos, double time_m
 engine::Routine ActionIndicationIcon::Flight(engine::Vec3 pos, double time_ms,
                                              double wait_time_ms) {
   TimeInterpolator wait(wait_time_ms);
-  wait.Activate();
+  wait.Activate(engine().time());
   while (wait.IsActive()) co_await engine::WaitForFixedStep{};
 
   const engine::Vec3 start = game_object().world_position();
   TimeInterpolator flight(time_ms);
-  flight.Activate();
+  flight.Activate(engine().time());
   while (flight.IsActive()) {
     const float along = CurveAt(flight.GetInterpolation());
     game_object().set_world_position(start + (pos - start) * along);

@@ -78,7 +78,7 @@ void EncounterActionIndicator::Start() {
   if (!encounter_button_controller) {
     encounter_button_controller = Find<EncounterButtonControllerInterface>(engine());
   }
-  if (EncounterController* controller = EncounterController::GetInstance()) {
+  if (EncounterController* controller = Find<EncounterController>(engine())) {
     if (!encounter_enemy) encounter_enemy = controller->enemy.get();
     if (!encounter_player) encounter_player = controller->player.get();
   }
@@ -521,7 +521,7 @@ engine::Routine EncounterActionIndicator::ShakeRoutine(float magnitude, float ro
                                                        float wait_before, float fade_in,
                                                        float fade_out) {
   if (wait_before > 0) co_await engine::WaitForSeconds{wait_before};
-  engine::Camera* camera = engine::Camera::main();
+  engine::Camera* camera = engine::Camera::main(engine());
   if (camera == nullptr) co_return;
   if (auto* shake = camera->GetComponent<engine::CameraShake>()) {
     shake->Shake(magnitude, roughness, fade_in, fade_out);
@@ -613,7 +613,7 @@ void EncounterActionIndicator::Fly(ActionIndicationIcon* icon, engine::Vec3 pos,
 }
 
 void EncounterActionIndicator::Sound(std::optional<AudioSourceType> kind) const {
-  if (kind) PlayDuelSound(*kind);
+  if (kind) PlayDuelSound(engine(), *kind);
 }
 
 float EncounterActionIndicator::EndDelay(const engine::GameObject* original) {
@@ -654,7 +654,9 @@ bool EncounterActionIndicator::MutualLastShot() const {
   return player_hp && enemy_hp && player_hp->GetCount() == 1 && enemy_hp->GetCount() == 1;
 }
 
-bool EncounterActionIndicator::IsOnline() const { return EncounterController::IsMultiplayer(); }
+bool EncounterActionIndicator::IsOnline() const {
+  return EncounterController::IsMultiplayer(engine());
+}
 
 void EncounterActionIndicator::ChooseEnemyBooster(EncounterAction action) {
   if (!set_booster) return;

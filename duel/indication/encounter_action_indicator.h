@@ -3,6 +3,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "duel/duel_collaborators.h"
@@ -55,6 +56,7 @@ struct BoosterIndication {
 class EncounterActionIndicator : public engine::Component,
                                  public EncounterActionIndicatorInterface {
  public:
+  static constexpr std::string_view kObjectName = "EncounterActionIndicator";
   // Milliseconds: the base wait before a bullet flies, and the extra wait of the enemy's bullet.
   float indication_timing = 0;
   float indication_enemy_delay = 500;

@@ -188,7 +188,8 @@ EncounterActionIndicator& BuildActionIndicator(engine::Engine& engine) {
 EncounterActionIndicator& BuildActionIndicator(engine::Engine& engine,
                                                const IndicationContent& indication,
                                                const EnemyLinesContent& lines) {
-  engine::GameObject& object = engine.CreateObject("EncounterActionIndicator");
+  engine::GameObject& object =
+      engine.CreateObject(std::string(EncounterActionIndicator::kObjectName));
   auto& indicator = object.AddComponent<EncounterActionIndicator>();
   indicator.indication_timing = indication.indication_timing;
   indicator.indication_enemy_delay = indication.indication_enemy_delay;

@@ -25,7 +25,7 @@ engine::Routine SplashTextIndication::Indication(IndicationClashType clash_type)
   const auto& children = game_object().children();
   if (!children.empty()) children.front()->SetActive(true);
   if (const std::string* sprite = SpriteFor(clash_type)) {
-    PlayDuelSound(AudioSourceType::EnemyShoot);
+    PlayDuelSound(engine(), AudioSourceType::EnemyShoot);
     if (engine::SpriteRenderer* picture = render.get()) picture->sprite = *sprite;
   }
   co_await engine::WaitForSeconds{kShownSeconds};

@@ -188,7 +188,7 @@ bool EncounterEntity::IsLoadAction(EncounterAction action) const {
 void EncounterEntity::LoadBooster() {
   std::optional<BoosterWantedSave> record;
   try {
-    record = BoosterDataSerializer().LoadOrDefault();
+    record = BoosterDataSerializer(engine()).LoadOrDefault();
   } catch (const std::exception& error) {
     engine::Log::Warning(std::string("No booster for this duel: ") + error.what());
   }

@@ -20,15 +20,15 @@
 namespace corvane {
 namespace {
 
-void AddAndSave(StatType type) {
-  if (StatTracker* stats = StatTracker::GetInstance()) stats->AddAndSave(type, 1);
+void AddAndSave(const engine::Engine& engine, StatType type) {
+  if (StatTracker* stats = Find<StatTracker>(engine)) stats->AddAndSave(type, 1);
 }
 
 }  // namespace
 
 void EncounterPlayer::Awake() {
   EncounterEntity::Awake();
-  encounter_controller = EncounterController::GetInstance();
+  encounter_controller = Find<EncounterController>(engine());
   wanted_controller = Find<WantedControllerInterface>(engine());
   const int hearts = wanted_controller ? wanted_controller->LoadPlayerHealth() : 3;
   if (health) {
@@ -96,7 +96,7 @@ void EncounterPlayer::DispatchAction(EncounterAction action) {
 
 void EncounterPlayer::UseBooster() {
   EncounterEntity::UseBooster();
-  AddAndSave(StatType::UseBoosters);
+  AddAndSave(engine(), StatType::UseBoosters);
   if (booster_uses <= 0 && booster_button) {
     booster_button->SetLocked(true);
     booster_button->EvaluateState();
@@ -106,19 +106,19 @@ void EncounterPlayer::UseBooster() {
 void EncounterPlayer::ProcessAdversaryAction(EncounterAction adversary_action) {
   EncounterEntity::ProcessAdversaryAction(adversary_action);
   if (IsShieldAction(current_action) && IsShootAction(adversary_action)) {
-    AddAndSave(StatType::PerfectBlock);
+    AddAndSave(engine(), StatType::PerfectBlock);
   }
   if (adversary_action == EncounterAction::BoosterDeflect && IsShootAction(current_action)) {
-    AddAndSave(StatType::GetHitByAura);
+    AddAndSave(engine(), StatType::GetHitByAura);
   }
 }
 
 void EncounterPlayer::OnEncounterEnd(bool win) {
-  SaveRunBooster(BoosterWantedSave{active_booster, booster_uses});
+  SaveRunBooster(engine(), BoosterWantedSave{active_booster, booster_uses});
   if (auto* analytics = Find<ParvexAnalyticsInterface>(engine())) {
     analytics->PostEventMessage("EncounterDone", EventPayload(win), false);
   }
-  if (StatTracker* stats = StatTracker::GetInstance()) {
+  if (StatTracker* stats = Find<StatTracker>(engine())) {
     stats->Add(StatType::LoadAmount, static_cast<float>(load_actions));
     stats->Add(StatType::ShieldAmount, static_cast<float>(shield_actions));
     stats->Add(StatType::ShootAmount, static_cast<float>(shoot_actions));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 #include "duel/duel_collaborators.h"
 #include "duel/rules/encounter_entity.h"
 #include "foundation/interfaces/wanted_run.h"
@@ -13,6 +15,7 @@ class EncounterController;
 // and the encounter's analytics and play counters.
 class EncounterPlayer : public EncounterEntity {
  public:
+  static constexpr std::string_view kObjectName = "EncounterPlayer";
   engine::Ref<EncounterController> encounter_controller;
   Wired<WantedControllerInterface> wanted_controller;
   int action_count = 0;

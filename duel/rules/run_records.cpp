@@ -39,17 +39,17 @@ void from_json(const nlohmann::json& j, BoosterWantedSave& save) {
   ReadMember(j, "uses", save.uses);
 }
 
-void SaveEnemyForRevive(const EnemySave& save) {
+void SaveEnemyForRevive(engine::Engine& engine, const EnemySave& save) {
   try {
-    EnemySaveSerializer().SaveInBackground(save);
+    EnemySaveSerializer(engine).SaveInBackground(save);
   } catch (const std::exception& error) {
     engine::Log::Error(std::string("Could not save the enemy for a revive: ") + error.what());
   }
 }
 
-void SaveRunBooster(const BoosterWantedSave& save) {
+void SaveRunBooster(engine::Engine& engine, const BoosterWantedSave& save) {
   try {
-    BoosterDataSerializer().SaveInBackground(save);
+    BoosterDataSerializer(engine).SaveInBackground(save);
   } catch (const std::exception& error) {
     engine::Log::Error(std::string("Could not save the run's booster: ") + error.what());
   }

@@ -42,19 +42,20 @@ void from_json(const nlohmann::json& j, EnemySave& save);
 void to_json(nlohmann::json& j, const BoosterWantedSave& save);
 void from_json(const nlohmann::json& j, BoosterWantedSave& save);
 
-inline DataSerializer<EnemySave> EnemySaveSerializer() {
-  return DataSerializer<EnemySave>(kEnemyForReviveKey);
+inline DataSerializer<EnemySave> EnemySaveSerializer(engine::Engine& engine) {
+  return DataSerializer<EnemySave>(engine, kEnemyForReviveKey);
 }
 
 // A missing record is a run without a booster.
-inline DataSerializer<std::optional<BoosterWantedSave>> BoosterDataSerializer() {
-  return DataSerializer<std::optional<BoosterWantedSave>>(kBoosterDataKey);
+inline DataSerializer<std::optional<BoosterWantedSave>> BoosterDataSerializer(
+    engine::Engine& engine) {
+  return DataSerializer<std::optional<BoosterWantedSave>>(engine, kBoosterDataKey);
 }
 
 // The duel's saves during play: the enemy met at its start, for a revive, and the run's booster at
 // its end. They go to the engine's background writer, so the frame never waits for the disk; the
 // stores read the value waiting there until it lands. A failed write is logged; the duel goes on.
-void SaveEnemyForRevive(const EnemySave& save);
-void SaveRunBooster(const BoosterWantedSave& save);
+void SaveEnemyForRevive(engine::Engine& engine, const EnemySave& save);
+void SaveRunBooster(engine::Engine& engine, const BoosterWantedSave& save);
 
 }  // namespace corvane

@@ -3,21 +3,22 @@
 #include <stdexcept>
 
 #include "foundation/audio/audio_controller.h"
+#include "foundation/managers.h"
 
 namespace corvane {
 
-void PlayDuelSound(AudioSourceType kind) {
-  AudioController* audio = AudioController::Find();
+void PlayDuelSound(const engine::Engine& engine, AudioSourceType kind) {
+  AudioController* audio = Find<AudioController>(engine);
   if (audio == nullptr) return;
   if (AudioPoolPlayer* player = audio->GetAudioPoolPlayerFromCache(kind)) player->PlayOneshot();
 }
 
-void MuteDuelTheme() {
-  if (AudioController* audio = AudioController::Find()) audio->MuteTheme();
+void MuteDuelTheme(const engine::Engine& engine) {
+  if (AudioController* audio = Find<AudioController>(engine)) audio->MuteTheme();
 }
 
-void ChangeDuelTheme(const char* name) {
-  AudioController* audio = AudioController::Find();
+void ChangeDuelTheme(const engine::Engine& engine, const char* name) {
+  AudioController* audio = Find<AudioController>(engine);
   if (audio == nullptr) return;
   try {
     audio->ChangeTheme(audio->GetSceneThemeByName(name), 0);

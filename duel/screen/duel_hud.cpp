@@ -62,7 +62,8 @@ engine::Template CloudTemplate(engine::Color color) {
 }  // namespace
 
 EncounterButtonController& BuildActionButtons(engine::Engine& engine, const DuelHudContent& hud) {
-  engine::GameObject& object = engine.CreateObject("EncounterButtonController");
+  engine::GameObject& object =
+      engine.CreateObject(std::string(EncounterButtonController::kObjectName));
   auto& buttons = object.AddComponent<EncounterButtonController>();
   auto& shoot = AddButton<EncounterActionButton>(engine, object, "ShootButton", hud.shoot, hud);
   shoot.action = EncounterAction::Shoot;

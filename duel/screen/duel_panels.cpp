@@ -77,7 +77,7 @@ TraitInfoController& AddSlider(engine::Engine& engine, engine::GameObject& paren
 InfoController& BuildInfoPanel(engine::Engine& engine) {
   auto& provider = engine.CreateObject("InfoProvider").AddComponent<InfoProvider>();
 
-  engine::GameObject& root = engine.CreateObject("InfoController");
+  engine::GameObject& root = engine.CreateObject(std::string(InfoController::kObjectName));
   root.transform().position = {0, 0, 0};
   auto& info = root.AddComponent<InfoController>();
   info.anim = &root.AddComponent<engine::Animator>();

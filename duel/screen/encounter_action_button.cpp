@@ -4,6 +4,7 @@
 
 #include "duel/turn/encounter_controller.h"
 #include "foundation/audio/ui_sound.h"
+#include "foundation/managers.h"
 
 namespace corvane {
 namespace {
@@ -22,10 +23,10 @@ engine::Color WithHsvValue(engine::Color color, float value) {
 }
 
 bool PressActionButton(EncounterActionButton& button) {
-  const EncounterController* controller = EncounterController::GetInstance();
+  const EncounterController* controller = Find<EncounterController>(button.engine());
   const bool was_in_turn = controller != nullptr && controller->IsinTurnProcess();
   button.OnClickWrapper();
-  controller = EncounterController::GetInstance();
+  controller = Find<EncounterController>(button.engine());
   return !was_in_turn && controller != nullptr && controller->IsinTurnProcess();
 }
 
@@ -37,7 +38,7 @@ void EncounterActionButton::Awake() {
 
 void EncounterActionButton::Start() {
   CustomButton::Start();
-  encounter_controller = EncounterController::GetInstance();
+  encounter_controller = Find<EncounterController>(engine());
 }
 
 bool EncounterActionButton::IsButtonActionable() const {
@@ -50,7 +51,7 @@ void EncounterActionButton::OnClick() {
     return;
   }
   EncounterController* controller = encounter_controller.get();
-  if (controller == nullptr) controller = EncounterController::GetInstance();
+  if (controller == nullptr) controller = Find<EncounterController>(engine());
   // Between turns (the intro, a turn's tail, after the end) a press counts for nothing.
   if (controller == nullptr || !controller->IsWaitingForPress()) return;
   SetTrigger("Action");

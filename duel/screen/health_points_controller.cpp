@@ -4,13 +4,14 @@
 #include <string>
 
 #include "foundation/audio/ui_sound.h"
+#include "foundation/managers.h"
 
 namespace corvane {
 
 void HealthPointsController::Awake() {
   if (!animatation) animatation = GetComponent<engine::ClipPlayer>();
   if (!sorting_group) sorting_group = GetComponent<SortingGroupAnimator>();
-  audio_controller = AudioController::Find();
+  audio_controller = Find<AudioController>(engine());
 }
 
 void HealthPointsController::CollectUnits() const {

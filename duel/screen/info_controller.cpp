@@ -10,12 +10,10 @@
 namespace corvane {
 
 void InfoController::Start() {
-  audio_controller = AudioController::Find();
+  audio_controller = Find<AudioController>(engine());
   wanted_controller = Find<WantedControllerInterface>(engine());
-  encounter_controller = EncounterController::GetInstance();
-  if (engine::GameObject* enemy_object = engine().Find("EncounterEnemy")) {
-    encounter_enemy = enemy_object->GetComponent<EncounterEnemy>();
-  }
+  encounter_controller = Find<EncounterController>(engine());
+  encounter_enemy = Find<EncounterEnemy>(engine());
   if (!anim) anim = GetComponent<engine::Animator>();
   onboarding_controller = Find<OnboardingControllerInterface>(engine());
   should_allow_leave = !onboarding_controller || onboarding_controller->IsOnboardingChapterDone();
@@ -90,7 +88,7 @@ void InfoController::ActivateInfo() {
 
   if (engine::GameObject* shown = holder.get()) shown->SetActive(true);
   Listen(trait_listener_, trait_btn, &InfoController::OpenInfo);
-  if (EncounterController::IsMultiplayer()) {
+  if (EncounterController::IsMultiplayer(engine())) {
     if (engine::GameObject* label = multiplayer_name.get()) label->SetActive(true);
     if (engine::SpriteRenderer* picture = exit_renderer.get()) {
       picture->sprite = multiplayer_leave_sprite;
@@ -144,7 +142,7 @@ void InfoController::OnClickLeave(CustomButton&) {
   Unlisten(close_listener_);
   Unlisten(leave_listener_);
   // Online the duel controller in charge is the online one, which forfeits the match.
-  if (EncounterController* controller = EncounterController::GetInstance()) controller->GiveUp();
+  if (EncounterController* controller = Find<EncounterController>(engine())) controller->GiveUp();
 }
 
 }  // namespace corvane

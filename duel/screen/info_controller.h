@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string_view>
 
 #include "duel/duel_collaborators.h"
 #include "duel/screen/trait_info_controller.h"
@@ -25,6 +26,7 @@ class EncounterEnemy;
 // move the listeners between the three buttons so that each press has exactly one effect.
 class InfoController : public engine::Component, public InfoControllerInterface {
  public:
+  static constexpr std::string_view kObjectName = "InfoController";
   static constexpr double kCloseSeconds = 0.25;
 
   engine::Ref<CustomButton> close_btn;

@@ -14,6 +14,7 @@
 #include "foundation/kiln_thread.h"
 #include "foundation/managers.h"
 #include "foundation/trackers/stat_tracker.h"
+#include "foundation/ui/slice_transition_controller.h"
 #include "foundation/wired.h"
 
 namespace corvane {
@@ -35,9 +36,9 @@ engine::Routine LogConnectionEvent(engine::LogLevel level, std::string what,
 
 void EncounterController::Awake() {
   wanted_controller = Find<WantedControllerInterface>(engine());
-  slice_transition = engine().Find("SliceTransitionController");
+  slice_transition = engine().Find(SliceTransitionController::kObjectName);
   InitClassType();
-  KilnThread::initKilnThread(false);
+  KilnThread::initKilnThread(engine(), false);
 }
 
 void EncounterController::InitClassType() {
@@ -50,8 +51,7 @@ void EncounterController::InitClassType() {
   }
   const bool online = wanted_controller && wanted_controller->GetWantedType() == "Multiplayer";
   if (online && other != nullptr) {
-    _instance = other;
-    is_multiplayer = true;
+    SetMultiplayer(true);
     engine().Destroy(*this);
     return;
   }
@@ -59,14 +59,21 @@ void EncounterController::InitClassType() {
     engine::Log::Warning("An online wanted without an online duel controller plays offline");
   }
   if (other != nullptr) engine().Destroy(*other);
-  _instance = this;
-  is_multiplayer = false;
+  SetMultiplayer(false);
+}
+
+bool EncounterController::IsMultiplayer(engine::Engine& engine) {
+  return engine.Session<SharedState>().is_multiplayer;
+}
+
+void EncounterController::SetMultiplayer(bool online) {
+  engine().Session<SharedState>().is_multiplayer = online;
 }
 
 void EncounterController::Start() {
   onboarding_controller = Find<OnboardingControllerInterface>(engine());
   in_onboarding = onboarding_controller && !onboarding_controller->IsOnboardingDone();
-  input_controller = InputController::Find(engine());
+  input_controller = Find<InputController>(engine());
   player_health_at_start = player ? player->GetHearts() : 0;
   StartRoutine(LockPlayerActionsForIntro());
 }
@@ -91,7 +98,7 @@ engine::Routine EncounterController::LockPlayerActionsForIntro() {
   }
   const bool merchant = wanted_controller && wanted_controller->IsMerchant();
   const bool long_intro =
-      is_multiplayer || (wanted_controller && wanted_controller->IsSpecificBossBattle());
+      IsMultiplayer(engine()) || (wanted_controller && wanted_controller->IsSpecificBossBattle());
   if (long_intro) {
     delay_seconds_on_encounter_start = 6.0f;
     if (EncounterEnemy* side = enemy.get()) side->SpawnAnimation();
@@ -104,7 +111,7 @@ engine::Routine EncounterController::LockPlayerActionsForIntro() {
   if (EncounterPlayer* side = player.get()) side->LockAllActions(false);
   co_await engine::WaitForSeconds{delay_seconds_on_encounter_start};
 
-  PlayDuelSound(AudioSourceType::ButtonsUIEnter);
+  PlayDuelSound(engine(), AudioSourceType::ButtonsUIEnter);
   EncounterPlayer* player_side = player.get();
   EncounterEnemy* enemy_side = enemy.get();
   if (!merchant && player_side != nullptr) player_side->UnlockActions();
@@ -170,7 +177,7 @@ engine::Routine EncounterController::OnEncounterEndGivePlayerReward() {
   }
   const EncounterPlayer* player_side = player.get();
   if (player_side != nullptr && player_side->GetHearts() == player_health_at_start) {
-    if (StatTracker* stats = StatTracker::GetInstance()) {
+    if (StatTracker* stats = Find<StatTracker>(engine())) {
       stats->AddAndSave(StatType::BeatEncounterWithoutGettingHit, 1);
     }
   }
@@ -244,8 +251,8 @@ engine::Routine EncounterController::ProcessTurn(EncounterAction player_action) 
 
   if (player_lost) {
     encounter_ended_ = true;
-    MuteDuelTheme();
-    PlayDuelSound(AudioSourceType::PlayerGameOverShot);
+    MuteDuelTheme(engine());
+    PlayDuelSound(engine(), AudioSourceType::PlayerGameOverShot);
     enemy_side->OnEncounterEnd();
     if (encounter_action_indicator) encounter_action_indicator->WinLoseSentence(false);
     co_await engine::WaitForSeconds{1.2};
@@ -258,7 +265,8 @@ engine::Routine EncounterController::ProcessTurn(EncounterAction player_action) 
     enemy_side->OnEncounterEnd();
     if (encounter_action_indicator) encounter_action_indicator->WinLoseSentence(true);
     ButtonsEvaluateState();
-    const bool boss = !is_multiplayer && wanted_controller && wanted_controller->IsBossBattle();
+    const bool boss =
+        !IsMultiplayer(engine()) && wanted_controller && wanted_controller->IsBossBattle();
     const bool bonus =
         !in_onboarding || (onboarding_controller && onboarding_controller->ShouldShowBulletMode());
     if (boss && bonus) co_await StartBulletModeAndWaitFor();

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <string>
-#include <vector>
-
 #include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "duel/duel_collaborators.h"
 #include "engine/event.h"
@@ -28,6 +28,8 @@ class TieBreaker;
 // twelve virtual hooks (InitClassType to ResolveTieBreaker) are the seams the online duel uses.
 class EncounterController : public engine::Component {
  public:
+  static constexpr std::string_view kObjectName = "EncounterController";
+
   Wired<EncounterButtonControllerInterface> encounter_button_controller;
   Wired<EncounterActionIndicatorInterface> encounter_action_indicator;
   engine::Ref<EncounterEnemy> enemy;
@@ -55,8 +57,9 @@ class EncounterController : public engine::Component {
   EncounterAction current_player_action = EncounterAction::None;
   engine::Ref<EncounterController> multiplayer_encounter_controller;
 
-  static EncounterController* GetInstance() { return _instance.get(); }
-  static bool IsMultiplayer() { return is_multiplayer; }
+  // Whether the duel of the engine's latest controller is online: the plain controller hands the
+  // duel to the online one (and says so here) when the run's wanted is the online one.
+  static bool IsMultiplayer(engine::Engine& engine);
 
   // Finds the run and the transition, then lets InitClassType choose the scene's controller.
   void Awake() final;
@@ -119,8 +122,11 @@ class EncounterController : public engine::Component {
 
  private:
   bool EndEarly(const std::function<void(WantedControllerInterface&)>& end);
-  static inline engine::Ref<EncounterController> _instance;
-  static inline bool is_multiplayer = false;
+  // Kept in the engine's session: it outlives the controller that set it.
+  struct SharedState {
+    bool is_multiplayer = false;
+  };
+  void SetMultiplayer(bool online);
 
   bool waiting_for_press_ = false;
   bool encounter_ended_ = false;

@@ -33,7 +33,7 @@ void GameOverController::OnDisable() {
 
 engine::Routine GameOverController::Show() {
   is_active = true;
-  ChangeDuelTheme("game_over");
+  ChangeDuelTheme(engine(), "game_over");
   if (encounter_button_controller) encounter_button_controller->HideButtons();
   co_await engine::NextFrame{};
 
@@ -84,7 +84,7 @@ void GameOverController::ReviveRoutine() {
   is_active = false;
   run_ended_ = true;
   if (wanted_controller) wanted_controller->SavePlayerHealth(3);
-  if (InputController* input = InputController::Find(engine())) input->LockInputFor(1.0f);
+  if (InputController* input = Find<InputController>(engine())) input->LockInputFor(1.0f);
 
   const int stage = wanted_controller ? wanted_controller->GetStage() : 0;
   if (auto* analytics = Find<ParvexAnalyticsInterface>(engine())) {
@@ -102,7 +102,7 @@ void GameOverController::ReviveRoutine() {
   preferences.SetInt(kHasRevivedPref, 1);
   preferences.SetInt(kReviveStagePref, stage);
   preferences.SetInt(kReviveSavedEnemyPref, 1);
-  if (StatTracker* stats = StatTracker::GetInstance()) {
+  if (StatTracker* stats = Find<StatTracker>(engine())) {
     stats->AddAndSave(StatType::ReviveAmount, 1);
   }
   if (auto* unlocks = Find<UnlockTrackerInterface>(engine())) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 #include "duel/duel_collaborators.h"
 #include "engine/object.h"
 #include "engine/routine.h"
@@ -12,6 +14,7 @@ namespace corvane {
 // The screen after a lost duel: one revive per run for a rewarded video, or the way home.
 class GameOverController : public engine::Component {
  public:
+  static constexpr std::string_view kObjectName = "GameOverController";
   Wired<EncounterButtonControllerInterface> encounter_button_controller;
   engine::Ref<CustomButton> home_btn;
   engine::Ref<CustomButton> revive_btn;

@@ -75,7 +75,7 @@ void TieBreaker::OnShootClick(CustomButton&) {
     correct_click_ = true;
     Show(boom);
     Indicate(EncounterAction::Shoot, EncounterAction::None);
-    if (StatTracker* stats = StatTracker::GetInstance()) stats->AddAndSave(StatType::WinTies, 1);
+    if (StatTracker* stats = Find<StatTracker>(engine())) stats->AddAndSave(StatType::WinTies, 1);
     if (auto* unlocks = Find<UnlockTrackerInterface>(engine())) {
       unlocks->EvaluateAll();
     }
@@ -108,7 +108,7 @@ void TieBreaker::Show(const std::string& sprite) {
 void TieBreaker::Indicate(EncounterAction player_action, EncounterAction enemy_action) {
   EncounterActionIndicatorInterface* indicator = encounter_action_indicator.get();
   if (indicator == nullptr) return;
-  const EncounterController* controller = EncounterController::GetInstance();
+  const EncounterController* controller = Find<EncounterController>(engine());
   const EncounterEnemy* enemy = controller != nullptr ? controller->GetEncounterEnemy() : nullptr;
   engine::GameObject* special_icon = enemy != nullptr ? enemy->GetSpecialIcon() : nullptr;
   StartRoutine(indicator->Indicate(player_action, enemy_action, special_icon));

@@ -5,10 +5,8 @@
 
 namespace engine {
 
-Camera* Camera::main() {
-  Engine* const live = Engine::TryGet();
-  if (live == nullptr) return nullptr;
-  for (GameObject* object : live->FindAllWithTag(kMainCameraTag)) {
+Camera* Camera::main(const Engine& engine) {
+  for (GameObject* object : engine.FindAllWithTag(kMainCameraTag)) {
     for (Camera* camera : object->GetComponents<Camera>()) {
       if (camera->is_active_and_enabled()) return camera;
     }

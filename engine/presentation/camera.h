@@ -16,8 +16,9 @@ class Camera : public Cloneable<Camera> {
   float orthographic_size = 5;  // half the view's height, world units
   Color background_color{0, 0, 0, 1};
 
-  // The first live, active and enabled camera on an object tagged "MainCamera"; null if none.
-  static Camera* main();
+  // The engine's first live, active and enabled camera on an object tagged "MainCamera"; null if
+  // none.
+  static Camera* main(const Engine& engine);
 
   Vec2 ScreenToWorld(Vec2 screen) const;
   Vec2 WorldToScreen(Vec2 world) const;

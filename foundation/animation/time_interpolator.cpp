@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/engine.h"
-
 namespace corvane {
 
 TimeInterpolator::TimeInterpolator(double time_ms, EasingFunctionDelegate easing_function,
@@ -13,7 +11,8 @@ TimeInterpolator::TimeInterpolator(double time_ms, EasingFunctionDelegate easing
       easing_function(easing_function != nullptr ? easing_function : EasingFunction::Linear),
       unscaled(unscaled) {}
 
-void TimeInterpolator::Activate() {
+void TimeInterpolator::Activate(const engine::Time& clock) {
+  clock_ = &clock;
   active = true;
   start_time_ms = ClockMs();
 }
@@ -38,8 +37,7 @@ double TimeInterpolator::TimeLeftMs() const {
 }
 
 double TimeInterpolator::ClockMs() const {
-  const engine::Time& time = engine::Engine::Get().time();
-  return (unscaled ? time.unscaled_time() : time.time()) * 1000.0;
+  return (unscaled ? clock_->unscaled_time() : clock_->time()) * 1000.0;
 }
 
 double TimeInterpolator::ElapsedSinceActivate() const {

@@ -153,8 +153,6 @@ std::string KindName(const AudioSourceType kind) {
 
 }  // namespace
 
-AudioController* AudioController::Find() { return FindManager<AudioController>(kObjectName); }
-
 void AudioController::Awake() {
   if (!ClaimSingleInstance(*this)) {
     duplicate_ = true;
@@ -162,7 +160,7 @@ void AudioController::Awake() {
   }
   LoadSettings();
   settings_listener_ =
-      AudioSettingsController::settings_change_event().Add([this] { LoadSettings(); });
+      AudioSettingsController::settings_change_event(engine()).Add([this] { LoadSettings(); });
 
   if (!content_file.empty()) {
     AudioContent content =
@@ -235,7 +233,7 @@ AudioPoolPlayer& AudioController::AcquireAudioPoolPlayer(const AudioSourceType a
     engine::Log::Warning("AudioController: no clips for the sound kind '" + KindName(audio_source) +
                          "'; it plays nothing");
   }
-  auto player = std::make_unique<AudioPoolPlayer>(audio_source, std::move(pool),
+  auto player = std::make_unique<AudioPoolPlayer>(engine(), audio_source, std::move(pool),
                                                   engine::Ref<engine::AudioSource>(channel),
                                                   cooldown_ms, mute_in_gameover);
   AudioPoolPlayer& made = *player;
@@ -277,14 +275,14 @@ void AudioController::Start() {
 void AudioController::OnDestroy() {
   if (duplicate_) return;
   if (settings_listener_)
-    AudioSettingsController::settings_change_event().Remove(*settings_listener_);
+    AudioSettingsController::settings_change_event(engine()).Remove(*settings_listener_);
   if (scene_listener_) engine().scene_loaded_event.Remove(*scene_listener_);
   audio_loop_players_.clear();
   audio_pool_player_cache_.clear();
 }
 
 void AudioController::LoadSettings() {
-  active_settings = AudioSettingsController::GetSettings();
+  active_settings = AudioSettingsController::GetSettings(engine());
   if (!active_settings.sfx) {
     for (const auto& loop : audio_loop_players_) loop->Stop();
   }
@@ -349,7 +347,7 @@ engine::Routine AudioController::ThemeChange(const SceneTheme theme, const doubl
   if (fade_time_ms <= 0) co_return;
   in_theme_fade_in = true;
   TimeInterpolator timer(fade_time_ms);
-  timer.Activate();
+  timer.Activate(engine().time());
   while (timer.IsActive()) {
     if (channel) channel->set_volume(timer.GetInterpolation() * theme.volume_to_set);
     co_await engine::WaitForFixedStep{};
@@ -361,7 +359,7 @@ engine::Routine AudioController::ThemeChange(const SceneTheme theme, const doubl
 engine::Routine AudioController::FadeOutOldTheme(
     const std::optional<SceneTheme> old_theme, const engine::Ref<engine::AudioSource> old_channel) {
   TimeInterpolator timer(kFadeOutMs);
-  timer.Activate();
+  timer.Activate(engine().time());
   while (timer.IsActive()) {
     if (old_theme && old_channel) {
       old_channel->set_volume((1.0f - timer.GetInterpolation()) * old_theme->volume_to_set);
@@ -383,7 +381,7 @@ engine::Routine AudioController::Mute() {
   if (!active_theme) co_return;
   const engine::Ref<engine::AudioSource> channel = active_theme_channel;
   TimeInterpolator timer(kMuteMs);
-  timer.Activate();
+  timer.Activate(engine().time());
   const bool stop_pending =
       mute_stop_routine_.IsRunning() && mute_stop_channel_.get() == channel.get();
   if (channel && !stop_pending) {

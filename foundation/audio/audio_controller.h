@@ -25,6 +25,7 @@ namespace corvane {
 // loads; a second copy destroys its own object at creation. It makes one player per sound kind at
 // creation and plays one looping music theme at a time, chosen by the active scene's name or by
 // name, with fades. The sound switches are AudioSettingsController::SetSfx / SetMusic.
+// Found with Find<AudioController>(engine).
 class AudioController final : public engine::Component {
  public:
   static constexpr std::string_view kObjectName = "AudioController";
@@ -33,9 +34,6 @@ class AudioController final : public engine::Component {
   static constexpr double kSceneFadeMs = 500.0;
   static constexpr double kMuteMs = 500.0;
   static constexpr double kMuteStopSeconds = 1.0;
-
-  // The manager of the live engine, found by its object name; null when there is none.
-  static AudioController* Find();
 
   // The content file (under the assets folder) whose pools, volumes and themes are added to the
   // lists below at creation; empty reads none.

@@ -7,7 +7,8 @@
 
 namespace corvane {
 
-AudioPoolPlayer::AudioPoolPlayer(const AudioSourceType kind, std::vector<std::string> pool,
+AudioPoolPlayer::AudioPoolPlayer(engine::Engine& engine, const AudioSourceType kind,
+                                 std::vector<std::string> pool,
                                  engine::Ref<engine::AudioSource> audio_channel,
                                  const float cooldown_ms, const bool mute_in_gameover)
     : pool(std::move(pool)),
@@ -15,13 +16,14 @@ AudioPoolPlayer::AudioPoolPlayer(const AudioSourceType kind, std::vector<std::st
       cooldown_ms(cooldown_ms),
       cooldown_timer(cooldown_ms),
       mute_in_gameover(mute_in_gameover),
-      settings(AudioSettingsController::GetSettings()),
+      settings(AudioSettingsController::GetSettings(engine)),
+      engine_(engine),
       kind_(kind),
       settings_listener_(
-          AudioSettingsController::settings_change_event().Add([this] { LoadSettings(); })) {}
+          AudioSettingsController::settings_change_event(engine).Add([this] { LoadSettings(); })) {}
 
 AudioPoolPlayer::~AudioPoolPlayer() {
-  AudioSettingsController::settings_change_event().Remove(settings_listener_);
+  AudioSettingsController::settings_change_event(engine_).Remove(settings_listener_);
 }
 
 void AudioPoolPlayer::PlayOneshot() {
@@ -30,11 +32,11 @@ void AudioPoolPlayer::PlayOneshot() {
   if (channel == nullptr) return;
   const int index = channel->engine().platform().random().Range(0, static_cast<int>(pool.size()));
   channel->PlayOneShot(pool[static_cast<std::size_t>(index)]);
-  cooldown_timer.Activate();
+  cooldown_timer.Activate(engine_.time());
 }
 
 void AudioPoolPlayer::LoadSettings() {
-  settings = AudioSettingsController::GetSettings();
+  settings = AudioSettingsController::GetSettings(engine_);
 }
 
 }  // namespace corvane

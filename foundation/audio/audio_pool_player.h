@@ -17,8 +17,9 @@ namespace corvane {
 // AudioController; callers keep a pointer to it.
 class AudioPoolPlayer {
  public:
-  // An empty pool makes a silent player. The player follows settings_change_event on its own.
-  AudioPoolPlayer(AudioSourceType kind, std::vector<std::string> pool,
+  // An empty pool makes a silent player. The player follows the settings_change_event of `engine`,
+  // which must outlive it, on its own.
+  AudioPoolPlayer(engine::Engine& engine, AudioSourceType kind, std::vector<std::string> pool,
                   engine::Ref<engine::AudioSource> audio_channel, float cooldown_ms,
                   bool mute_in_gameover);
   AudioPoolPlayer(const AudioPoolPlayer&) = delete;
@@ -42,6 +43,7 @@ class AudioPoolPlayer {
   AudioSettings settings;
 
  private:
+  engine::Engine& engine_;
   AudioSourceType kind_;
   engine::Event<>::Id settings_listener_;
 };

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "engine/engine.h"
 #include "foundation/store/data_serializer.h"
 
 namespace corvane {
@@ -14,48 +15,42 @@ struct SharedAudioSettings {
   engine::Event<> change_event;
 };
 
-SharedAudioSettings& Shared() {
-  static SharedAudioSettings shared;
-  return shared;
+SharedAudioSettings& Shared(engine::Engine& engine) {
+  return engine.Session<SharedAudioSettings>();
 }
 
-AudioSettings& Loaded() {
-  SharedAudioSettings& shared = Shared();
+AudioSettings& Loaded(engine::Engine& engine) {
+  SharedAudioSettings& shared = Shared(engine);
   if (!shared.settings) {
     // A damaged file counts as a missing one: the player only loses two switches.
-    shared.settings = DataSerializer<AudioSettings>(kAudioSettingsKey).LoadOrDefault();
+    shared.settings = DataSerializer<AudioSettings>(engine, kAudioSettingsKey).LoadOrDefault();
   }
   return *shared.settings;
 }
 
-void SaveAndAnnounce() {
-  DataSerializer<AudioSettings>(kAudioSettingsKey).Save(Loaded());
-  Shared().change_event.Invoke();
+void SaveAndAnnounce(engine::Engine& engine) {
+  DataSerializer<AudioSettings>(engine, kAudioSettingsKey).Save(Loaded(engine));
+  Shared(engine).change_event.Invoke();
 }
 
 }  // namespace
 
-const AudioSettings& AudioSettingsController::GetSettings() {
-  return Loaded();
+const AudioSettings& AudioSettingsController::GetSettings(engine::Engine& engine) {
+  return Loaded(engine);
 }
 
-void AudioSettingsController::SetSfx(const bool enabled) {
-  Loaded().sfx = enabled;
-  SaveAndAnnounce();
+void AudioSettingsController::SetSfx(engine::Engine& engine, const bool enabled) {
+  Loaded(engine).sfx = enabled;
+  SaveAndAnnounce(engine);
 }
 
-void AudioSettingsController::SetMusic(const bool enabled) {
-  Loaded().music = enabled;
-  SaveAndAnnounce();
+void AudioSettingsController::SetMusic(engine::Engine& engine, const bool enabled) {
+  Loaded(engine).music = enabled;
+  SaveAndAnnounce(engine);
 }
 
-engine::Event<>& AudioSettingsController::settings_change_event() {
-  return Shared().change_event;
-}
-
-void AudioSettingsController::ResetForTests() {
-  Shared().settings.reset();
-  Shared().change_event.Clear();
+engine::Event<>& AudioSettingsController::settings_change_event(engine::Engine& engine) {
+  return Shared(engine).change_event;
 }
 
 }  // namespace corvane

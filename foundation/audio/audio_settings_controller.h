@@ -3,24 +3,25 @@
 #include "engine/event.h"
 #include "foundation/audio/audio_settings.h"
 
+namespace engine {
+class Engine;
+}
+
 namespace corvane {
 
-// The shared sound switches of the process. The first use reads "audio_settings" (a missing or
-// damaged file gives both switches on; nothing is written until a switch changes). Main thread.
+// The sound switches of an engine's session, shared by everything that plays there. The first use
+// reads "audio_settings" (a missing or damaged file gives both switches on; nothing is written
+// until a switch changes). Main thread.
 class AudioSettingsController {
  public:
   AudioSettingsController() = delete;
 
-  static const AudioSettings& GetSettings();
+  static const AudioSettings& GetSettings(engine::Engine& engine);
   // Each sets one switch, saves the settings and then raises settings_change_event.
-  static void SetSfx(bool enabled);
-  static void SetMusic(bool enabled);
+  static void SetSfx(engine::Engine& engine, bool enabled);
+  static void SetMusic(engine::Engine& engine, bool enabled);
 
-  static engine::Event<>& settings_change_event();
-
-  // Forgets the settings read so far and every listener, so that the next use reads the current
-  // data folder again.
-  static void ResetForTests();
+  static engine::Event<>& settings_change_event(engine::Engine& engine);
 };
 
 }  // namespace corvane

@@ -35,11 +35,6 @@ struct CurrentTouch {
 
 }  // namespace
 
-InputController* InputController::Find(const engine::Engine& engine) {
-  engine::GameObject* const object = engine.Find(kObjectName);
-  return object != nullptr ? object->GetComponent<InputController>() : nullptr;
-}
-
 void InputController::Awake() { duplicate_ = !ClaimSingleInstance(*this); }
 
 void InputController::Update() {
@@ -48,7 +43,7 @@ void InputController::Update() {
 }
 
 engine::Vec2 InputController::WorldPosition(engine::Vec2 screen) const {
-  const engine::Camera* const camera = engine::Camera::main();
+  const engine::Camera* const camera = engine::Camera::main(engine());
   // Without a main camera there is no world to map into; the screen point is the best guess.
   return camera != nullptr ? camera->ScreenToWorld(screen) : screen;
 }
@@ -306,7 +301,7 @@ engine::RoutineHandle InputController::LockInputFor(float seconds) {
 engine::Routine InputController::LockRoutine(float seconds) {
   Lock();
   TimeInterpolator timer(static_cast<double>(seconds) * 1000.0);
-  timer.Activate();
+  timer.Activate(engine().time());
   Lock();
   co_await engine::WaitForFixedStep{};
   while (timer.IsActive()) {

@@ -23,7 +23,7 @@ namespace corvane {
 // Register or Unregister asked for then waits for a later fixed step.
 class InputController final : public engine::Component {
  public:
-  static constexpr const char* kObjectName = "InputController";
+  static constexpr std::string_view kObjectName = "InputController";
   static constexpr int kMouseTouchId = 1000000;
   static constexpr float kSwipeThreshold = 0.5f;
   // The keys that produce records, in the order they are read.
@@ -34,9 +34,6 @@ class InputController final : public engine::Component {
       engine::key::E,        engine::key::Digit(0), engine::key::Digit(1), engine::key::Digit(2),
       engine::key::Digit(3), engine::key::Digit(4), engine::key::Digit(5), engine::key::Digit(6),
       engine::key::Digit(7), engine::key::Digit(8), engine::key::Digit(9)};
-
-  // The live controller on the object named "InputController", or null.
-  static InputController* Find(const engine::Engine& engine);
 
   std::shared_ptr<SwipeInputListener> Register(SwipeInputProcessor processor, int ui_layer);
   std::shared_ptr<TapInputListener> Register(TapInputProcessor processor, int ui_layer);

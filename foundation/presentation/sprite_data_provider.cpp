@@ -45,8 +45,6 @@ std::vector<SpriteData> ReadSpriteData(const engine::ContentNode& root) {
   return read;
 }
 
-SpriteDataProvider* SpriteDataProvider::Find() { return FindManager<SpriteDataProvider>(kObjectName); }
-
 void SpriteDataProvider::Awake() {
   if (!ClaimSingleInstance(*this)) {
     duplicate_ = true;

@@ -49,9 +49,6 @@ class SpriteDataProvider final : public engine::Component {
  public:
   static constexpr std::string_view kObjectName = "SpriteDataProvider";
 
-  // The provider of the live engine, found by its object name; null when there is none.
-  static SpriteDataProvider* Find();
-
   // The content file (under the assets folder) whose entries are added to sprite_data at
   // creation; empty reads none.
   std::string content_file = "sprite_data.json";

@@ -2,6 +2,7 @@
 
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "foundation/managers.h"
 #include "foundation/store/kiln_application_data_provider.h"
 
 namespace corvane {
@@ -10,8 +11,9 @@ DamagedFileError::DamagedFileError(std::string key, const std::string& reason)
     : std::runtime_error("The store file of \"" + key + "\" is damaged: " + reason),
       key_(std::move(key)) {}
 
-std::string StorePath(const std::string& key) {
-  const std::string& folder = KilnApplicationDataProvider::persistentDataPath;
+std::string StorePath(const engine::Engine& engine, const std::string& key) {
+  const KilnApplicationDataProvider* const provider = Find<KilnApplicationDataProvider>(engine);
+  const std::string folder = provider != nullptr ? provider->persistentDataPath : std::string();
   if (folder.empty()) {
     throw std::logic_error("A store for \"" + key +
                            "\" was built before KilnApplicationDataProvider recorded the data "
@@ -22,20 +24,16 @@ std::string StorePath(const std::string& key) {
 
 namespace store_detail {
 
-void SubmitBackgroundWrite(const std::string& path, std::string bytes) {
-  engine::Engine::Get().platform().background_writes().Submit(path, std::move(bytes));
+void SubmitBackgroundWrite(engine::Engine& engine, const std::string& path, std::string bytes) {
+  engine.platform().background_writes().Submit(path, std::move(bytes));
 }
 
-void DiscardBackgroundWrite(const std::string& path) {
-  if (engine::Engine* running = engine::Engine::TryGet()) {
-    running->platform().background_writes().Discard(path);
-  }
+void DiscardBackgroundWrite(engine::Engine& engine, const std::string& path) {
+  engine.platform().background_writes().Discard(path);
 }
 
-std::optional<std::string> LatestBackgroundWrite(const std::string& path) {
-  engine::Engine* running = engine::Engine::TryGet();
-  if (running == nullptr) return std::nullopt;
-  return running->platform().background_writes().Latest(path);
+std::optional<std::string> LatestBackgroundWrite(engine::Engine& engine, const std::string& path) {
+  return engine.platform().background_writes().Latest(path);
 }
 
 std::optional<std::string> ReadText(const std::string& key, const std::string& path) {
@@ -46,34 +44,31 @@ std::optional<std::string> ReadText(const std::string& key, const std::string& p
   }
 }
 
-bool HoldWrites(const std::string& key, const std::string& path, const std::exception& problem) {
-  engine::Engine* running = engine::Engine::TryGet();
-  if (running == nullptr) return false;
-  running->platform().write_holds().Hold(path);
+void HoldWrites(engine::Engine& engine, const std::string& key, const std::string& path,
+                const std::exception& problem) {
+  engine.platform().write_holds().Hold(path);
   engine::Log::Error("\"" + key + "\" was not read (" + problem.what() +
                      "); it keeps its value in memory and is not written until a later start "
                      "reads it");
-  return true;
 }
 
-bool WritesHeld(const std::string& path) {
-  engine::Engine* running = engine::Engine::TryGet();
-  return running != nullptr && running->platform().write_holds().IsHeld(path);
+bool WritesHeld(engine::Engine& engine, const std::string& path) {
+  return engine.platform().write_holds().IsHeld(path);
 }
 
-bool SetAside(const std::string& key, const std::string& path, const std::exception& problem,
-              std::string_view suffix) {
+void SetAside(engine::Engine& engine, const std::string& key, const std::string& path,
+              const std::exception& problem, std::string_view suffix) {
   std::string aside;
   try {
     aside = engine::MoveFileAside(path, suffix);
   } catch (const std::exception& move_error) {
     engine::Log::Error(std::string("The store file of \"") + key + "\" could not be moved aside (" +
                        move_error.what() + ")");
-    return HoldWrites(key, path, problem);
+    HoldWrites(engine, key, path, problem);
+    return;
   }
   engine::Log::Error(std::string(problem.what()) + "; \"" + key + "\" was moved aside as " + aside +
                      " and read as missing");
-  return true;
 }
 
 }  // namespace store_detail

@@ -15,6 +15,10 @@
 #include "engine/files.h"
 #include "foundation/store/json_types.h"
 
+namespace engine {
+class Engine;
+}
+
 namespace corvane {
 
 // A store file whose text is not a valid value of its type.
@@ -27,32 +31,35 @@ class DamagedFileError : public std::runtime_error {
   std::string key_;
 };
 
-// The file of a storage key: the recorded data folder, "/", then the key as it stands. Throws
-// std::logic_error while KilnApplicationDataProvider has not recorded the folder yet.
-std::string StorePath(const std::string& key);
+// The file of a storage key on `engine`: the data folder its KilnApplicationDataProvider
+// recorded, "/", then the key as it stands. Throws std::logic_error while no provider of that
+// engine has recorded the folder.
+std::string StorePath(const engine::Engine& engine, const std::string& key);
 
-// The store's side of the engine: its background writer (none without a running engine), the
-// bounded read and the run's write holds.
+// The store's side of its engine: the background writer, the bounded read and the run's write
+// holds.
 namespace store_detail {
-void SubmitBackgroundWrite(const std::string& path, std::string bytes);
-void DiscardBackgroundWrite(const std::string& path);
-std::optional<std::string> LatestBackgroundWrite(const std::string& path);
+void SubmitBackgroundWrite(engine::Engine& engine, const std::string& path, std::string bytes);
+void DiscardBackgroundWrite(engine::Engine& engine, const std::string& path);
+std::optional<std::string> LatestBackgroundWrite(engine::Engine& engine, const std::string& path);
 
 // The file's text; nullopt when it is missing. Something that is not a file the store reads (a
 // folder, a pipe, a device, more than engine::kMaxReadBytes) throws DamagedFileError; a failure to
 // read (permissions, I/O) throws std::system_error.
 std::optional<std::string> ReadText(const std::string& key, const std::string& path);
-// Keeps this run from writing the key's file, and logs why; false when no engine runs to hold it.
-bool HoldWrites(const std::string& key, const std::string& path, const std::exception& problem);
-bool WritesHeld(const std::string& path);
+// Keeps this run from writing the key's file, and logs why.
+void HoldWrites(engine::Engine& engine, const std::string& key, const std::string& path,
+                const std::exception& problem);
+bool WritesHeld(engine::Engine& engine, const std::string& path);
 // Moves a file that was damaged (".damaged") or could not be read (".unreadable") out of the way
 // and logs it. When it cannot be moved, the key's writes are held instead (HoldWrites), so the
-// file is never written over; false when neither could be done.
-bool SetAside(const std::string& key, const std::string& path, const std::exception& problem,
-              std::string_view suffix);
+// file is never written over.
+void SetAside(engine::Engine& engine, const std::string& key, const std::string& path,
+              const std::exception& problem, std::string_view suffix);
 }  // namespace store_detail
 
-// One value of T in one file named by its key, as compact JSON. A store object caches nothing:
+// One value of T in one file named by its key, as compact JSON, in the data folder of one engine
+// (which must outlive the store object). A store object caches nothing:
 // every call reads or writes the file (or the background save of it still waiting). All access to
 // one file, through any store object, is ordered by the process-wide lock of its path, and a write
 // replaces the file atomically, so a reader never sees half a value. The last call wins, whether it
@@ -66,13 +73,14 @@ template <class T>
 class DataSerializer {
  public:
   // Fixes the path; nothing touches the disk.
-  explicit DataSerializer(std::string key) : key_(std::move(key)), path_(StorePath(key_)) {}
+  DataSerializer(engine::Engine& engine, std::string key)
+      : engine_(&engine), key_(std::move(key)), path_(StorePath(engine, key_)) {}
 
   // Throws on a failed write (disk, serialization). Replaces a background save still waiting.
   void Save(const T& value) const {
-    if (store_detail::WritesHeld(path_)) return;
+    if (store_detail::WritesHeld(*engine_, path_)) return;
     const std::string bytes = Serialise(value);
-    store_detail::DiscardBackgroundWrite(path_);
+    store_detail::DiscardBackgroundWrite(*engine_, path_);
     std::lock_guard lock(engine::FileLocks::For(path_));
     engine::WriteFileAtomic(path_, bytes);
   }
@@ -93,21 +101,22 @@ class DataSerializer {
   // background writer, where a newer value for the key replaces one not yet written. Until it
   // lands, Load and Exists answer from the value waiting to be written.
   void SaveInBackground(const T& value) const {
-    if (store_detail::WritesHeld(path_)) return;
-    store_detail::SubmitBackgroundWrite(path_, Serialise(value));
+    if (store_detail::WritesHeld(*engine_, path_)) return;
+    store_detail::SubmitBackgroundWrite(*engine_, path_, Serialise(value));
   }
 
   // The type's default when the file is missing. Throws DamagedFileError when it is not a T,
   // leaving the file as it is; a failure to read throws std::system_error and holds the key's
   // writes for this run.
   T Load() const {
-    if (const auto waiting = store_detail::LatestBackgroundWrite(path_)) return Parse(*waiting);
+    if (const auto waiting = store_detail::LatestBackgroundWrite(*engine_, path_))
+      return Parse(*waiting);
     std::lock_guard lock(engine::FileLocks::For(path_));
     std::optional<std::string> text;
     try {
       text = store_detail::ReadText(key_, path_);
     } catch (const std::system_error& error) {
-      store_detail::HoldWrites(key_, path_, error);
+      store_detail::HoldWrites(*engine_, key_, path_, error);
       throw;
     }
     return text ? Parse(*text) : T{};
@@ -116,39 +125,40 @@ class DataSerializer {
   // For keys whose owners count a damaged file as a missing one: the file is moved aside as
   // "<key>.damaged" (".damaged.2", ... when taken), or "<key>.unreadable" when it could not be
   // read, the error is logged and the default is returned. A file that cannot be moved holds the
-  // key's writes for this run instead; without a running engine to hold them the error is raised.
+  // key's writes for this run instead.
   T LoadOrDefault() const {
-    if (const auto waiting = store_detail::LatestBackgroundWrite(path_)) return Parse(*waiting);
+    if (const auto waiting = store_detail::LatestBackgroundWrite(*engine_, path_))
+      return Parse(*waiting);
     std::lock_guard lock(engine::FileLocks::For(path_));
     std::optional<std::string> text;
     try {
       text = store_detail::ReadText(key_, path_);
     } catch (const DamagedFileError& error) {
-      if (!store_detail::SetAside(key_, path_, error, ".damaged")) throw;
+      store_detail::SetAside(*engine_, key_, path_, error, ".damaged");
       return T{};
     } catch (const std::system_error& error) {
-      if (!store_detail::SetAside(key_, path_, error, ".unreadable")) throw;
+      store_detail::SetAside(*engine_, key_, path_, error, ".unreadable");
       return T{};
     }
     if (!text) return T{};
     try {
       return Parse(*text);
     } catch (const DamagedFileError& error) {
-      if (!store_detail::SetAside(key_, path_, error, ".damaged")) throw;
+      store_detail::SetAside(*engine_, key_, path_, error, ".damaged");
       return T{};
     }
   }
 
   // Deletes the file, and a background save still waiting; a missing file is not an error.
   void Remove() const {
-    if (store_detail::WritesHeld(path_)) return;
-    store_detail::DiscardBackgroundWrite(path_);
+    if (store_detail::WritesHeld(*engine_, path_)) return;
+    store_detail::DiscardBackgroundWrite(*engine_, path_);
     std::lock_guard lock(engine::FileLocks::For(path_));
     engine::RemoveFile(path_);
   }
 
   bool Exists() const {
-    if (store_detail::LatestBackgroundWrite(path_)) return true;
+    if (store_detail::LatestBackgroundWrite(*engine_, path_)) return true;
     std::lock_guard lock(engine::FileLocks::For(path_));
     return engine::FileExists(path_);
   }
@@ -171,6 +181,7 @@ class DataSerializer {
     }
   }
 
+  engine::Engine* engine_;
   std::string key_;
   std::string path_;
 };

@@ -11,12 +11,13 @@
 
 namespace corvane {
 
-// A lasting record read from its key at its first use in the process and then kept in memory;
-// each change is written at once. A damaged file counts as a missing one (the store sets it aside).
+// A lasting record read from its key at its first use and then kept in memory; each change is
+// written at once. A damaged file counts as a missing one (the store sets it aside). Kept in an
+// engine's session (Engine::Session), it is read once per start of the game.
 template <class T>
 class LazyRecord {
  public:
-  explicit LazyRecord(std::string key) : key_(std::move(key)) {}
+  LazyRecord(engine::Engine& engine, std::string key) : engine_(engine), key_(std::move(key)) {}
 
   T& Get() {
     if (!value_) value_ = Store().LoadOrDefault();
@@ -33,12 +34,11 @@ class LazyRecord {
   }
 
   void Remove() const { Store().Remove(); }
-  // Forgets the value, so the next use reads the file again (tests start each engine afresh).
-  void Reset() { value_.reset(); }
 
  private:
-  DataSerializer<T> Store() const { return DataSerializer<T>(key_); }
+  DataSerializer<T> Store() const { return DataSerializer<T>(engine_, key_); }
 
+  engine::Engine& engine_;
   std::string key_;
   std::optional<T> value_;
 };

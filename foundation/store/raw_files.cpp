@@ -15,7 +15,8 @@ constexpr std::string_view kIntHeader = "corvane-int 1\n";
 
 }  // namespace
 
-MarkerFile::MarkerFile(const std::string& key) : path_(StorePath(key)) {}
+MarkerFile::MarkerFile(const engine::Engine& engine, const std::string& key)
+    : path_(StorePath(engine, key)) {}
 
 bool MarkerFile::Exists() const {
   std::lock_guard lock(engine::FileLocks::For(path_));
@@ -32,10 +33,11 @@ void MarkerFile::Remove() const {
   engine::RemoveFile(path_);
 }
 
-SingleIntFile::SingleIntFile(std::string key) : key_(std::move(key)), path_(StorePath(key_)) {}
+SingleIntFile::SingleIntFile(engine::Engine& engine, std::string key)
+    : engine_(&engine), key_(std::move(key)), path_(StorePath(engine, key_)) {}
 
 void SingleIntFile::Save(int value) const {
-  if (store_detail::WritesHeld(path_)) return;
+  if (store_detail::WritesHeld(*engine_, path_)) return;
   const std::string text = std::string(kIntHeader) + std::to_string(value) + "\n";
   std::lock_guard lock(engine::FileLocks::For(path_));
   engine::WriteFileAtomic(path_, text);
@@ -48,7 +50,7 @@ std::optional<int> SingleIntFile::Load() const {
     try {
       text = store_detail::ReadText(key_, path_);
     } catch (const std::system_error& error) {
-      store_detail::HoldWrites(key_, path_, error);
+      store_detail::HoldWrites(*engine_, key_, path_, error);
       throw;
     }
   }
@@ -69,7 +71,7 @@ std::optional<int> SingleIntFile::Load() const {
 }
 
 void SingleIntFile::Remove() const {
-  if (store_detail::WritesHeld(path_)) return;
+  if (store_detail::WritesHeld(*engine_, path_)) return;
   std::lock_guard lock(engine::FileLocks::For(path_));
   engine::RemoveFile(path_);
 }

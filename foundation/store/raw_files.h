@@ -3,12 +3,16 @@
 #include <optional>
 #include <string>
 
+namespace engine {
+class Engine;
+}
+
 namespace corvane {
 
 // An empty file in the data folder whose presence is the state.
 class MarkerFile {
  public:
-  explicit MarkerFile(const std::string& key);
+  MarkerFile(const engine::Engine& engine, const std::string& key);
 
   bool Exists() const;
   void Create() const;
@@ -22,7 +26,8 @@ class MarkerFile {
 // written atomically, read by the store's rules (a failed read holds the file's writes).
 class SingleIntFile {
  public:
-  explicit SingleIntFile(std::string key);
+  // `engine` must outlive the file object.
+  SingleIntFile(engine::Engine& engine, std::string key);
 
   void Save(int value) const;
   // nullopt when the file is missing; throws DamagedFileError when it is not of this form, and
@@ -31,6 +36,7 @@ class SingleIntFile {
   void Remove() const;
 
  private:
+  engine::Engine* engine_;
   std::string key_;
   std::string path_;
 };

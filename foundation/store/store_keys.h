@@ -9,38 +9,39 @@ namespace corvane {
 class LastPlayedSerializer {
  public:
   template <class ChapterType>
-  static DataSerializer<ChapterType> GetLastChapterSerializer() {
-    return DataSerializer<ChapterType>("last_played_chapter");
+  static DataSerializer<ChapterType> GetLastChapterSerializer(engine::Engine& engine) {
+    return DataSerializer<ChapterType>(engine, "last_played_chapter");
   }
   template <class WantedType>
-  static DataSerializer<WantedType> GetLastWantedSerializer() {
-    return DataSerializer<WantedType>("last_played_wanted");
+  static DataSerializer<WantedType> GetLastWantedSerializer(engine::Engine& engine) {
+    return DataSerializer<WantedType>(engine, "last_played_wanted");
   }
   template <class WantedType>
-  static DataSerializer<WantedType> GetLastCompleteSerializer() {
-    return DataSerializer<WantedType>("last_complete_wanted");
+  static DataSerializer<WantedType> GetLastCompleteSerializer(engine::Engine& engine) {
+    return DataSerializer<WantedType>(engine, "last_complete_wanted");
   }
   template <class WantedType>
-  static DataSerializer<WantedType> GetLastUnlockedWantedSerializerForScroll() {
-    return DataSerializer<WantedType>("last_unlocked_wanted_scroll");
+  static DataSerializer<WantedType> GetLastUnlockedWantedSerializerForScroll(
+      engine::Engine& engine) {
+    return DataSerializer<WantedType>(engine, "last_unlocked_wanted_scroll");
   }
   template <class WantedType>
-  static DataSerializer<WantedType> GetLastUnlockedWantedSerializer() {
-    return DataSerializer<WantedType>("last_unlocked_wanted");
+  static DataSerializer<WantedType> GetLastUnlockedWantedSerializer(engine::Engine& engine) {
+    return DataSerializer<WantedType>(engine, "last_unlocked_wanted");
   }
   template <class ChapterType>
-  static DataSerializer<ChapterType> GetChapterUnlockedSerializer() {
-    return DataSerializer<ChapterType>("last_chapter_unlocked");
+  static DataSerializer<ChapterType> GetChapterUnlockedSerializer(engine::Engine& engine) {
+    return DataSerializer<ChapterType>(engine, "last_chapter_unlocked");
   }
 };
 
 class MenuDataSerializers {
  public:
-  static DataSerializer<bool> GetJustUnlockedSkinsSerializer() {
-    return DataSerializer<bool>("juskins");
+  static DataSerializer<bool> GetJustUnlockedSkinsSerializer(engine::Engine& engine) {
+    return DataSerializer<bool>(engine, "juskins");
   }
-  static DataSerializer<bool> GetJustUnlockedShopSerializer() {
-    return DataSerializer<bool>("jushop");
+  static DataSerializer<bool> GetJustUnlockedShopSerializer(engine::Engine& engine) {
+    return DataSerializer<bool>(engine, "jushop");
   }
 };
 

@@ -11,15 +11,20 @@ namespace corvane {
 
 namespace {
 
-LazyRecord<DailyClaimTrackerData>& Record() {
-  static LazyRecord<DailyClaimTrackerData> record("dclm_tracker");
-  return record;
+struct DailyClaimRecord : LazyRecord<DailyClaimTrackerData> {
+  explicit DailyClaimRecord(engine::Engine& engine) : LazyRecord(engine, "dclm_tracker") {}
+};
+
+LazyRecord<DailyClaimTrackerData>& Record(engine::Engine& engine) {
+  return engine.Session<DailyClaimRecord>();
 }
 
-DailyClaimTrackerData& State() { return Record().Get(); }
+DailyClaimTrackerData& State(engine::Engine& engine) {
+  return Record(engine).Get();
+}
 
-engine::DateTime Today() {
-  return engine::Engine::Get().platform().wall_clock().Today();
+engine::DateTime Today(engine::Engine& engine) {
+  return engine.platform().wall_clock().Today();
 }
 
 // The one test of both the gate and the claim, so a stored time of day or offset can never make
@@ -39,25 +44,25 @@ void from_json(const nlohmann::json& j, DailyClaimTrackerData& data) {
   ReadMember(j, "different_days", data.different_days);
 }
 
-bool DailyClaimTracker::ClaimedToday() {
-  return ClaimedOn(State(), Today());
+bool DailyClaimTracker::ClaimedToday(engine::Engine& engine) {
+  return ClaimedOn(State(engine), Today(engine));
 }
 
-void DailyClaimTracker::Claim() {
-  DailyClaimTrackerData& state = State();
-  const engine::DateTime today = Today();
+void DailyClaimTracker::Claim(engine::Engine& engine) {
+  DailyClaimTrackerData& state = State(engine);
+  const engine::DateTime today = Today(engine);
   if (ClaimedOn(state, today)) return;
   ++state.different_days;
   state.last_claim = today;
-  Record().Save("the daily claim");
+  Record(engine).Save("the daily claim");
 }
 
-int DailyClaimTracker::GetDayCount() {
-  return State().different_days;
+int DailyClaimTracker::GetDayCount(engine::Engine& engine) {
+  return State(engine).different_days;
 }
 
-void DailyClaimTracker::Remove() { Record().Remove(); }
-
-void DailyClaimTracker::ResetForTests() { Record().Reset(); }
+void DailyClaimTracker::Remove(engine::Engine& engine) {
+  Record(engine).Remove();
+}
 
 }  // namespace corvane

@@ -4,6 +4,10 @@
 
 #include "engine/wall_clock.h"
 
+namespace engine {
+class Engine;
+}
+
 namespace corvane {
 
 // Stored under "dclm_tracker".
@@ -16,25 +20,22 @@ struct DailyClaimTrackerData {
 void to_json(nlohmann::json& j, const DailyClaimTrackerData& data);
 void from_json(const nlohmann::json& j, DailyClaimTrackerData& data);
 
-// The once-a-day gate of the shop's daily claim. The record is read once per process, at first
-// use (a damaged file counts as a missing one), and saved at every claim. Main thread only; "today"
-// comes from the engine's wall clock.
+// The once-a-day gate of the shop's daily claim. The record is read once per start of the engine,
+// at first use (a damaged file counts as a missing one), and saved at every claim. Main thread
+// only; "today" comes from the engine's wall clock.
 class DailyClaimTracker {
  public:
   DailyClaimTracker() = delete;
 
   // Whether the calendar date of the last claim, in its own offset, is today's local date.
-  static bool ClaimedToday();
-  static bool CanClaim() { return !ClaimedToday(); }
+  static bool ClaimedToday(engine::Engine& engine);
+  static bool CanClaim(engine::Engine& engine) { return !ClaimedToday(engine); }
   // Counts a claim and saves it, unless one was made today already.
-  static void Claim();
+  static void Claim(engine::Engine& engine);
   // The number of days on which a claim was made.
-  static int GetDayCount();
+  static int GetDayCount(engine::Engine& engine);
   // Deletes the file; the record in memory stays until the next claim writes it again.
-  static void Remove();
-
-  // Forgets the record read so far, so the next use reads the (current) data folder again.
-  static void ResetForTests();
+  static void Remove(engine::Engine& engine);
 };
 
 }  // namespace corvane

@@ -10,8 +10,8 @@ namespace corvane {
 
 void MetadataTracker::Start() {
   // Today is counted even without a tracker, so the day is not lost to the retention record.
-  const int days = RetentionTracker::GetDayCount();
-  if (StatTracker* const tracker = StatTracker::GetInstance()) {
+  const int days = RetentionTracker::GetDayCount(engine());
+  if (StatTracker* const tracker = Find<StatTracker>(engine())) {
     tracker->SetMaxAndSave(StatType::DaysPlayed, static_cast<float>(days));
   } else {
     engine::Log::Warning(

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 #include "engine/object.h"
 
 namespace corvane {
@@ -8,6 +10,8 @@ namespace corvane {
 // again. The stat tracker must be awake before this starts.
 class MetadataTracker : public engine::Component {
  public:
+  static constexpr std::string_view kObjectName = "MetadataTracker";
+
   void Start() override;
 };
 

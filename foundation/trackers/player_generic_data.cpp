@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/engine.h"
 #include "engine/log.h"
 #include "foundation/store/data_serializer.h"
 
@@ -21,28 +22,29 @@ struct Flags {
   bool streamer_mode_on = false;
 };
 
-std::optional<Flags>& Cached() {
-  static std::optional<Flags> flags;
-  return flags;
+// The flags as read, kept for the engine's session.
+struct CachedFlags {
+  std::optional<Flags> flags;
+};
+
+bool LoadFlag(engine::Engine& engine, const char* key) {
+  return DataSerializer<bool>(engine, key).LoadOrDefault();
 }
 
-bool LoadFlag(const char* key) {
-  return DataSerializer<bool>(key).LoadOrDefault();
-}
-
-Flags& Loaded() {
-  std::optional<Flags>& cached = Cached();
+Flags& Loaded(engine::Engine& engine) {
+  std::optional<Flags>& cached = engine.Session<CachedFlags>().flags;
   if (!cached) {
-    cached = Flags{LoadFlag(kNoAdsKey), LoadFlag(kGoldenWhistleKey), LoadFlag(kStreamerModeKey)};
+    cached = Flags{LoadFlag(engine, kNoAdsKey), LoadFlag(engine, kGoldenWhistleKey),
+                   LoadFlag(engine, kStreamerModeKey)};
   }
   return *cached;
 }
 
 // The flag stays set in memory when the write fails, so this session still behaves as granted.
-void SetAndSave(bool& flag, const char* key) {
+void SetAndSave(engine::Engine& engine, bool& flag, const char* key) {
   flag = true;
   try {
-    DataSerializer<bool>(key).Save(true);
+    DataSerializer<bool>(engine, key).Save(true);
   } catch (const std::exception& error) {
     engine::Log::Error(std::string("Could not save \"") + key + "\": " + error.what());
   }
@@ -50,28 +52,24 @@ void SetAndSave(bool& flag, const char* key) {
 
 }  // namespace
 
-bool PlayerGenericData::HasNoAds() {
-  return Loaded().has_no_ads;
+bool PlayerGenericData::HasNoAds(engine::Engine& engine) {
+  return Loaded(engine).has_no_ads;
 }
-bool PlayerGenericData::HasGoldenWhistle() {
-  return Loaded().has_golden_whistle;
+bool PlayerGenericData::HasGoldenWhistle(engine::Engine& engine) {
+  return Loaded(engine).has_golden_whistle;
 }
-bool PlayerGenericData::IsStreamerModeOn() {
-  return Loaded().streamer_mode_on;
-}
-
-void PlayerGenericData::SetNoAds() {
-  SetAndSave(Loaded().has_no_ads, kNoAdsKey);
-}
-void PlayerGenericData::SetGoldenWhistle() {
-  SetAndSave(Loaded().has_golden_whistle, kGoldenWhistleKey);
-}
-void PlayerGenericData::SetStreamerModeOn() {
-  SetAndSave(Loaded().streamer_mode_on, kStreamerModeKey);
+bool PlayerGenericData::IsStreamerModeOn(engine::Engine& engine) {
+  return Loaded(engine).streamer_mode_on;
 }
 
-void PlayerGenericData::ResetForTests() {
-  Cached().reset();
+void PlayerGenericData::SetNoAds(engine::Engine& engine) {
+  SetAndSave(engine, Loaded(engine).has_no_ads, kNoAdsKey);
+}
+void PlayerGenericData::SetGoldenWhistle(engine::Engine& engine) {
+  SetAndSave(engine, Loaded(engine).has_golden_whistle, kGoldenWhistleKey);
+}
+void PlayerGenericData::SetStreamerModeOn(engine::Engine& engine) {
+  SetAndSave(engine, Loaded(engine).streamer_mode_on, kStreamerModeKey);
 }
 
 }  // namespace corvane

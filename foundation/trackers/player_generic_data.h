@@ -1,24 +1,25 @@
 #pragma once
 
+namespace engine {
+class Engine;
+}
+
 namespace corvane {
 
 // Three one-way flags about the player, each in a store key of its own: the file holds true, a
-// missing file means false. They are read once per process, at first use, and every set is
-// written at once. Main thread only.
+// missing file means false. They are read once per start of the engine, at first use, and every
+// set is written at once. Main thread only.
 class PlayerGenericData {
  public:
   PlayerGenericData() = delete;
 
-  static bool HasNoAds();
-  static bool HasGoldenWhistle();
-  static bool IsStreamerModeOn();
+  static bool HasNoAds(engine::Engine& engine);
+  static bool HasGoldenWhistle(engine::Engine& engine);
+  static bool IsStreamerModeOn(engine::Engine& engine);
 
-  static void SetNoAds();
-  static void SetGoldenWhistle();
-  static void SetStreamerModeOn();
-
-  // Forgets the flags read so far, so the next use reads the (current) data folder again.
-  static void ResetForTests();
+  static void SetNoAds(engine::Engine& engine);
+  static void SetGoldenWhistle(engine::Engine& engine);
+  static void SetStreamerModeOn(engine::Engine& engine);
 };
 
 }  // namespace corvane

@@ -11,9 +11,12 @@ namespace corvane {
 
 namespace {
 
-LazyRecord<RetentionTrackerData>& Record() {
-  static LazyRecord<RetentionTrackerData> record("rtn_tracker");
-  return record;
+struct RetentionRecord : LazyRecord<RetentionTrackerData> {
+  explicit RetentionRecord(engine::Engine& engine) : LazyRecord(engine, "rtn_tracker") {}
+};
+
+LazyRecord<RetentionTrackerData>& Record(engine::Engine& engine) {
+  return engine.Session<RetentionRecord>();
 }
 
 }  // namespace
@@ -27,17 +30,17 @@ void from_json(const nlohmann::json& j, RetentionTrackerData& data) {
   ReadMember(j, "different_days", data.different_days);
 }
 
-int RetentionTracker::GetDayCount() {
-  RetentionTrackerData& state = Record().Get();
-  const engine::DateTime today = engine::Engine::Get().platform().wall_clock().Today();
+int RetentionTracker::GetDayCount(engine::Engine& engine) {
+  RetentionTrackerData& state = Record(engine).Get();
+  const engine::DateTime today = engine.platform().wall_clock().Today();
   if (!state.last_visit.SameLocalDate(today)) ++state.different_days;
   state.last_visit = today;
-  Record().Save("the day count");
+  Record(engine).Save("the day count");
   return state.different_days;
 }
 
-void RetentionTracker::Remove() { Record().Remove(); }
-
-void RetentionTracker::ResetForTests() { Record().Reset(); }
+void RetentionTracker::Remove(engine::Engine& engine) {
+  Record(engine).Remove();
+}
 
 }  // namespace corvane

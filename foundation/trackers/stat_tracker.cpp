@@ -68,13 +68,8 @@ void StatTracker::RemoveAllStats() {
 
 void StatTracker::Awake() {
   if (!ClaimSingleInstance(*this)) return;
-  _instance = this;
-  stat_state_serializer.emplace(kStatsKey);
+  stat_state_serializer.emplace(engine(), kStatsKey);
   state = stat_state_serializer->LoadOrDefault();
-}
-
-void StatTracker::OnDestroy() {
-  if (_instance.get() == this) _instance.reset();
 }
 
 }  // namespace corvane

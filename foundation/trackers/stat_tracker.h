@@ -111,8 +111,7 @@ namespace corvane {
 // 0. Main thread only; only the file write of Save runs elsewhere.
 class StatTracker : public engine::Component {
  public:
-  // Null before the tracker woke, and after it went.
-  static StatTracker* GetInstance() { return _instance.get(); }
+  static constexpr std::string_view kObjectName = "StatTracker";
 
   // A stat not present yet starts from 0. No save.
   void Add(StatType type, float amount);
@@ -132,11 +131,8 @@ class StatTracker : public engine::Component {
   // A second tracker destroys its own object; the first keeps its object across scene loads and
   // reads "vqs_" (missing or damaged: no stats).
   void Awake() override;
-  void OnDestroy() override;
 
  private:
-  static inline engine::Ref<StatTracker> _instance;
-
   StatState state;
   std::optional<DataSerializer<StatState>> stat_state_serializer;
 };

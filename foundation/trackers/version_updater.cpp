@@ -4,12 +4,12 @@
 
 namespace corvane {
 
-DataSerializer<std::string> VersionUpdater::VersionUpdaterSerializer() {
-  return DataSerializer<std::string>("last_version_played");
+DataSerializer<std::string> VersionUpdater::VersionUpdaterSerializer(engine::Engine& engine) {
+  return DataSerializer<std::string>(engine, "last_version_played");
 }
 
 void VersionUpdater::Start() {
-  VersionUpdaterSerializer().Save(engine().platform().app_version());
+  VersionUpdaterSerializer(engine()).Save(engine().platform().app_version());
 }
 
 }  // namespace corvane

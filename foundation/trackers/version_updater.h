@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "engine/object.h"
 #include "foundation/store/data_serializer.h"
@@ -10,7 +11,9 @@ namespace corvane {
 // Records the version of the app that ran last, under "last_version_played".
 class VersionUpdater : public engine::Component {
  public:
-  static DataSerializer<std::string> VersionUpdaterSerializer();
+  static constexpr std::string_view kObjectName = "VersionUpdater";
+
+  static DataSerializer<std::string> VersionUpdaterSerializer(engine::Engine& engine);
 
   void Start() override;
 };

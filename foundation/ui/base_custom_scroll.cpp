@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "engine/engine.h"
+#include "foundation/managers.h"
 
 namespace corvane {
 
@@ -18,7 +19,7 @@ void BaseCustomScroll::Deccelerate() {
 
 void BaseCustomScroll::Awake() {
   collider = GetComponent<engine::BoxCollider2D>();
-  input_controller = InputController::Find(engine());
+  input_controller = Find<InputController>(engine());
 }
 
 void BaseCustomScroll::OnEnable() {

@@ -4,6 +4,7 @@
 
 #include "engine/engine.h"
 #include "foundation/audio/ui_sound.h"
+#include "foundation/managers.h"
 
 namespace corvane {
 
@@ -26,7 +27,7 @@ bool CustomButton::BoundsContain(engine::Vec2 position) const {
 
 void CustomButton::OnEnable() {
   collider = GetComponent<engine::BoxCollider2D>();
-  input_controller = InputController::Find(engine());
+  input_controller = Find<InputController>(engine());
   RegisterHandlers(ui_layer);
 }
 
@@ -37,7 +38,7 @@ void CustomButton::OnDisable() {
 void CustomButton::Start() {
   double_click_timer = TimeInterpolator(double_click_threshold_ms);
   animator = GetComponent<engine::Animator>();
-  audio_controller = AudioController::Find();
+  audio_controller = Find<AudioController>(engine());
   const engine::Vec3 position = game_object().world_position();
   game_object().set_world_position({position.x, position.y, 0});
 }
@@ -124,7 +125,7 @@ void CustomButton::OnClickWrapper() {
   click_event.Invoke(*this);
   if (double_click_timer.IsActive()) double_click_event.Invoke(*this);
   double_click_timer = TimeInterpolator(double_click_threshold_ms);
-  double_click_timer.Activate();
+  double_click_timer.Activate(engine().time());
   OnClick();
   post_click_event.Invoke(*this);
 }

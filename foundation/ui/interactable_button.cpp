@@ -1,11 +1,12 @@
 #include "foundation/ui/interactable_button.h"
 
 #include "foundation/audio/ui_sound.h"
+#include "foundation/managers.h"
 
 namespace corvane {
 
 void InteractableButton::Awake() {
-  audio_controller = AudioController::Find();
+  audio_controller = Find<AudioController>(engine());
 }
 
 void InteractableButton::PlaySoundOff() {

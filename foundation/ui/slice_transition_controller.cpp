@@ -11,21 +11,29 @@ namespace corvane {
 
 void SliceTransitionController::Awake() {
   anim = GetComponent<engine::ClipPlayer>();
-  input_controller = InputController::Find(engine());
-  audio_controller = AudioController::Find();
+  input_controller = Find<InputController>(engine());
+  audio_controller = Find<AudioController>(engine());
+}
+
+bool SliceTransitionController::ShouldLockInput(engine::Engine& engine) {
+  return engine.Session<SharedState>().should_lock_input;
+}
+
+void SliceTransitionController::SetShouldLockInput(engine::Engine& engine, bool should_lock) {
+  engine.Session<SharedState>().should_lock_input = should_lock;
 }
 
 void SliceTransitionController::OnEnable() {
   if (new_scene) {
-    PlayTransition(should_lock_input);
-    should_lock_input = true;
+    PlayTransition(ShouldLockInput(engine()));
+    SetShouldLockInput(engine(), true);
   }
   if (active_duel_counter) ShowMask(true, false);
 }
 
 void SliceTransitionController::LockInput(float seconds) {
   // The map's start-up sequence holds the lock itself while it runs.
-  if (MapStartUpFlag::in_map_init_animation || !input_controller) return;
+  if (engine().Session<MapStartUpFlag>().in_map_init_animation || !input_controller) return;
   input_controller->LockInputFor(seconds);
 }
 

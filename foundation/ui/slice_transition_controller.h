@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/math.h"
@@ -18,7 +19,7 @@ namespace corvane {
 // on the wipe. Callers load the next scene themselves once the cover has played.
 class SliceTransitionController : public engine::Component {
  public:
-  static constexpr const char* kObjectName = "SliceTransitionController";
+  static constexpr std::string_view kObjectName = "SliceTransitionController";
   static constexpr const char* kRevealClip = "SliceTransition_anim";
   static constexpr const char* kCoverClip = "Intro_SliceTransition_anim";
   static constexpr const char* kGameCoverClip = "Intro_Game_SliceTransition_anim";
@@ -51,14 +52,18 @@ class SliceTransitionController : public engine::Component {
 
   // True until the first opening reveal has started, so that reveal is silent.
   bool new_scene = true;
-  // Whether the next opening reveal locks input; shared, and set again by every opening reveal.
-  static inline bool should_lock_input = true;
+  // Whether the next opening reveal locks input: shared by the engine's transitions, and set again
+  // by every opening reveal.
+  struct SharedState {
+    bool should_lock_input = true;
+  };
+  static bool ShouldLockInput(engine::Engine& engine);
 
   engine::RoutineHandle PlayTransition(bool lock_input);
   engine::RoutineHandle PlayIntoTransition(bool lock_input);
   void PlayIntoTransitionGame();
   void ShowMask(bool on, bool isEnteringMerchant);
-  static void SetShouldLockInput(bool should_lock) { should_lock_input = should_lock; }
+  static void SetShouldLockInput(engine::Engine& engine, bool should_lock);
 
   void Awake() override;
   void OnEnable() override;

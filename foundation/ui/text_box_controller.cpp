@@ -2,11 +2,12 @@
 
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "foundation/managers.h"
 
 namespace corvane {
 
 void TextBoxController::Start() {
-  input_controller = InputController::Find(engine());
+  input_controller = Find<InputController>(engine());
   anim = GetComponent<engine::Animator>();
   is_active = true;
   if (input_controller) input_controller->LockInputFor(kOpenLockSeconds);

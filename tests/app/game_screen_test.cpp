@@ -12,6 +12,7 @@
 #include "engine/presentation/camera.h"
 #include "engine/sdl/offscreen_backend.h"
 #include "engine/sdl/sdl_input.h"
+#include "foundation/managers.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -43,8 +44,8 @@ class GameScreenTest : public ::testing::Test {
 
   bool WaitForPress() {
     return engine_->RunUntil(
-        [] {
-          const EncounterController* duel = EncounterController::GetInstance();
+        [this] {
+          const EncounterController* duel = corvane::Find<EncounterController>(*engine_);
           return duel != nullptr && duel->IsWaitingForPress();
         },
         60 * 20);
@@ -54,8 +55,8 @@ class GameScreenTest : public ::testing::Test {
   engine::Vec2 WindowPointOf(const std::string& name) {
     const engine::GameObject* object = engine_->Find(name);
     EXPECT_NE(object, nullptr) << name;
-    const engine::Vec2 screen =
-        engine::Camera::main()->WorldToScreen(object ? object->world_position().xy() : engine::Vec2{});
+    const engine::Vec2 screen = engine::Camera::main(*engine_)->WorldToScreen(
+        object ? object->world_position().xy() : engine::Vec2{});
     return {screen.x, backend_->screen_size().y - screen.y};
   }
 
@@ -99,7 +100,7 @@ TEST_F(GameScreenTest, TheDuelDrawsAsARealScreen) {
 
 TEST_F(GameScreenTest, AClickOnAnActionButtonThroughTheWindowInputPlaysATurn) {
   ASSERT_TRUE(WaitForPress());
-  EncounterController* duel = EncounterController::GetInstance();
+  EncounterController* duel = corvane::Find<EncounterController>(*engine_);
   ASSERT_NE(duel, nullptr);
   const int bullets_before = duel->player->GetBullets();
   const engine::Vec2 load = WindowPointOf("LoadButton");
@@ -117,7 +118,7 @@ TEST_F(GameScreenTest, AClickOnAnActionButtonThroughTheWindowInputPlaysATurn) {
 // button still clicks.
 TEST_F(GameScreenTest, AQuickClickWhosePressAndReleaseComeInOneFramePlaysATurn) {
   ASSERT_TRUE(WaitForPress());
-  EncounterController* duel = EncounterController::GetInstance();
+  EncounterController* duel = corvane::Find<EncounterController>(*engine_);
   ASSERT_NE(duel, nullptr);
   const int bullets_before = duel->player->GetBullets();
   const engine::Vec2 load = WindowPointOf("LoadButton");

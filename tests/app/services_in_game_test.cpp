@@ -9,6 +9,7 @@
 #include "duel/turn/encounter_controller.h"
 #include "engine/engine.h"
 #include "engine/headless.h"
+#include "foundation/managers.h"
 #include "services/https_client.h"
 #include "services/parvex_analytics.h"
 #include "tests/support/loopback_https.h"
@@ -34,7 +35,7 @@ class ServicesInGameTest : public ::testing::Test {
     return condition();
   }
   bool DuelWaitsForPress() {
-    const EncounterController* duel = EncounterController::GetInstance();
+    const EncounterController* duel = Find<EncounterController>(*engine_);
     return duel != nullptr && duel->IsWaitingForPress();
   }
   ~ServicesInGameTest() override { engine_.reset(); }

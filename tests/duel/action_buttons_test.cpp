@@ -67,7 +67,9 @@ class ActionButtonTest : public UiTest {
   };
   Set MakeSet() {
     auto& controller =
-        engine().CreateObject("EncounterButtonController").AddComponent<EncounterButtonController>();
+        engine()
+            .CreateObject(std::string(EncounterButtonControllerInterface::kObjectName))
+            .AddComponent<EncounterButtonController>();
     Set set{&controller, &MakeButton("shoot", A::Shoot, {-5, -5}),
             &MakeButton("shield", A::Shield, {-2, -5}), &MakeButton("load", A::Load, {1, -5}),
             &MakeButton<EncounterBoosterButton>("booster", A::None, {4, -5})};
@@ -302,7 +304,7 @@ TEST_F(ButtonDuelTest, AWholeDuelPlaysThroughTheButtons) {
   settings.run.enemy_hearts = 2;
   settings.scripted_enemy_actions = std::vector<A>{A::Load, A::Load, A::Load, A::Load};
   StartDuel();
-  ASSERT_NE(engine::Camera::main(), nullptr);
+  ASSERT_NE(engine::Camera::main(engine()), nullptr);
 
   SettleAndClick("ShootButton");
   EXPECT_FALSE(controller().IsinTurnProcess()) << "no bullet yet: the shoot button cannot act";

@@ -175,7 +175,7 @@ TEST_F(EnemyAiTest, RandomOrderMeetsEveryEnemyBeforeRepeating) {
     engine().LoadSceneNow(kGameScene);
     RunFrames(1);
     met.push_back(enemy().enemy_ix());
-    EXPECT_EQ(EnemySaveSerializer().Load().enemy_ix_in_bundle, met.back());
+    EXPECT_EQ(EnemySaveSerializer(engine()).Load().enemy_ix_in_bundle, met.back());
   }
   EXPECT_EQ(std::set<int>(met.begin(), met.begin() + 4).size(), 4u);
   EXPECT_NE(met[4], met[3]);
@@ -198,7 +198,7 @@ TEST_F(EnemyAiTest, ARevivedBossKeepsItsSavedBehaviour) {
   settings.run.boss_battle = true;
   settings.run.bundle = TestBundle({TestEnemy("a")},
                                    TestEnemy("boss", EnemyType::ChainBoss, EnemyBehaviorName::None, 3));
-  EnemySaveSerializer().Save(EnemySave{0, EnemyBehaviorName::Chicken});
+  EnemySaveSerializer(engine()).Save(EnemySave{0, EnemyBehaviorName::Chicken});
   engine().platform().preferences().SetInt(kReviveSavedEnemyPref, 1);
   StartDuel();
   EXPECT_EQ(enemy().GetCurrentEnemyConfig()->id, "boss");

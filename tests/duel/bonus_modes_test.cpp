@@ -13,6 +13,7 @@
 #include "duel/indication/action_indication_icon.h"
 #include "engine/presentation/camera.h"
 #include "engine/presentation/camera_shake.h"
+#include "foundation/managers.h"
 #include "tests/duel/duel_fixture.h"
 
 namespace corvane::testing {
@@ -29,8 +30,8 @@ class BonusModeTest : public HeadlessTest {
  protected:
   BonusModeTest() {
     backend().set_frame_delta(0.1);
-    engine().CreateObject("KilnApplicationDataProvider").AddComponent<KilnApplicationDataProvider>();
-    engine().CreateObject(InputController::kObjectName).AddComponent<InputController>();
+    CreateManager<KilnApplicationDataProvider>(engine());
+    CreateManager<InputController>(engine());
     engine::GameObject& camera = engine().CreateObject("Main Camera");
     camera.set_tag("MainCamera");
     camera.AddComponent<engine::Camera>();
@@ -111,9 +112,9 @@ TEST_F(BonusModeTest, TheBestScoreIsReadOnceAndSavedOnlyWhenBeaten) {
     SCOPED_TRACE(c.name);
     Restart();
     backend().set_frame_delta(0.1);
-    engine().CreateObject("KilnApplicationDataProvider").AddComponent<KilnApplicationDataProvider>();
-    engine().CreateObject(InputController::kObjectName).AddComponent<InputController>();
-    const auto store = BulletMode::GetBestScoreSerializer();
+    CreateManager<KilnApplicationDataProvider>(engine());
+    CreateManager<InputController>(engine());
+    const auto store = BulletMode::GetBestScoreSerializer(engine());
     if (c.stored) store.Save(*c.stored); else store.Remove();
     Build<BulletMode, BulletModeButton>();
     Begin();
@@ -211,9 +212,8 @@ TEST_F(BonusInDuelTest, ABossWinReachesTheTapRaceOnlyWhenTheRunSaysSo) {
     SCOPED_TRACE(boss);
     Restart();
     backend().set_frame_delta(0.1);
-    engine().CreateObject("KilnApplicationDataProvider").AddComponent<KilnApplicationDataProvider>();
-    engine().CreateObject("StatTracker").AddComponent<StatTracker>();
-    EncounterEnemy::seen_enemies_ix().clear();
+    CreateManager<KilnApplicationDataProvider>(engine());
+    CreateManager<StatTracker>(engine());
     settings.run.boss_battle = boss;
     settings.run.enemy_hearts = 1;
     settings.scripted_enemy_actions = std::vector<A>{A::Load, A::Load};
@@ -238,7 +238,7 @@ TEST_F(BonusInDuelTest, ABossWinReachesTheTapRaceOnlyWhenTheRunSaysSo) {
     ASSERT_TRUE(engine().RunUntil(
         [this] { return run().outcome() == FakeRun::Outcome::Won; }, 200));
     EXPECT_EQ(bonus->GetValue(), 2);
-    EXPECT_EQ(BulletMode::GetBestScoreSerializer().LoadOrDefault(), 2);
+    EXPECT_EQ(BulletMode::GetBestScoreSerializer(engine()).LoadOrDefault(), 2);
   }
 }
 

@@ -16,6 +16,7 @@
 #include "engine/presentation/camera.h"
 #include "foundation/interfaces/analytics.h"
 #include "foundation/interfaces/rewarded_video.h"
+#include "foundation/managers.h"
 #include "foundation/store/kiln_application_data_provider.h"
 #include "foundation/trackers/stat_tracker.h"
 #include "tests/duel/duel_doubles.h"
@@ -73,17 +74,17 @@ class DuelTest : public HeadlessTest {
  protected:
   DuelTest() {
     backend().set_frame_delta(0.1);
-    engine().CreateObject("KilnApplicationDataProvider").AddComponent<KilnApplicationDataProvider>();
-    engine().CreateObject("StatTracker").AddComponent<StatTracker>();
-    AddPersistent<RecordingAnalytics>(ParvexAnalyticsInterface::kObjectName);
-    AddPersistent<HeldAds>(IronsourceControllerInterface::kObjectName);
-    EncounterEnemy::seen_enemies_ix().clear();
-    settings.run.bundle = TestBundle({TestEnemy("first"), TestEnemy("second")},
-                                     TestEnemy("boss", EnemyType::Worm, EnemyBehaviorName::Balanced));
+    CreateManager<KilnApplicationDataProvider>(engine());
+    CreateManager<StatTracker>(engine());
+    AddPersistent<RecordingAnalytics>();
+    AddPersistent<HeldAds>();
+    settings.run.bundle =
+        TestBundle({TestEnemy("first"), TestEnemy("second")},
+                   TestEnemy("boss", EnemyType::Worm, EnemyBehaviorName::Balanced));
   }
 
   void SaveBooster(BoosterType type, int uses) {
-    BoosterDataSerializer().Save(BoosterWantedSave{type, uses});
+    BoosterDataSerializer(engine()).Save(BoosterWantedSave{type, uses});
   }
 
   // Builds the scene and plays the intro up to the first press.
@@ -96,31 +97,23 @@ class DuelTest : public HeadlessTest {
   // Runs frames until the duel waits for a press or has ended; false when neither came.
   bool WaitForPress() {
     return engine().RunUntil(
-        [] {
-          const EncounterController* live = EncounterController::GetInstance();
+        [this] {
+          const EncounterController* live = Find<EncounterController>(engine());
           return live != nullptr && (live->IsWaitingForPress() || live->IsEncounterEnded());
         },
         2000);
   }
 
-  EncounterController& controller() { return *EncounterController::GetInstance(); }
+  EncounterController& controller() { return *Find<EncounterController>(engine()); }
   EncounterPlayer& player() { return *controller().player; }
   EncounterEnemy& enemy() { return *controller().enemy; }
-  FakeRun& run() {
-    return *engine().Find("WantedController")->GetComponent<FakeRun>();
-  }
+  FakeRun& run() { return *Find<FakeRun>(engine()); }
   template <class T>
-  void AddPersistent(std::string_view name) {
-    engine::GameObject& object = engine().CreateObject(std::string(name));
-    object.AddComponent<T>();
-    engine().DontDestroyOnLoad(object);
+  void AddPersistent() {
+    engine().DontDestroyOnLoad(CreateManager<T>(engine()).game_object());
   }
-  RecordingAnalytics& analytics() {
-    return *engine().Find(ParvexAnalyticsInterface::kObjectName)->GetComponent<RecordingAnalytics>();
-  }
-  HeldAds& ads() {
-    return *engine().Find(IronsourceControllerInterface::kObjectName)->GetComponent<HeldAds>();
-  }
+  RecordingAnalytics& analytics() { return *Find<RecordingAnalytics>(engine()); }
+  HeldAds& ads() { return *Find<HeldAds>(engine()); }
   EncounterActionButton& button(const char* name) {
     return *engine().Find(name)->GetComponent<EncounterActionButton>();
   }
@@ -139,14 +132,16 @@ class DuelTest : public HeadlessTest {
     }
   }
   GameOverController& game_over() {
-    return *engine().Find("GameOverController", true)->GetComponent<GameOverController>();
+    return *engine()
+                .Find(GameOverController::kObjectName, true)
+                ->GetComponent<GameOverController>();
   }
 
   // A click of the scripted mouse on the object's place: down in the next frame, up in the one
   // after, both run.
   void Click(const char* name) {
     const engine::Vec3 at = engine().Find(name)->world_position();
-    const engine::Vec2 screen = engine::Camera::main()->WorldToScreen(at.xy());
+    const engine::Vec2 screen = engine::Camera::main(engine())->WorldToScreen(at.xy());
     const std::int64_t frame = engine().time().frame_count() + 1;
     script().MouseDown(frame, screen);
     script().MouseUp(frame + 1, screen);
@@ -174,7 +169,7 @@ class DuelTest : public HeadlessTest {
         200);
   }
 
-  float Stat(StatType type) { return StatTracker::GetInstance()->GetValue(type); }
+  float Stat(StatType type) { return Find<StatTracker>(engine())->GetValue(type); }
 
   DuelSceneSettings settings;
 };

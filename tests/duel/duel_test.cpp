@@ -10,6 +10,7 @@
 #include "duel/indication/action_indication_icon.h"
 #include "engine/files.h"
 #include "engine/workers.h"
+#include "foundation/interfaces/wanted_run.h"
 #include "tests/duel/duel_fixture.h"
 
 namespace corvane::testing {
@@ -38,7 +39,7 @@ TEST_F(DuelTest, AWonDuelEndsTheEncounterOnceAndSavesTheBooster) {
   EXPECT_EQ(done->payload["is_win"], true);
   EXPECT_EQ(done->payload["hp_lost"], 0);
   EXPECT_EQ(done->payload["booster_type"], "QuickDraw");
-  EXPECT_EQ(BoosterDataSerializer().Load(), (BoosterWantedSave{BoosterType::QuickDraw, 2}));
+  EXPECT_EQ(BoosterDataSerializer(engine()).Load(), (BoosterWantedSave{BoosterType::QuickDraw, 2}));
   // The enemy's losing line: one of the chapter's "Player_Win" lines.
   const auto& lines =
       engine().Find("EnemyInteractionText")->GetComponent<EnemyInteractionText>()->texts;
@@ -165,7 +166,7 @@ TEST_F(DuelTest, ARevivedRunMeetsTheSavedEnemyWithThreeHeartsAndOffersNoSecondRe
   StartDuel();
   const std::string met = enemy().GetCurrentEnemyConfig()->id;
   const EnemyBehaviorName behavior = enemy().GetBehavior();
-  EXPECT_EQ(EnemySaveSerializer().Load(), (EnemySave{enemy().enemy_ix(), behavior}));
+  EXPECT_EQ(EnemySaveSerializer(engine()).Load(), (EnemySave{enemy().enemy_ix(), behavior}));
   PlayTurns({A::Load, A::BoosterQuickDraw, A::Load, A::Load});
   ASSERT_EQ(player().GetHearts(), 0);
   WaitForGameOverButtons();
@@ -240,7 +241,8 @@ TEST_F(DuelTest, TheIntroLastsLongerForASpecificBossAndReportsTheStart) {
   for (const bool specific_boss : {false, true}) {
     settings.run.specific_boss_battle = specific_boss;
     settings.run.boss_battle = specific_boss;
-    if (engine::GameObject* old_run = engine().Find("WantedController")) engine().Destroy(*old_run);
+    if (engine::GameObject* old_run = engine().Find(WantedControllerInterface::kObjectName))
+      engine().Destroy(*old_run);
     RunFrames(1);
     StartDuel();
     EXPECT_EQ(controller().delay_seconds_on_encounter_start, specific_boss ? 6.0f : 1.0f);

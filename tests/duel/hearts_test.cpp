@@ -244,7 +244,8 @@ TEST_F(HeartRowTest, ACounterClampsItsTargetAndRedrawsOneSlotAtATime) {
 class MoodDisplayTest : public HeadlessTest {
  protected:
   EnemyMoodDisplay& MakeDisplay() {
-    engine::GameObject& enemy_object = engine().CreateObject("EncounterEnemy");
+    engine::GameObject& enemy_object =
+        engine().CreateObject(std::string(EncounterEnemy::kObjectName));
     enemy_object.transform().position = {0, 6, 0};
     enemy = &enemy_object.AddComponent<EncounterEnemy>();
     enemy->animator = &enemy_object.AddComponent<engine::Animator>();
@@ -317,7 +318,9 @@ class FirstChapterOnboarding : public engine::Component, public OnboardingContro
 };
 
 TEST_F(MoodDisplayTest, TheTutorialsFirstChapterShowsNoMood) {
-  engine().CreateObject("OnboardingController").AddComponent<FirstChapterOnboarding>();
+  engine()
+      .CreateObject(std::string(OnboardingControllerInterface::kObjectName))
+      .AddComponent<FirstChapterOnboarding>();
   EnemyMoodDisplay& display = MakeDisplay();
   EXPECT_FALSE(display.game_object().active_self());
   EXPECT_TRUE(enemy->game_object().active_self()) << "only the display goes";

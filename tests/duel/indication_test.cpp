@@ -136,7 +136,9 @@ class IndicationTest : public HeadlessTest {
     indicator->enemy_ammo = enemy_ammo;
     indicator->player_boosters = boosters;
 
-    buttons = &engine().CreateObject("EncounterButtonController").AddComponent<FakeButtons>();
+    buttons = &engine()
+                   .CreateObject(std::string(EncounterButtonControllerInterface::kObjectName))
+                   .AddComponent<FakeButtons>();
     const std::vector<std::pair<A, engine::Vec3>> placed{
         {A::Shoot, {-3, -9, 0}}, {A::Shield, {-1, -9, 0}}, {A::Load, kLoadButton},
         {A::None, {4, -9, 0}}};
@@ -485,7 +487,7 @@ TEST_F(IndicationTest, TheEnemySpeaksAfterEveryTurnAtTheDefaultChance) {
 TEST_F(IndicationTest, ABossBattleRaisesTheChanceToSpeakEveryTurn) {
   FakeRun::Settings run;
   run.boss_battle = true;
-  engine().CreateObject("WantedController").AddComponent<FakeRun>(run);
+  CreateManager<FakeRun>(engine(), run);
   indicator->wanted_controller = Find<WantedControllerInterface>(engine());
   indicator->chance_to_speak = 40;
   SetCountersAsAfterTheRules();
@@ -660,7 +662,8 @@ TEST_F(IndicationTest, TheEnemysFirstBoosterChoosesItsIconAndVoiceOnce) {
 TEST_F(DuelTest, ThePlayersBoosterIconShowsTheEquippedBooster) {
   SaveBooster(BoosterType::FullClip, 3);
   StartDuel();
-  const auto* indicator = engine().Find("EncounterActionIndicator")
+  const auto* indicator = engine()
+                              .Find(EncounterActionIndicator::kObjectName)
                               ->GetComponent<EncounterActionIndicator>();
   EXPECT_EQ(indicator->player_booster_sprite->GetComponent<engine::SpriteRenderer>()->sprite,
             "booster_full_clip");

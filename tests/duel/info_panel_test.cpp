@@ -7,6 +7,8 @@
 #include "duel/screen/info_provider.h"
 #include "duel/screen/trait_info_controller.h"
 #include "engine/content.h"
+#include "foundation/interfaces/onboarding.h"
+#include "foundation/managers.h"
 #include "foundation/store/enum_text.h"
 #include "tests/duel/duel_fixture.h"
 
@@ -31,9 +33,7 @@ class UnfinishedOnboarding : public ScriptedOnboarding {
 
 class InfoPanelTest : public DuelTest {
  protected:
-  InfoController& info() {
-    return *engine().Find("InfoController")->GetComponent<InfoController>();
-  }
+  InfoController& info() { return *Find<InfoController>(engine()); }
   InfoProvider& provider() {
     return *engine().Find("InfoProvider")->GetComponent<InfoProvider>();
   }
@@ -67,9 +67,8 @@ TEST_F(InfoPanelTest, TheSlidersShowTheEnemysTraitAndSpecial) {
     SCOPED_TRACE(std::string(EnumText(c.type)) + " " + std::string(EnumText(c.behaviour)));
     Restart();
     backend().set_frame_delta(0.1);
-    engine().CreateObject("KilnApplicationDataProvider").AddComponent<KilnApplicationDataProvider>();
-    engine().CreateObject("StatTracker").AddComponent<StatTracker>();
-    EncounterEnemy::seen_enemies_ix().clear();
+    CreateManager<KilnApplicationDataProvider>(engine());
+    CreateManager<StatTracker>(engine());
     StartAgainst(c.type, c.behaviour);
     ASSERT_TRUE(info().activated());
     EXPECT_TRUE(info().holder->active_self());
@@ -197,10 +196,10 @@ TEST_F(InfoPanelTest, TheFirstTutorialChapterHidesThePanelUnlessTheTraitMayShow)
     SCOPED_TRACE(trait_allowed);
     Restart();
     backend().set_frame_delta(0.1);
-    engine().CreateObject("KilnApplicationDataProvider").AddComponent<KilnApplicationDataProvider>();
-    engine().CreateObject("StatTracker").AddComponent<StatTracker>();
-    EncounterEnemy::seen_enemies_ix().clear();
-    engine::GameObject& onboarding = engine().CreateObject("OnboardingController");
+    CreateManager<KilnApplicationDataProvider>(engine());
+    CreateManager<StatTracker>(engine());
+    engine::GameObject& onboarding =
+        engine().CreateObject(std::string(OnboardingControllerInterface::kObjectName));
     onboarding.AddComponent<UnfinishedOnboarding>(trait_allowed);
     engine().DontDestroyOnLoad(onboarding);
     StartAgainst(T::Worm, B::Balanced);
@@ -227,7 +226,7 @@ TEST_F(InfoPanelTest, OnlineThePanelShowsTheOpponentsNameAndTheOnlineLeavePictur
   RegisterDuelScene(engine(), settings);
   engine().LoadSceneNow(kGameScene);
   RunFrames(2);
-  ASSERT_TRUE(EncounterController::IsMultiplayer());
+  ASSERT_TRUE(EncounterController::IsMultiplayer(engine()));
   InfoController& panel = info();
   panel.ActivateInfo();
   EXPECT_TRUE(panel.multiplayer_name->active_self());

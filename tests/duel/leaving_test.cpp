@@ -7,6 +7,7 @@
 #include "duel/screen/pause_button.h"
 #include "duel/turn/gameover_buttons.h"
 #include "engine/input.h"
+#include "foundation/managers.h"
 #include "tests/duel/duel_fixture.h"
 
 namespace corvane::testing {
@@ -20,7 +21,7 @@ class LeavingTest : public DuelTest {
     engine().RegisterScene(FakeRun::kMapScene,
                            [](engine::Engine& live) { live.CreateObject("MapScreen"); });
   }
-  bool InputLocked() { return InputController::Find(engine())->input_lock; }
+  bool InputLocked() { return Find<InputController>(engine())->input_lock; }
 };
 
 TEST_F(LeavingTest, ThePauseButtonEndsTheRunToTheMapAndIsRefusedDuringATurn) {

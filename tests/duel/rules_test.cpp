@@ -142,13 +142,13 @@ TEST(EnumNumbersTest, StoredNumbersStayPut) {
 }
 
 TEST_F(DuelTest, TheRevivedEnemyRecordKeepsItsNumbers) {
-  EnemySaveSerializer().Save(EnemySave{2, EnemyBehaviorName::Chicken});
-  EXPECT_EQ(engine::ReadFile(EnemySaveSerializer().path()).value_or(""),
+  EnemySaveSerializer(engine()).Save(EnemySave{2, EnemyBehaviorName::Chicken});
+  EXPECT_EQ(engine::ReadFile(EnemySaveSerializer(engine()).path()).value_or(""),
             R"({"behavior_name":4,"enemy_ix_in_bundle":2})");
   for (const char* damaged : {R"({"behavior_name":42})", R"({"behavior_name":1e300})",
                               R"({"enemy_ix_in_bundle":9224e31})"}) {
-    engine::WriteFileAtomic(EnemySaveSerializer().path(), damaged);
-    EXPECT_THROW(EnemySaveSerializer().Load(), DamagedFileError) << damaged;
+    engine::WriteFileAtomic(EnemySaveSerializer(engine()).path(), damaged);
+    EXPECT_THROW(EnemySaveSerializer(engine()).Load(), DamagedFileError) << damaged;
   }
 }
 
@@ -156,11 +156,11 @@ TEST_F(DuelTest, TheRevivedEnemyRecordKeepsItsNumbers) {
 TEST_F(DuelTest, TheBoosterRecordRefusesNumbersBeyondTheirType) {
   for (const char* damaged : {R"({"type":1e300,"uses":1})", R"({"type":2,"uses":4294967301})",
                               R"({"type":2,"uses":2.5})"}) {
-    engine::WriteFileAtomic(BoosterDataSerializer().path(), damaged);
-    EXPECT_THROW(BoosterDataSerializer().Load(), DamagedFileError) << damaged;
+    engine::WriteFileAtomic(BoosterDataSerializer(engine()).path(), damaged);
+    EXPECT_THROW(BoosterDataSerializer(engine()).Load(), DamagedFileError) << damaged;
   }
-  engine::WriteFileAtomic(BoosterDataSerializer().path(), R"({"type":2,"uses":3})");
-  EXPECT_EQ(BoosterDataSerializer().Load(), (BoosterWantedSave{BoosterType::QuickDraw, 3}));
+  engine::WriteFileAtomic(BoosterDataSerializer(engine()).path(), R"({"type":2,"uses":3})");
+  EXPECT_EQ(BoosterDataSerializer(engine()).Load(), (BoosterWantedSave{BoosterType::QuickDraw, 3}));
 }
 
 }  // namespace

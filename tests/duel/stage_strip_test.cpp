@@ -10,6 +10,7 @@
 #include "duel/screen/stage_counter_controller.h"
 #include "duel/screen/wanted_stars_controller.h"
 #include "foundation/interfaces/wanted_run.h"
+#include "foundation/managers.h"
 #include "tests/duel/duel_fixture.h"
 
 namespace corvane::testing {
@@ -76,9 +77,8 @@ TEST_F(StageStripTest, EachMarkerShowsWhereTheRunStands) {
     SCOPED_TRACE(c.name);
     Restart();
     backend().set_frame_delta(0.1);
-    engine().CreateObject("KilnApplicationDataProvider").AddComponent<KilnApplicationDataProvider>();
-    engine().CreateObject("StatTracker").AddComponent<StatTracker>();
-    EncounterEnemy::seen_enemies_ix().clear();
+    CreateManager<KilnApplicationDataProvider>(engine());
+    CreateManager<StatTracker>(engine());
     settings.run.encounters = c.encounters;
     settings.run.stage = c.stage;
     settings.run.boss_battle = c.boss;

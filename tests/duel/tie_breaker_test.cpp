@@ -69,7 +69,7 @@ class TieBreakerTest : public DuelTest, public ::testing::WithParamInterface<Tie
   // A tap of the scripted mouse on the shoot button in the next frame, left for Watch to run.
   void TapShoot() {
     const engine::Vec3 at = engine().Find("ShootButton")->world_position();
-    const engine::Vec2 screen = engine::Camera::main()->WorldToScreen(at.xy());
+    const engine::Vec2 screen = engine::Camera::main(engine())->WorldToScreen(at.xy());
     const std::int64_t frame = engine().time().frame_count() + 1;
     script().MouseDown(frame, screen);
     script().MouseUp(frame + 1, screen);

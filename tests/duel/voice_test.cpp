@@ -1,10 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <type_traits>
-
 #include <map>
 #include <set>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "duel/enemy/action_speach_bubble.h"
@@ -17,6 +16,7 @@
 #include "engine/content.h"
 #include "engine/log.h"
 #include "foundation/encounter/enemy_config.h"
+#include "foundation/managers.h"
 #include "tests/support/test_support.h"
 
 namespace corvane::testing {
@@ -45,7 +45,7 @@ class VoiceTest : public HeadlessTest {
   void StartRun(const std::string& chapter) {
     FakeRun::Settings run;
     run.chapter = chapter;
-    engine().CreateObject("WantedController").AddComponent<FakeRun>(run);
+    CreateManager<FakeRun>(engine(), run);
   }
 
   ActionSpeachBubble& MakeBubble() {

@@ -11,6 +11,7 @@
 
 #include "engine/engine.h"
 #include "engine/files.h"
+#include "engine/headless.h"
 #include "engine/workers.h"
 #include "tests/support/test_support.h"
 
@@ -494,6 +495,41 @@ TEST_F(HeadlessTest, TwoManagersInOneSceneLeaveExactlyOne) {
   engine().LoadSceneNow("doubled");
   RunFrames(1);
   EXPECT_EQ(engine().CountLive<SingleManager>(), 1);
+}
+
+// State kept on an engine: made once, from the engine when it takes one, never shared with
+// another engine, and still there while the scene tears down.
+struct Tally {
+  int count = 0;
+};
+struct Owned {
+  explicit Owned(engine::Engine& made_by) : owner(&made_by) {}
+  engine::Engine* owner;
+};
+struct CountsAtDestroy : engine::Component {
+  explicit CountsAtDestroy(int& seen) : seen_(seen) {}
+  void OnDestroy() override { seen_ = engine().Session<Tally>().count; }
+  int& seen_;
+};
+
+TEST_F(HeadlessTest, SessionStateBelongsToOneEngineAndOutlivesItsScene) {
+  ++engine().Session<Tally>().count;
+  ++engine().Session<Tally>().count;
+  EXPECT_EQ(engine().Session<Tally>().count, 2);
+  EXPECT_EQ(engine().Session<Owned>().owner, &engine());
+
+  corvane::testing::TempDir other_folder;
+  engine::HeadlessBackend other_backend;
+  int seen_at_destroy = -1;
+  {
+    engine::Engine other(other_backend, corvane::testing::TestPlatformSettings(other_folder.str()));
+    EXPECT_EQ(other.Session<Tally>().count, 0) << "a second engine in the process starts afresh";
+    EXPECT_EQ(other.Session<Owned>().owner, &other);
+    other.Session<Tally>().count = 5;
+    other.CreateObject("keeper").AddComponent<CountsAtDestroy>(seen_at_destroy);
+  }
+  EXPECT_EQ(seen_at_destroy, 5);
+  EXPECT_EQ(engine().Session<Tally>().count, 2);
 }
 
 }  // namespace

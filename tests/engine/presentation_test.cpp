@@ -507,16 +507,16 @@ class CameraTest : public HeadlessTest {
 TEST_F(CameraTest, MainIsTheFirstActiveEnabledTaggedCamera) {
   GameObject& untagged = engine().CreateObject("Other");
   untagged.AddComponent<engine::Camera>();
-  EXPECT_EQ(engine::Camera::main(), &camera);
+  EXPECT_EQ(engine::Camera::main(engine()), &camera);
 
   camera.set_enabled(false);
-  EXPECT_EQ(engine::Camera::main(), nullptr);
+  EXPECT_EQ(engine::Camera::main(engine()), nullptr);
   GameObject& spare = engine().CreateObject("Spare");
   spare.set_tag(engine::Camera::kMainCameraTag);
   auto& second = spare.AddComponent<engine::Camera>();
-  EXPECT_EQ(engine::Camera::main(), &second);
+  EXPECT_EQ(engine::Camera::main(engine()), &second);
   spare.SetActive(false);
-  EXPECT_EQ(engine::Camera::main(), nullptr);
+  EXPECT_EQ(engine::Camera::main(engine()), nullptr);
 }
 
 TEST_F(CameraTest, ScreenToWorldOnAPortraitScreen) {

@@ -13,6 +13,7 @@
 #include "foundation/audio/audio_content.h"
 #include "foundation/audio/audio_pool_container.h"
 #include "foundation/audio/audio_settings_controller.h"
+#include "foundation/managers.h"
 #include "foundation/store/data_serializer.h"
 #include "foundation/store/kiln_application_data_provider.h"
 #include "tests/support/test_support.h"
@@ -30,18 +31,14 @@ const SceneTheme kShop{"shop_music", "music/shop", 1.0f};
 
 class AudioControllerTest : public HeadlessTest {
  protected:
-  void SetUp() override {
-    KilnApplicationDataProvider::persistentDataPath = data_folder();
-    AudioSettingsController::ResetForTests();
-  }
-  void TearDown() override { AudioSettingsController::ResetForTests(); }
+  void SetUp() override { CreateManager<KilnApplicationDataProvider>(engine()); }
 
   // Builds `scene` holding one manager; `setup` fills its scene data before it wakes. By default
   // the manager has a few themes and a GenClick pool, and reads no content file.
   AudioController& Open(const std::string& scene,
                         std::function<void(AudioController&)> setup = nullptr) {
     engine().RegisterScene(scene, [setup](engine::Engine& e) {
-      auto& controller = e.CreateObject("AudioController").AddComponent<AudioController>();
+      auto& controller = CreateManager<AudioController>(e);
       controller.content_file.clear();
       controller.scene_themes = {kMap, kDuel, kShop};
       controller.audio_pools = {{AudioSourceType::GenClick, {"click_a", "click_b", "click_c"}}};
@@ -49,7 +46,7 @@ class AudioControllerTest : public HeadlessTest {
     });
     engine().LoadSceneNow(scene);
     RunFrames(1);
-    return *AudioController::Find();
+    return *Find<AudioController>(engine());
   }
 
   RecordingAudioSink& recorder() { return backend().recorder(); }
@@ -206,7 +203,7 @@ TEST_F(AudioControllerTest, AKindWithoutClipsGetsASilentPlayerAndTheLaterKindsSt
 
 TEST_F(AudioControllerTest, AContainerChildAddsItsPoolsAndGoes) {
   engine().RegisterScene("map", [](engine::Engine& e) {
-    auto& object = e.CreateObject("AudioController");
+    auto& object = e.CreateObject(std::string(AudioController::kObjectName));
     auto& controller = object.AddComponent<AudioController>();
     controller.content_file.clear();
     controller.scene_themes = {kMap};
@@ -215,7 +212,7 @@ TEST_F(AudioControllerTest, AContainerChildAddsItsPoolsAndGoes) {
   });
   engine().LoadSceneNow("map");
   RunFrames(1);
-  AudioController& controller = *AudioController::Find();
+  AudioController& controller = *Find<AudioController>(engine());
   EXPECT_EQ(controller.audio_source_to_audio_pool.at(AudioSourceType::Wistle),
             (std::vector<std::string>{"whistle"}));
   EXPECT_EQ(controller.game_object().FindChild("Pools"), nullptr);
@@ -267,13 +264,13 @@ TEST_F(AudioControllerTest, TheCooldownStandsStillWhileTimeIsStopped) {
 TEST_F(AudioControllerTest, SfxOffSilencesOneShotsAndIsSaved) {
   AudioController& controller = Open("map");
   recorder().ClearRecords();
-  AudioSettingsController::SetSfx(false);
+  AudioSettingsController::SetSfx(engine(), false);
   controller.GenClick->PlayOneshot();
   EXPECT_TRUE(Records(RecordingAudioSink::Op::OneShot).empty());
-  EXPECT_EQ(nlohmann::json::parse(*engine::ReadFile(StorePath("audio_settings"))),
+  EXPECT_EQ(nlohmann::json::parse(*engine::ReadFile(StorePath(engine(), "audio_settings"))),
             nlohmann::json::parse(R"({"sfx":false,"music":true})"));
 
-  AudioSettingsController::SetSfx(true);
+  AudioSettingsController::SetSfx(engine(), true);
   controller.GenClick->PlayOneshot();
   EXPECT_EQ(Records(RecordingAudioSink::Op::OneShot).size(), 1u);
 }
@@ -294,11 +291,11 @@ TEST_F(AudioControllerTest, ALoopingSoundFollowsItsConditionWhileSfxIsOn) {
   pouring = true;
   RunFrames(1);
   EXPECT_TRUE(on_channel());
-  AudioSettingsController::SetSfx(false);
+  AudioSettingsController::SetSfx(engine(), false);
   EXPECT_FALSE(on_channel());
   RunFrames(2);
   EXPECT_FALSE(on_channel());
-  AudioSettingsController::SetSfx(true);
+  AudioSettingsController::SetSfx(engine(), true);
   RunFrames(1);
   EXPECT_TRUE(on_channel());
   pouring = false;
@@ -310,7 +307,7 @@ TEST_F(AudioControllerTest, MusicOffMutesTheThemeWhichPlaysOnSilently) {
   AudioController& controller = Open("map");
   RunSeconds(0.6);
   const int channel = controller.active_theme_channel->channel();
-  AudioSettingsController::SetMusic(false);
+  AudioSettingsController::SetMusic(engine(), false);
   EXPECT_TRUE(recorder().channel(channel)->mute);
   EXPECT_TRUE(recorder().IsPlaying(channel));
 
@@ -319,21 +316,22 @@ TEST_F(AudioControllerTest, MusicOffMutesTheThemeWhichPlaysOnSilently) {
   EXPECT_TRUE(ThemeChannel(controller)->mute);
   EXPECT_TRUE(ThemeChannel(controller)->playing);
 
-  AudioSettingsController::SetMusic(true);
+  AudioSettingsController::SetMusic(engine(), true);
   EXPECT_FALSE(ThemeChannel(controller)->mute);
   EXPECT_FLOAT_EQ(ThemeChannel(controller)->volume, kShop.volume_to_set);
 }
 
 TEST_F(AudioControllerTest, SettingsComeFromTheStoreAndADamagedFileCountsAsMissing) {
-  DataSerializer<AudioSettings>("audio_settings").Save({true, false});
-  EXPECT_EQ(AudioSettingsController::GetSettings(), (AudioSettings{true, false}));
+  DataSerializer<AudioSettings>(engine(), "audio_settings").Save({true, false});
+  EXPECT_EQ(AudioSettingsController::GetSettings(engine()), (AudioSettings{true, false}));
 
-  AudioSettingsController::ResetForTests();
-  engine::WriteFileAtomic(StorePath("audio_settings"), "{\"sfx\": 3");
+  Restart();
+  CreateManager<KilnApplicationDataProvider>(engine());
+  engine::WriteFileAtomic(StorePath(engine(), "audio_settings"), "{\"sfx\": 3");
   LogCapture log;
-  EXPECT_EQ(AudioSettingsController::GetSettings(), (AudioSettings{true, true}));
-  EXPECT_FALSE(std::filesystem::exists(StorePath("audio_settings")));
-  EXPECT_TRUE(std::filesystem::exists(StorePath("audio_settings") + ".damaged"));
+  EXPECT_EQ(AudioSettingsController::GetSettings(engine()), (AudioSettings{true, true}));
+  EXPECT_FALSE(std::filesystem::exists(StorePath(engine(), "audio_settings")));
+  EXPECT_TRUE(std::filesystem::exists(StorePath(engine(), "audio_settings") + ".damaged"));
 }
 
 TEST_F(AudioControllerTest, StartsTheSceneThemeAndFadesItIn) {
@@ -361,7 +359,7 @@ TEST_F(AudioControllerTest, ASceneWithoutItsOwnThemePlaysTheFirstOneAndSceneLoad
   engine().RegisterScene("game_scene", [](engine::Engine&) {});
   engine().LoadScene("game_scene");
   RunFrames(2);
-  ASSERT_EQ(AudioController::Find(), &controller);
+  ASSERT_EQ(Find<AudioController>(engine()), &controller);
   EXPECT_EQ(controller.active_theme->scene_name, "game_scene");
 }
 
@@ -470,13 +468,13 @@ TEST_F(AudioControllerTest, AskingForTheThemeDuringAMuteKeepsItPlaying) {
 TEST_F(AudioControllerTest, ASecondManagerDestroysItselfAndTheFirstSurvivesSceneLoads) {
   AudioController& first = Open("map");
   engine().RegisterScene("game_scene", [](engine::Engine& e) {
-    auto& second = e.CreateObject("AudioController").AddComponent<AudioController>();
+    auto& second = CreateManager<AudioController>(e);
     second.content_file.clear();
   });
   engine().LoadScene("game_scene");
   RunFrames(2);
   EXPECT_EQ(engine().CountLive<AudioController>(), 1);
-  EXPECT_EQ(AudioController::Find(), &first);
+  EXPECT_EQ(Find<AudioController>(engine()), &first);
   EXPECT_EQ(first.active_theme->scene_name, "game_scene");
 }
 

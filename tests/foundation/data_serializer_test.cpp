@@ -21,7 +21,10 @@
 #include <thread>
 #include <vector>
 
+#include "engine/engine.h"
 #include "engine/files.h"
+#include "engine/headless.h"
+#include "foundation/managers.h"
 #include "foundation/store/kiln_application_data_provider.h"
 #include "foundation/store/raw_files.h"
 #include "foundation/store/store_keys.h"
@@ -84,6 +87,7 @@ struct corvane::EnumNames<Stat> {
 
 namespace {
 
+using corvane::CreateManager;
 using corvane::DamagedFileError;
 using corvane::DataSerializer;
 using corvane::KilnApplicationDataProvider;
@@ -94,25 +98,22 @@ using engine::LogLevel;
 using StatMap = std::map<Stat, float>;
 namespace fs = std::filesystem;
 
-// Stores on a fresh data folder, recorded as the provider would.
-class StoreTest : public ::testing::Test {
+// Stores on a fresh data folder, recorded by the engine's provider.
+class StoreTest : public corvane::testing::HeadlessTest {
  protected:
-  StoreTest() : previous_(KilnApplicationDataProvider::persistentDataPath) {
-    KilnApplicationDataProvider::persistentDataPath = dir_.str();
-  }
-  ~StoreTest() override { KilnApplicationDataProvider::persistentDataPath = previous_; }
+  StoreTest() : provider_(corvane::CreateManager<KilnApplicationDataProvider>(engine())) {}
 
   std::string FileText(const std::string& name) const {
-    return engine::ReadFile((dir_.path() / name).string()).value_or("<missing>");
+    return engine::ReadFile((folder() / name).string()).value_or("<missing>");
   }
   void WriteText(const std::string& name, const std::string& text) const {
-    engine::WriteFileAtomic((dir_.path() / name).string(), text);
+    engine::WriteFileAtomic((folder() / name).string(), text);
   }
-  const TempDir& dir() const { return dir_; }
+  fs::path folder() const { return data_folder(); }
+  KilnApplicationDataProvider& provider() { return provider_; }
 
  private:
-  TempDir dir_;
-  std::string previous_;
+  KilnApplicationDataProvider& provider_;
 };
 
 // Keeps the expected errors of a test off the console.
@@ -123,40 +124,41 @@ class QuietConsole {
 };
 
 TEST_F(StoreTest, MissingKeysLoadAsTheTypesDefault) {
-  EXPECT_EQ(DataSerializer<bool>("ia_pna").Load(), false);
-  EXPECT_EQ(DataSerializer<int>("intr_time").Load(), 0);
-  EXPECT_EQ(DataSerializer<Chapter>("last_played_chapter").Load(), Chapter::Banjo);
-  EXPECT_EQ(DataSerializer<std::optional<Profile>>("golddata").Load(), std::nullopt);
-  EXPECT_EQ(DataSerializer<engine::DateTime>("shop_rv_charge").Load(), engine::DateTime::Min());
-  EXPECT_EQ(DataSerializer<std::string>("mltp_name").Load(), "");
-  EXPECT_TRUE(DataSerializer<nlohmann::json>("pxrc_config").Load().is_null());
-  EXPECT_TRUE(DataSerializer<StatMap>("vqs_").Load().empty());
-  EXPECT_TRUE(fs::is_empty(dir().path())) << "loading creates no file";
+  EXPECT_EQ(DataSerializer<bool>(engine(), "ia_pna").Load(), false);
+  EXPECT_EQ(DataSerializer<int>(engine(), "intr_time").Load(), 0);
+  EXPECT_EQ(DataSerializer<Chapter>(engine(), "last_played_chapter").Load(), Chapter::Banjo);
+  EXPECT_EQ(DataSerializer<std::optional<Profile>>(engine(), "golddata").Load(), std::nullopt);
+  EXPECT_EQ(DataSerializer<engine::DateTime>(engine(), "shop_rv_charge").Load(),
+            engine::DateTime::Min());
+  EXPECT_EQ(DataSerializer<std::string>(engine(), "mltp_name").Load(), "");
+  EXPECT_TRUE(DataSerializer<nlohmann::json>(engine(), "pxrc_config").Load().is_null());
+  EXPECT_TRUE(DataSerializer<StatMap>(engine(), "vqs_").Load().empty());
+  EXPECT_TRUE(fs::is_empty(folder())) << "loading creates no file";
 }
 
 TEST_F(StoreTest, FilesHoldCompactJsonAndReadBack) {
-  DataSerializer<bool>("fpf").Save(true);
+  DataSerializer<bool>(engine(), "fpf").Save(true);
   EXPECT_EQ(FileText("fpf"), "true");
-  DataSerializer<Chapter>("last_played_chapter").Save(Chapter::Robots);
+  DataSerializer<Chapter>(engine(), "last_played_chapter").Save(Chapter::Robots);
   EXPECT_EQ(FileText("last_played_chapter"), "2");
-  EXPECT_EQ(DataSerializer<Chapter>("last_played_chapter").Load(), Chapter::Robots);
-  DataSerializer<std::string>("mltp_name").Save("Ada \"Quick\" Lovelace");
+  EXPECT_EQ(DataSerializer<Chapter>(engine(), "last_played_chapter").Load(), Chapter::Robots);
+  DataSerializer<std::string>(engine(), "mltp_name").Save("Ada \"Quick\" Lovelace");
   EXPECT_EQ(FileText("mltp_name"), "\"Ada \\\"Quick\\\" Lovelace\"");
-  EXPECT_EQ(DataSerializer<std::string>("mltp_name").Load(), "Ada \"Quick\" Lovelace");
+  EXPECT_EQ(DataSerializer<std::string>(engine(), "mltp_name").Load(), "Ada \"Quick\" Lovelace");
 
   const auto midnight = engine::DateTime::ParseIso8601("1990-01-01T00:00:00+02:00");
-  DataSerializer<engine::DateTime>("dclm_tracker").Save(midnight);
+  DataSerializer<engine::DateTime>(engine(), "dclm_tracker").Save(midnight);
   EXPECT_EQ(FileText("dclm_tracker"), "\"1990-01-01T00:00:00+02:00\"");
-  EXPECT_EQ(DataSerializer<engine::DateTime>("dclm_tracker").Load(), midnight);
+  EXPECT_EQ(DataSerializer<engine::DateTime>(engine(), "dclm_tracker").Load(), midnight);
 
   const StatMap stats{{Stat::DaysPlayed, 3.0f}, {Stat::OpenLoot, 5.5f}};
-  DataSerializer<StatMap>("vqs_").Save(stats);
+  DataSerializer<StatMap>(engine(), "vqs_").Save(stats);
   EXPECT_EQ(FileText("vqs_"), R"({"DaysPlayed":3.0,"OpenLoot":5.5})");
-  EXPECT_EQ(DataSerializer<StatMap>("vqs_").Load(), stats);
+  EXPECT_EQ(DataSerializer<StatMap>(engine(), "vqs_").Load(), stats);
 }
 
 TEST_F(StoreTest, RecordsKeepNullFieldsAndConstructorDefaults) {
-  const DataSerializer<std::optional<Profile>> store("golddata");
+  const DataSerializer<std::optional<Profile>> store(engine(), "golddata");
   store.Save(Profile{std::nullopt, 5, {1, 2}});
   EXPECT_EQ(FileText("golddata"), R"({"gold":5,"marks":[1,2],"name":null})");
   EXPECT_EQ(store.Load(), (Profile{std::nullopt, 5, {1, 2}}));
@@ -165,20 +167,21 @@ TEST_F(StoreTest, RecordsKeepNullFieldsAndConstructorDefaults) {
   WriteText("golddata", R"({"name":"Ada","extra":true})");
   EXPECT_EQ(store.Load(), (Profile{"Ada", 7, {}}));
   WriteText("vqs_", R"({"DaysPlayed":2.0,"Mystery":1.0})");
-  EXPECT_EQ((DataSerializer<StatMap>("vqs_").Load()), (StatMap{{Stat::DaysPlayed, 2.0f}}));
+  EXPECT_EQ((DataSerializer<StatMap>(engine(), "vqs_").Load()),
+            (StatMap{{Stat::DaysPlayed, 2.0f}}));
 }
 
 TEST_F(StoreTest, SavingTwiceKeepsOnlyTheSecondValue) {
-  const DataSerializer<std::string> store("mltp_name");
+  const DataSerializer<std::string> store(engine(), "mltp_name");
   store.Save("a rather long first name");
   store.Save("Bo");
   EXPECT_EQ(FileText("mltp_name"), "\"Bo\"");
 }
 
 TEST_F(StoreTest, DamagedFileRaisesNamingTheKeyAndStaysUntouched) {
-  const DataSerializer<std::optional<Profile>> records("golddata");
-  const DataSerializer<int> numbers("golddata");
-  const DataSerializer<engine::DateTime> dates("golddata");
+  const DataSerializer<std::optional<Profile>> records(engine(), "golddata");
+  const DataSerializer<int> numbers(engine(), "golddata");
+  const DataSerializer<engine::DateTime> dates(engine(), "golddata");
   struct Case {
     const char* text;
     std::function<void()> load;
@@ -270,9 +273,9 @@ TEST_F(StoreTest, NestingBeyondTheBoundIsDamage) {
 }
 
 TEST_F(StoreTest, RootedKeyNamesTheSameFile) {
-  const DataSerializer<int> rooted("/pvq_client_data");
-  const DataSerializer<int> plain("pvq_client_data");
-  EXPECT_EQ(rooted.path(), dir().str() + "//pvq_client_data");
+  const DataSerializer<int> rooted(engine(), "/pvq_client_data");
+  const DataSerializer<int> plain(engine(), "pvq_client_data");
+  EXPECT_EQ(rooted.path(), data_folder() + "//pvq_client_data");
   rooted.Save(5);
   EXPECT_EQ(plain.Load(), 5);
   plain.Save(6);
@@ -282,7 +285,7 @@ TEST_F(StoreTest, RootedKeyNamesTheSameFile) {
 }
 
 TEST_F(StoreTest, RemoveOfMissingKeyDoesNothingAndLoadAfterRemoveGivesDefault) {
-  const DataSerializer<int> store("bullet_mode_score");
+  const DataSerializer<int> store(engine(), "bullet_mode_score");
   EXPECT_NO_THROW(store.Remove());
   store.Save(42);
   EXPECT_TRUE(store.Exists());
@@ -292,26 +295,26 @@ TEST_F(StoreTest, RemoveOfMissingKeyDoesNothingAndLoadAfterRemoveGivesDefault) {
 }
 
 TEST_F(StoreTest, StoreNeedsTheRecordedFolder) {
-  KilnApplicationDataProvider::persistentDataPath.clear();
-  EXPECT_THROW(DataSerializer<int>("intr_time"), std::logic_error);
-  EXPECT_THROW(corvane::MarkerFile("showed_rv_for_loot"), std::logic_error);
+  provider().persistentDataPath.clear();
+  EXPECT_THROW(DataSerializer<int>(engine(), "intr_time"), std::logic_error);
+  EXPECT_THROW(corvane::MarkerFile(engine(), "showed_rv_for_loot"), std::logic_error);
 }
 
 TEST_F(StoreTest, SaveAsTaskCarriesTheWriteError) {
-  EXPECT_NO_THROW(DataSerializer<int>("intr_time").SaveAsTask(30).get());
+  EXPECT_NO_THROW(DataSerializer<int>(engine(), "intr_time").SaveAsTask(30).get());
   EXPECT_EQ(FileText("intr_time"), "30");
 
-  KilnApplicationDataProvider::persistentDataPath = (dir().path() / "missing").string();
+  provider().persistentDataPath = (folder() / "missing").string();
   std::future<void> task;
-  EXPECT_NO_THROW(task = DataSerializer<int>("intr_time").SaveAsTask(31));
+  EXPECT_NO_THROW(task = DataSerializer<int>(engine(), "intr_time").SaveAsTask(31));
   ASSERT_EQ(task.wait_for(std::chrono::seconds(0)), std::future_status::ready);
   EXPECT_THROW(task.get(), std::system_error);
-  EXPECT_THROW(DataSerializer<int>("intr_time").Save(31), std::system_error);
+  EXPECT_THROW(DataSerializer<int>(engine(), "intr_time").Save(31), std::system_error);
 }
 
 TEST_F(StoreTest, LoadOrDefaultSetsADamagedFileAside) {
   const QuietConsole quiet;
-  const DataSerializer<StatMap> store("vqs_");
+  const DataSerializer<StatMap> store(engine(), "vqs_");
   for (const char* damaged : {"{\"DaysPlayed\":", "[1,2"}) {
     WriteText("vqs_", damaged);
     LogCapture log;
@@ -331,7 +334,7 @@ TEST_F(StoreTest, LoadOrDefaultSetsADamagedFileAside) {
 // huge file would eat the memory. Each counts as damaged.
 TEST_F(StoreTest, WhatIsNotAFileToReadCountsAsDamaged) {
   const QuietConsole quiet;
-  const DataSerializer<StatMap> store("vqs_");
+  const DataSerializer<StatMap> store(engine(), "vqs_");
   const std::string path = store.path();
   struct Case {
     const char* name;
@@ -365,8 +368,8 @@ TEST_F(StoreTest, WhatIsNotAFileToReadCountsAsDamaged) {
 
 TEST_F(StoreTest, TwoStoresOfOneKeyNeverReadATornFile) {
   constexpr std::size_t kSize = 32 * 1024;
-  const DataSerializer<Bulk> first("lhdata");
-  const DataSerializer<Bulk> second("lhdata");
+  const DataSerializer<Bulk> first(engine(), "lhdata");
+  const DataSerializer<Bulk> second(engine(), "lhdata");
   first.Save(MakeBulk(0, kSize));
 
   std::atomic<int> torn{0};
@@ -397,7 +400,7 @@ TEST_F(StoreTest, TwoStoresOfOneKeyNeverReadATornFile) {
 // A writer killed at any moment leaves the old value or the new one, never a mix.
 TEST_F(StoreTest, KilledWriterLeavesAWholeValue) {
   constexpr std::size_t kSize = 200 * 1024;
-  const DataSerializer<Bulk> store("in_wanted_loot");
+  const DataSerializer<Bulk> store(engine(), "in_wanted_loot");
   store.Save(MakeBulk(0, kSize));
   std::mt19937 delays(2024);
   for (int round = 0; round < 8; ++round) {
@@ -418,7 +421,7 @@ TEST_F(StoreTest, KilledWriterLeavesAWholeValue) {
 }
 
 TEST_F(StoreTest, MarkerAndSingleIntFiles) {
-  const corvane::MarkerFile marker("showed_rv_for_loot");
+  const corvane::MarkerFile marker(engine(), "showed_rv_for_loot");
   EXPECT_FALSE(marker.Exists());
   marker.Create();
   EXPECT_TRUE(marker.Exists());
@@ -427,7 +430,7 @@ TEST_F(StoreTest, MarkerAndSingleIntFiles) {
   EXPECT_FALSE(marker.Exists());
   EXPECT_NO_THROW(marker.Remove());
 
-  const corvane::SingleIntFile wanted("wanted_type");
+  const corvane::SingleIntFile wanted(engine(), "wanted_type");
   EXPECT_EQ(wanted.Load(), std::nullopt);
   wanted.Save(-12);
   EXPECT_EQ(FileText("wanted_type"), "corvane-int 1\n-12\n");
@@ -449,55 +452,63 @@ TEST_F(StoreTest, FactoriesUseTheirKeys) {
   using corvane::LastPlayedSerializer;
   using corvane::MenuDataSerializers;
   const std::pair<std::string, std::string> keys[] = {
-      {LastPlayedSerializer::GetLastChapterSerializer<Chapter>().key(), "last_played_chapter"},
-      {LastPlayedSerializer::GetLastWantedSerializer<Chapter>().key(), "last_played_wanted"},
-      {LastPlayedSerializer::GetLastCompleteSerializer<Chapter>().key(), "last_complete_wanted"},
-      {LastPlayedSerializer::GetLastUnlockedWantedSerializerForScroll<Chapter>().key(),
+      {LastPlayedSerializer::GetLastChapterSerializer<Chapter>(engine()).key(),
+       "last_played_chapter"},
+      {LastPlayedSerializer::GetLastWantedSerializer<Chapter>(engine()).key(),
+       "last_played_wanted"},
+      {LastPlayedSerializer::GetLastCompleteSerializer<Chapter>(engine()).key(),
+       "last_complete_wanted"},
+      {LastPlayedSerializer::GetLastUnlockedWantedSerializerForScroll<Chapter>(engine()).key(),
        "last_unlocked_wanted_scroll"},
-      {LastPlayedSerializer::GetLastUnlockedWantedSerializer<Chapter>().key(),
+      {LastPlayedSerializer::GetLastUnlockedWantedSerializer<Chapter>(engine()).key(),
        "last_unlocked_wanted"},
-      {LastPlayedSerializer::GetChapterUnlockedSerializer<Chapter>().key(),
+      {LastPlayedSerializer::GetChapterUnlockedSerializer<Chapter>(engine()).key(),
        "last_chapter_unlocked"},
-      {MenuDataSerializers::GetJustUnlockedSkinsSerializer().key(), "juskins"},
-      {MenuDataSerializers::GetJustUnlockedShopSerializer().key(), "jushop"},
-      {corvane::VersionUpdater::VersionUpdaterSerializer().key(), "last_version_played"},
+      {MenuDataSerializers::GetJustUnlockedSkinsSerializer(engine()).key(), "juskins"},
+      {MenuDataSerializers::GetJustUnlockedShopSerializer(engine()).key(), "jushop"},
+      {corvane::VersionUpdater::VersionUpdaterSerializer(engine()).key(), "last_version_played"},
   };
   for (const auto& [key, expected] : keys) EXPECT_EQ(key, expected);
 }
 
-// Inside a running engine.
-class EngineStoreTest : public corvane::testing::HeadlessTest {
- protected:
-  EngineStoreTest() : previous_(KilnApplicationDataProvider::persistentDataPath) {
-    KilnApplicationDataProvider::persistentDataPath.clear();
-  }
-  ~EngineStoreTest() override { KilnApplicationDataProvider::persistentDataPath = previous_; }
-
- private:
-  std::string previous_;
-};
+// An engine whose provider each test makes itself.
+using EngineStoreTest = corvane::testing::HeadlessTest;
 
 TEST_F(EngineStoreTest, ProviderRecordsTheFolderOnceAndStaysAcrossLoads) {
-  engine::GameObject& first = engine().CreateObject("KilnApplicationDataProvider");
-  first.AddComponent<KilnApplicationDataProvider>();
-  EXPECT_EQ(KilnApplicationDataProvider::persistentDataPath, data_folder());
-  EXPECT_TRUE(first.persistent());
+  KilnApplicationDataProvider& first = CreateManager<KilnApplicationDataProvider>(engine());
+  EXPECT_EQ(first.persistentDataPath, data_folder());
+  EXPECT_TRUE(first.game_object().persistent());
 
-  KilnApplicationDataProvider::persistentDataPath = "/elsewhere";
-  engine::GameObject& second = engine().CreateObject("KilnApplicationDataProvider");
-  second.AddComponent<KilnApplicationDataProvider>();
-  const engine::Ref<engine::GameObject> second_ref(second);
+  first.persistentDataPath = "/elsewhere";
+  KilnApplicationDataProvider& second = CreateManager<KilnApplicationDataProvider>(engine());
+  const engine::Ref<engine::GameObject> second_ref(second.game_object());
   RunFrames(1);
   EXPECT_FALSE(second_ref) << "a second provider removes its own object";
-  EXPECT_EQ(KilnApplicationDataProvider::persistentDataPath, "/elsewhere");
+  EXPECT_EQ(first.persistentDataPath, "/elsewhere");
+  EXPECT_EQ(StorePath(engine(), "vqs_"), "/elsewhere/vqs_");
   EXPECT_EQ(engine().CountLive<KilnApplicationDataProvider>(), 1);
 }
 
+TEST_F(EngineStoreTest, TwoEnginesInOneProcessKeepTheirOwnStores) {
+  const TempDir other_folder;
+  engine::HeadlessBackend other_backend;
+  engine::Engine other(other_backend, corvane::testing::TestPlatformSettings(other_folder.str()));
+  CreateManager<KilnApplicationDataProvider>(engine());
+  CreateManager<KilnApplicationDataProvider>(other);
+
+  DataSerializer<int>(engine(), "bullet_mode_score").Save(1);
+  DataSerializer<int>(other, "bullet_mode_score").SaveInBackground(2);
+  other.platform().background_writes().Flush();
+  EXPECT_EQ(DataSerializer<int>(engine(), "bullet_mode_score").Load(), 1);
+  EXPECT_EQ(DataSerializer<int>(other, "bullet_mode_score").Load(), 2);
+  EXPECT_EQ(engine::ReadFile(other_folder.str() + "/bullet_mode_score"), "2");
+}
+
 TEST_F(EngineStoreTest, VersionUpdaterSavesTheRunningVersion) {
-  engine().CreateObject("KilnApplicationDataProvider").AddComponent<KilnApplicationDataProvider>();
-  engine().CreateObject("VersionUpdater").AddComponent<corvane::VersionUpdater>();
+  CreateManager<KilnApplicationDataProvider>(engine());
+  CreateManager<corvane::VersionUpdater>(engine());
   RunFrames(1);
-  EXPECT_EQ(corvane::VersionUpdater::VersionUpdaterSerializer().Load(),
+  EXPECT_EQ(corvane::VersionUpdater::VersionUpdaterSerializer(engine()).Load(),
             engine().platform().app_version());
 }
 
@@ -505,14 +516,14 @@ TEST_F(EngineStoreTest, VersionUpdaterSavesTheRunningVersion) {
 // store object or kind of file asks.
 TEST_F(EngineStoreTest, AFileThatCouldNotBeReadIsNotWrittenInThatRun) {
   const QuietConsole quiet;
-  KilnApplicationDataProvider::persistentDataPath = data_folder();
-  const DataSerializer<int> score("bullet_mode_score");
-  const corvane::SingleIntFile wanted("wanted_type");
+  CreateManager<KilnApplicationDataProvider>(engine());
+  const DataSerializer<int> score(engine(), "bullet_mode_score");
+  const corvane::SingleIntFile wanted(engine(), "wanted_type");
   score.Save(41);
   wanted.Save(3);
-  const std::string kept_wanted = engine::ReadFile(StorePath("wanted_type")).value();
+  const std::string kept_wanted = engine::ReadFile(StorePath(engine(), "wanted_type")).value();
   for (const char* key : {"bullet_mode_score", "wanted_type"}) {
-    fs::permissions(StorePath(key), fs::perms::none);
+    fs::permissions(StorePath(engine(), key), fs::perms::none);
   }
   LogCapture log;
   {
@@ -524,27 +535,29 @@ TEST_F(EngineStoreTest, AFileThatCouldNotBeReadIsNotWrittenInThatRun) {
   EXPECT_TRUE(log.Contains(LogLevel::Error, "\"wanted_type\" was not read"));
 
   score.Save(1);
-  DataSerializer<int>("bullet_mode_score").SaveInBackground(2);
+  DataSerializer<int>(engine(), "bullet_mode_score").SaveInBackground(2);
   score.Remove();
   wanted.Save(9);
   wanted.Remove();
   engine().platform().background_writes().Flush();
   EXPECT_EQ(score.Load(), 41);
-  EXPECT_EQ(engine::ReadFile(StorePath("wanted_type")), kept_wanted);
+  EXPECT_EQ(engine::ReadFile(StorePath(engine(), "wanted_type")), kept_wanted);
 
   Restart();
-  score.Save(42);
-  EXPECT_EQ(score.Load(), 42) << "a new start writes the key again";
+  CreateManager<KilnApplicationDataProvider>(engine());
+  const DataSerializer<int> restarted(engine(), "bullet_mode_score");
+  restarted.Save(42);
+  EXPECT_EQ(restarted.Load(), 42) << "a new start writes the key again";
 }
 
 // A damaged file that cannot be moved aside is not written over either: it may be all that is
 // left of the value.
 TEST_F(EngineStoreTest, ADamagedFileThatCannotBeMovedIsNotWrittenInThatRun) {
   const QuietConsole quiet;
-  KilnApplicationDataProvider::persistentDataPath = data_folder();
-  engine::WriteFileAtomic(StorePath("vqs_"), "{\"DaysPlayed\":");
+  CreateManager<KilnApplicationDataProvider>(engine());
+  engine::WriteFileAtomic(StorePath(engine(), "vqs_"), "{\"DaysPlayed\":");
   fs::permissions(data_folder(), fs::perms::owner_read | fs::perms::owner_exec);
-  const DataSerializer<StatMap> store("vqs_");
+  const DataSerializer<StatMap> store(engine(), "vqs_");
   LogCapture log;
   {
     const corvane::testing::PermissionsApply permissions;
@@ -553,12 +566,12 @@ TEST_F(EngineStoreTest, ADamagedFileThatCannotBeMovedIsNotWrittenInThatRun) {
   fs::permissions(data_folder(), fs::perms::owner_all);
   EXPECT_TRUE(log.Contains(LogLevel::Error, "\"vqs_\" was not read"));
   store.Save({{Stat::OpenLoot, 1.0f}});
-  EXPECT_EQ(engine::ReadFile(StorePath("vqs_")), "{\"DaysPlayed\":");
+  EXPECT_EQ(engine::ReadFile(StorePath(engine(), "vqs_")), "{\"DaysPlayed\":");
 }
 
 TEST_F(EngineStoreTest, BackgroundSavesLandWithTheLatestValue) {
-  KilnApplicationDataProvider::persistentDataPath = data_folder();
-  const DataSerializer<StatMap> store("vqs_");
+  CreateManager<KilnApplicationDataProvider>(engine());
+  const DataSerializer<StatMap> store(engine(), "vqs_");
   StatMap stats;
   for (int i = 1; i <= 200; ++i) {
     stats[Stat::DaysPlayed] = static_cast<float>(i);
@@ -570,8 +583,8 @@ TEST_F(EngineStoreTest, BackgroundSavesLandWithTheLatestValue) {
 }
 
 TEST_F(EngineStoreTest, TheLastCallWinsOverBackgroundSaves) {
-  KilnApplicationDataProvider::persistentDataPath = data_folder();
-  const DataSerializer<int> store("bullet_mode_score");
+  CreateManager<KilnApplicationDataProvider>(engine());
+  const DataSerializer<int> store(engine(), "bullet_mode_score");
   for (int i = 1; i <= 30; ++i) {
     store.SaveInBackground(i);
     EXPECT_EQ(store.Load(), i) << "a waiting save is what the store holds";

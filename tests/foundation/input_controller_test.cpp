@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/managers.h"
 #include "tests/foundation/ui_test_scene.h"
 
 namespace corvane {
@@ -363,17 +364,18 @@ TEST_F(InputControllerTest, ALockedReadingSeesNothingAndAHeldMouseResumesAsMoved
 }
 
 TEST_F(InputControllerTest, ASecondControllerDestroysItselfAndTheFirstOutlivesSceneLoads) {
-  engine::GameObject& second_object = engine().CreateObject(InputController::kObjectName);
+  engine::GameObject& second_object =
+      engine().CreateObject(std::string(InputController::kObjectName));
   second_object.AddComponent<InputController>();
   const engine::Ref<engine::GameObject> second(second_object);
   RunFrames(1);
   EXPECT_FALSE(second);
-  EXPECT_EQ(InputController::Find(engine()), input);
+  EXPECT_EQ(Find<InputController>(engine()), input);
 
   engine().RegisterScene("next", [](engine::Engine&) {});
   engine().LoadScene("next");
   RunFrames(1);
-  EXPECT_EQ(InputController::Find(engine()), input);
+  EXPECT_EQ(Find<InputController>(engine()), input);
 }
 
 }  // namespace

@@ -37,7 +37,7 @@ class KilnThreadTest : public testing::HeadlessTest {
  protected:
   // Makes the dispatcher and lets it run its first frame.
   void StartDispatcher() {
-    KilnThread::initKilnThread(false);
+    KilnThread::initKilnThread(engine(), false);
     RunFrames(1);
   }
 };
@@ -132,7 +132,7 @@ TEST_F(KilnThreadTest, RoutineBeforeAnyDispatcherIsDroppedWithAWarning) {
   KilnThread::executeCoroutine(SetFlag(started));
   RunFrames(2);
   EXPECT_FALSE(started);
-  EXPECT_EQ(engine().Find("MainThreadExecuter"), nullptr);
+  EXPECT_EQ(engine().Find(KilnThread::kObjectName), nullptr);
   EXPECT_EQ(log.Count(LogLevel::Warning), 1);
   EXPECT_EQ(log.Count(LogLevel::Error), 0);
 
@@ -145,12 +145,12 @@ TEST_F(KilnThreadTest, ASecondInitMakesNoSecondDispatcher) {
   StartDispatcher();
   KilnThread* const first = KilnThread::instance.load();
   ASSERT_NE(first, nullptr);
-  KilnThread::initKilnThread(false);
+  KilnThread::initKilnThread(engine(), false);
   RunFrames(1);
   EXPECT_EQ(KilnThread::instance.load(), first);
   EXPECT_EQ(engine().CountLive<KilnThread>(), 1);
-  ASSERT_NE(engine().Find("MainThreadExecuter"), nullptr);
-  EXPECT_EQ(engine().Find("MainThreadExecuter")->GetComponent<KilnThread>(), first);
+  ASSERT_NE(engine().Find(KilnThread::kObjectName), nullptr);
+  EXPECT_EQ(engine().Find(KilnThread::kObjectName)->GetComponent<KilnThread>(), first);
 }
 
 TEST_F(KilnThreadTest, HandedOverRoutineStartsAtTheNextDrainAndSurvivesASceneLoad) {
@@ -171,7 +171,7 @@ TEST_F(KilnThreadTest, HandedOverRoutineStartsAtTheNextDrainAndSurvivesASceneLoa
   RunFrames(3);
   ASSERT_EQ(engine().active_scene(), "street");
   EXPECT_EQ(engine().Find("bar"), nullptr);
-  EXPECT_NE(engine().Find("MainThreadExecuter"), nullptr);
+  EXPECT_NE(engine().Find(KilnThread::kObjectName), nullptr);
   EXPECT_EQ(*frames, 4);
 }
 
@@ -205,12 +205,12 @@ TEST_F(KilnThreadTest, ManyThreadsManyActionsEachRunOnceInTheirThreadsOrder) {
 TEST_F(KilnThreadTest, DisablingTheDispatcherClearsItAndALaterInitMakesANewOne) {
   StartDispatcher();
   KilnThread* const first = KilnThread::instance.load();
-  engine::GameObject* const object = engine().Find("MainThreadExecuter");
+  engine::GameObject* const object = engine().Find(KilnThread::kObjectName);
   ASSERT_NE(object, nullptr);
   object->SetActive(false);
   EXPECT_EQ(KilnThread::instance.load(), nullptr);
 
-  KilnThread::initKilnThread(false);
+  KilnThread::initKilnThread(engine(), false);
   KilnThread* const second = KilnThread::instance.load();
   EXPECT_NE(second, nullptr);
   EXPECT_NE(second, first);

@@ -60,17 +60,14 @@ class FakeRun : public engine::Component, public WantedControllerInterface {
 class TransitionTest : public testing::UiTest {
  protected:
   TransitionTest() { AddAudio(); }
-  ~TransitionTest() override {
-    SliceTransitionController::should_lock_input = true;
-    MapStartUpFlag::in_map_init_animation = false;
-  }
 
   // Opens `scene` with a slice transition (and whatever `setup` adds) and runs its first frame.
   SliceTransitionController& Open(
       const std::string& scene,
       std::function<void(engine::Engine&, SliceTransitionController&)> setup = {}) {
     engine().RegisterScene(scene, [setup](engine::Engine& live) {
-      engine::GameObject& object = live.CreateObject(SliceTransitionController::kObjectName);
+      engine::GameObject& object =
+          live.CreateObject(std::string(SliceTransitionController::kObjectName));
       auto& clips = object.AddComponent<engine::ClipPlayer>();
       for (const char* clip :
            {SliceTransitionController::kRevealClip, SliceTransitionController::kCoverClip,
@@ -114,10 +111,10 @@ TEST_F(TransitionTest, TheFirstRevealIsSilentLocksBrieflyAndTurnsTheHolder) {
 }
 
 TEST_F(TransitionTest, ShouldLockInputSkipsOneOpeningRevealOnly) {
-  SliceTransitionController::SetShouldLockInput(false);
+  SliceTransitionController::SetShouldLockInput(engine(), false);
   Open("shop");
   EXPECT_FALSE(input->input_lock);
-  EXPECT_TRUE(SliceTransitionController::should_lock_input);
+  EXPECT_TRUE(SliceTransitionController::ShouldLockInput(engine()));
   RunFrames(30);
   Open("skins");
   EXPECT_TRUE(input->input_lock);
@@ -147,7 +144,7 @@ TEST_F(TransitionTest, TheCoverWaitsItsDelayThenLocksSoundsAndPlays) {
 }
 
 TEST_F(TransitionTest, DuringTheMapStartUpNeitherRevealNorCoverLocks) {
-  MapStartUpFlag::in_map_init_animation = true;
+  engine().Session<MapStartUpFlag>().in_map_init_animation = true;
   SliceTransitionController& transition = Open("map");
   EXPECT_FALSE(input->input_lock);
   transition.PlayIntoTransition(true);

@@ -19,6 +19,7 @@
 #include "foundation/animation/sorting_group_animator.h"
 #include "foundation/animation/swapframes.h"
 #include "foundation/input/test_user_input.h"
+#include "foundation/managers.h"
 #include "foundation/presentation/adjustable_camera.h"
 #include "foundation/presentation/change_shader_color.h"
 #include "foundation/presentation/random_sprite_renderer.h"
@@ -83,7 +84,7 @@ TEST_F(PresentationTest, TheSpriteCatalogueServesTheShippedPicturesAndAPlacehold
   LogCapture log;
   Open(std::string(SpriteDataProvider::kObjectName),
        [](engine::GameObject& object) { object.AddComponent<SpriteDataProvider>(); });
-  SpriteDataProvider& provider = *SpriteDataProvider::Find();
+  SpriteDataProvider& provider = *Find<SpriteDataProvider>(engine());
   for (int value = 1; value <= 7; ++value) {
     const auto type = static_cast<SpriteType>(value);
     EXPECT_NE(provider.GetSprite(type), kPlaceholderSprite);
@@ -106,11 +107,11 @@ TEST_F(PresentationTest, ASecondCatalogueDestroysItselfAndBadContentIsNamed) {
     provider.content_file.clear();
     provider.sprite_data = {{SpriteType::NoAds, "no_ads", "No ads"}};
   });
-  SpriteDataProvider* const first = SpriteDataProvider::Find();
+  SpriteDataProvider* const first = Find<SpriteDataProvider>(engine());
 
-  engine().CreateObject("SpriteDataProvider").AddComponent<SpriteDataProvider>();
+  CreateManager<SpriteDataProvider>(engine());
   RunFrames(1);
-  EXPECT_EQ(SpriteDataProvider::Find(), first);
+  EXPECT_EQ(Find<SpriteDataProvider>(engine()), first);
   EXPECT_EQ(engine().CountLive<SpriteDataProvider>(), 1);
 
   EXPECT_THROW(

@@ -34,8 +34,8 @@ TEST_F(TimeInterpolatorTest, RunsThroughItsCurveAndStopsAtTheEnd) {
   RunFrames(1);
   TimeInterpolator linear(100);
   TimeInterpolator cubic(100, EasingFunction::EaseInCubic);
-  linear.Activate();
-  cubic.Activate();
+  linear.Activate(engine().time());
+  cubic.Activate(engine().time());
 
   RunFrames(3);  // 50 ms
   EXPECT_TRUE(linear.IsActive());
@@ -54,7 +54,7 @@ TEST_F(TimeInterpolatorTest, RunsThroughItsCurveAndStopsAtTheEnd) {
 
 TEST_F(TimeInterpolatorTest, ZeroDurationIsDoneAtOnceAndReadsTheCurvesEnd) {
   TimeInterpolator timer(0, EasingFunction::EaseOutBack);
-  timer.Activate();
+  timer.Activate(engine().time());
   EXPECT_FALSE(timer.IsActive());
   EXPECT_FALSE(std::isnan(timer.GetInterpolation()));
   EXPECT_FLOAT_EQ(timer.GetInterpolation(), 1);
@@ -69,8 +69,8 @@ TEST_F(TimeInterpolatorTest, ScaledClockStandsStillAtTimeScaleZeroWhileUnscaledR
   TimeInterpolator scaled(1000);
   TimeInterpolator unscaled(1000, nullptr, true);
   engine().time().set_time_scale(0);
-  scaled.Activate();
-  unscaled.Activate();
+  scaled.Activate(engine().time());
+  unscaled.Activate(engine().time());
 
   RunFrames(6);
   EXPECT_TRUE(scaled.IsActive());
@@ -86,11 +86,11 @@ TEST_F(TimeInterpolatorTest, ScaledClockStandsStillAtTimeScaleZeroWhileUnscaledR
 
 TEST_F(TimeInterpolatorTest, ActivateRestartsAFinishedTimer) {
   TimeInterpolator timer(50);
-  timer.Activate();
+  timer.Activate(engine().time());
   RunFrames(5);
   ASSERT_FALSE(timer.IsActive());
 
-  timer.Activate();
+  timer.Activate(engine().time());
   EXPECT_TRUE(timer.IsActive());
   EXPECT_EQ(timer.TimeElapsedMs(), 0);
   EXPECT_EQ(timer.GetInterpolation(), 0);

@@ -54,59 +54,44 @@ engine::WallClock::time_point MomentOf(const LocalDay& when) {
          std::chrono::minutes(when.minutes_into_day);
 }
 
-std::optional<std::string> ReadStore(const std::string& key) {
-  return engine::ReadFile(corvane::StorePath(key));
-}
-
-void WriteStore(const std::string& key, const std::string& text) {
-  engine::WriteFileAtomic(corvane::StorePath(key), text);
-}
-
-nlohmann::json ReadStoreJson(const std::string& key) {
-  const std::optional<std::string> text = ReadStore(key);
-  return text ? nlohmann::json::parse(*text) : nlohmann::json();
-}
-
 class TrackersTest : public HeadlessTest {
  protected:
-  void SetUp() override {
-    corvane::KilnApplicationDataProvider::persistentDataPath = data_folder();
-    ForgetWhatWasRead();
-  }
-  void TearDown() override { ForgetWhatWasRead(); }
+  void SetUp() override { corvane::CreateManager<corvane::KilnApplicationDataProvider>(engine()); }
 
-  static void ForgetWhatWasRead() {
-    PlayerGenericData::ResetForTests();
-    RetentionTracker::ResetForTests();
-    DailyClaimTracker::ResetForTests();
-  }
-
-  // A new start of the game: a new engine on the same data folder, in a process that has read
-  // nothing yet.
+  // A new start of the game: a new engine on the same data folder, which has read nothing yet.
   void RestartGame() {
     Restart();
-    ForgetWhatWasRead();
+    TrackersTest::SetUp();
+  }
+
+  std::optional<std::string> ReadStore(const std::string& key) {
+    return engine::ReadFile(corvane::StorePath(engine(), key));
+  }
+  void WriteStore(const std::string& key, const std::string& text) {
+    engine::WriteFileAtomic(corvane::StorePath(engine(), key), text);
+  }
+  nlohmann::json ReadStoreJson(const std::string& key) {
+    const std::optional<std::string> text = ReadStore(key);
+    return text ? nlohmann::json::parse(*text) : nlohmann::json();
   }
 
   void SetToday(const LocalDay& when) {
     engine().platform().wall_clock().SetOverride(MomentOf(when));
   }
 
-  StatTracker& MakeStatTracker(const std::string& name = "Managers") {
-    return engine().CreateObject(name).AddComponent<StatTracker>();
-  }
+  StatTracker& MakeStatTracker() { return corvane::CreateManager<StatTracker>(engine()); }
 
   void FlushWrites() { engine().platform().background_writes().Flush(); }
 };
 
 TEST_F(TrackersTest, AFreshInstallHasNoFlagsCanClaimAndCountsItsFirstDay) {
   SetToday({2024, 6, 10});
-  EXPECT_FALSE(PlayerGenericData::HasNoAds());
-  EXPECT_FALSE(PlayerGenericData::HasGoldenWhistle());
-  EXPECT_FALSE(PlayerGenericData::IsStreamerModeOn());
-  EXPECT_TRUE(DailyClaimTracker::CanClaim());
-  EXPECT_EQ(DailyClaimTracker::GetDayCount(), 0);
-  EXPECT_EQ(RetentionTracker::GetDayCount(), 1);
+  EXPECT_FALSE(PlayerGenericData::HasNoAds(engine()));
+  EXPECT_FALSE(PlayerGenericData::HasGoldenWhistle(engine()));
+  EXPECT_FALSE(PlayerGenericData::IsStreamerModeOn(engine()));
+  EXPECT_TRUE(DailyClaimTracker::CanClaim(engine()));
+  EXPECT_EQ(DailyClaimTracker::GetDayCount(engine()), 0);
+  EXPECT_EQ(RetentionTracker::GetDayCount(engine()), 1);
 
   // Reading writes nothing; only the day count saves.
   for (const char* key : {"ia_pna", "ia_gw", "streamer_mode", "dclm_tracker", "vqs_"}) {
@@ -119,19 +104,19 @@ TEST_F(TrackersTest, AFreshInstallHasNoFlagsCanClaimAndCountsItsFirstDay) {
 }
 
 TEST_F(TrackersTest, FlagsAreWrittenAtOnceAndSurviveARestart) {
-  PlayerGenericData::SetNoAds();
-  PlayerGenericData::SetGoldenWhistle();
-  EXPECT_TRUE(PlayerGenericData::HasNoAds());
+  PlayerGenericData::SetNoAds(engine());
+  PlayerGenericData::SetGoldenWhistle(engine());
+  EXPECT_TRUE(PlayerGenericData::HasNoAds(engine()));
   EXPECT_EQ(ReadStore("ia_pna"), "true");
   EXPECT_EQ(ReadStore("ia_gw"), "true");
   EXPECT_FALSE(ReadStore("streamer_mode"));
 
   RestartGame();
-  EXPECT_TRUE(PlayerGenericData::HasNoAds());
-  EXPECT_TRUE(PlayerGenericData::HasGoldenWhistle());
-  EXPECT_FALSE(PlayerGenericData::IsStreamerModeOn());
-  PlayerGenericData::SetStreamerModeOn();
-  EXPECT_TRUE(PlayerGenericData::IsStreamerModeOn());
+  EXPECT_TRUE(PlayerGenericData::HasNoAds(engine()));
+  EXPECT_TRUE(PlayerGenericData::HasGoldenWhistle(engine()));
+  EXPECT_FALSE(PlayerGenericData::IsStreamerModeOn(engine()));
+  PlayerGenericData::SetStreamerModeOn(engine());
+  EXPECT_TRUE(PlayerGenericData::IsStreamerModeOn(engine()));
   EXPECT_EQ(ReadStore("streamer_mode"), "true");
 }
 
@@ -147,10 +132,10 @@ TEST_F(TrackersTest, ADamagedFileReadsAsMissingIsSetAsideAndTheNextSaveReplacesI
   for (const auto& [key, text] : damaged) WriteStore(key, text);
   const LogCapture log;
 
-  EXPECT_FALSE(PlayerGenericData::HasNoAds());
-  EXPECT_EQ(RetentionTracker::GetDayCount(), 1);
-  EXPECT_TRUE(DailyClaimTracker::CanClaim());
-  EXPECT_EQ(DailyClaimTracker::GetDayCount(), 0);
+  EXPECT_FALSE(PlayerGenericData::HasNoAds(engine()));
+  EXPECT_EQ(RetentionTracker::GetDayCount(engine()), 1);
+  EXPECT_TRUE(DailyClaimTracker::CanClaim(engine()));
+  EXPECT_EQ(DailyClaimTracker::GetDayCount(engine()), 0);
   StatTracker& tracker = MakeStatTracker();
   EXPECT_EQ(tracker.GetValue(StatType::OpenLoot), 0.0f);
 
@@ -160,8 +145,8 @@ TEST_F(TrackersTest, ADamagedFileReadsAsMissingIsSetAsideAndTheNextSaveReplacesI
     EXPECT_TRUE(log.Contains(LogLevel::Error, "\"" + key + "\""));
   }
 
-  PlayerGenericData::SetNoAds();
-  DailyClaimTracker::Claim();
+  PlayerGenericData::SetNoAds(engine());
+  DailyClaimTracker::Claim(engine());
   tracker.AddAndSave(StatType::OpenLoot, 2);
   FlushWrites();
   EXPECT_EQ(ReadStore("ia_pna"), "true");
@@ -175,7 +160,7 @@ constexpr const char* kPlayedStats = R"({"DaysPlayed":7.0,"DefeatEnemies":42.0,"
 
 TEST_F(TrackersTest, AnUnreadableStatFileIsSetAsideBeforeAnyWrite) {
   WriteStore("vqs_", kPlayedStats);
-  std::filesystem::permissions(corvane::StorePath("vqs_"), std::filesystem::perms::none);
+  std::filesystem::permissions(corvane::StorePath(engine(), "vqs_"), std::filesystem::perms::none);
   const LogCapture log;
   StatTracker* tracker = nullptr;
   {
@@ -192,7 +177,7 @@ TEST_F(TrackersTest, AnUnreadableStatFileIsSetAsideBeforeAnyWrite) {
 TEST_F(TrackersTest, AnUnreadableStatFileThatCannotBeMovedIsNotWrittenUntilALaterStartReadsIt) {
   namespace fs = std::filesystem;
   WriteStore("vqs_", kPlayedStats);
-  fs::permissions(corvane::StorePath("vqs_"), fs::perms::none);
+  fs::permissions(corvane::StorePath(engine(), "vqs_"), fs::perms::none);
   fs::permissions(data_folder(), fs::perms::owner_read | fs::perms::owner_exec);
   const LogCapture log;
   StatTracker* tracker = nullptr;
@@ -207,7 +192,8 @@ TEST_F(TrackersTest, AnUnreadableStatFileThatCannotBeMovedIsNotWrittenUntilALate
   tracker->AddAndSave(StatType::DaysPlayed, 1);
   tracker->RemoveAllStats();
   FlushWrites();
-  fs::permissions(corvane::StorePath("vqs_"), fs::perms::owner_read | fs::perms::owner_write);
+  fs::permissions(corvane::StorePath(engine(), "vqs_"),
+                  fs::perms::owner_read | fs::perms::owner_write);
   EXPECT_EQ(ReadStore("vqs_"), kPlayedStats);
 
   RestartGame();
@@ -245,7 +231,7 @@ TEST_P(RetentionDaysTest, CountsEachLocalDayOnce) {
   for (const LocalDay& start : sequence.starts) {
     RestartGame();
     SetToday(start);
-    counts.push_back(RetentionTracker::GetDayCount());
+    counts.push_back(RetentionTracker::GetDayCount(engine()));
   }
   EXPECT_EQ(counts, sequence.expected_counts);
 
@@ -269,33 +255,33 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(TrackersTest, RepeatedDayCountsInOneRunReturnTheSameNumber) {
   SetToday({2024, 3, 1});
-  EXPECT_EQ(RetentionTracker::GetDayCount(), 1);
-  EXPECT_EQ(RetentionTracker::GetDayCount(), 1);
+  EXPECT_EQ(RetentionTracker::GetDayCount(engine()), 1);
+  EXPECT_EQ(RetentionTracker::GetDayCount(engine()), 1);
   SetToday({2024, 3, 2});
-  EXPECT_EQ(RetentionTracker::GetDayCount(), 2);
-  EXPECT_EQ(RetentionTracker::GetDayCount(), 2);
+  EXPECT_EQ(RetentionTracker::GetDayCount(engine()), 2);
+  EXPECT_EQ(RetentionTracker::GetDayCount(engine()), 2);
 }
 
 TEST_F(TrackersTest, OneClaimADayAndTheGateOpensWhenTheDateChanges) {
   SetToday({2024, 6, 10, 9 * 60});
-  ASSERT_TRUE(DailyClaimTracker::CanClaim());
-  DailyClaimTracker::Claim();
-  DailyClaimTracker::Claim();
-  EXPECT_EQ(DailyClaimTracker::GetDayCount(), 1);
-  EXPECT_TRUE(DailyClaimTracker::ClaimedToday());
-  EXPECT_FALSE(DailyClaimTracker::CanClaim());
+  ASSERT_TRUE(DailyClaimTracker::CanClaim(engine()));
+  DailyClaimTracker::Claim(engine());
+  DailyClaimTracker::Claim(engine());
+  EXPECT_EQ(DailyClaimTracker::GetDayCount(engine()), 1);
+  EXPECT_TRUE(DailyClaimTracker::ClaimedToday(engine()));
+  EXPECT_FALSE(DailyClaimTracker::CanClaim(engine()));
 
   SetToday({2024, 6, 10, 23 * 60 + 59});
-  EXPECT_FALSE(DailyClaimTracker::CanClaim());
+  EXPECT_FALSE(DailyClaimTracker::CanClaim(engine()));
   RestartGame();
   SetToday({2024, 6, 10, 23 * 60 + 59});
-  EXPECT_FALSE(DailyClaimTracker::CanClaim());
-  EXPECT_EQ(DailyClaimTracker::GetDayCount(), 1);
+  EXPECT_FALSE(DailyClaimTracker::CanClaim(engine()));
+  EXPECT_EQ(DailyClaimTracker::GetDayCount(engine()), 1);
 
   SetToday({2024, 6, 11, 1});
-  EXPECT_TRUE(DailyClaimTracker::CanClaim());
-  DailyClaimTracker::Claim();
-  EXPECT_EQ(DailyClaimTracker::GetDayCount(), 2);
+  EXPECT_TRUE(DailyClaimTracker::CanClaim(engine()));
+  DailyClaimTracker::Claim(engine());
+  EXPECT_EQ(DailyClaimTracker::GetDayCount(engine()), 2);
   EXPECT_EQ(ReadStoreJson("dclm_tracker"),
             (nlohmann::json{{"last_claim", DateTime::FromLocalDate(2024, 6, 11).ToIso8601()},
                             {"different_days", 2}}));
@@ -322,14 +308,15 @@ TEST_F(TrackersTest, TheGateAndTheClaimAgreeOnStoredDatesWithTimesAndOffsets) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.last_claim);
-    DailyClaimTracker::ResetForTests();
+    RestartGame();
+    SetToday({2024, 6, 10, 10 * 60});
     WriteStore("dclm_tracker",
                nlohmann::json{{"last_claim", c.last_claim}, {"different_days", 4}}.dump());
-    EXPECT_EQ(DailyClaimTracker::ClaimedToday(), c.claimed_today);
-    EXPECT_EQ(DailyClaimTracker::CanClaim(), !c.claimed_today);
-    DailyClaimTracker::Claim();
-    EXPECT_EQ(DailyClaimTracker::GetDayCount(), c.claimed_today ? 4 : 5);
-    EXPECT_FALSE(DailyClaimTracker::CanClaim());
+    EXPECT_EQ(DailyClaimTracker::ClaimedToday(engine()), c.claimed_today);
+    EXPECT_EQ(DailyClaimTracker::CanClaim(engine()), !c.claimed_today);
+    DailyClaimTracker::Claim(engine());
+    EXPECT_EQ(DailyClaimTracker::GetDayCount(engine()), c.claimed_today ? 4 : 5);
+    EXPECT_FALSE(DailyClaimTracker::CanClaim(engine()));
   }
 }
 
@@ -423,24 +410,24 @@ TEST_F(TrackersTest, UnknownStatNamesInTheFileAreIgnoredWithAWarning) {
 }
 
 TEST_F(TrackersTest, OneStatTrackerLivesAcrossScenesAndASecondDestroysItself) {
-  EXPECT_EQ(StatTracker::GetInstance(), nullptr);
+  EXPECT_EQ(corvane::Find<StatTracker>(engine()), nullptr);
   engine().RegisterScene("Map", [](engine::Engine& e) { e.CreateObject("Scenery"); });
-  StatTracker& first = MakeStatTracker("Managers");
+  StatTracker& first = MakeStatTracker();
   first.Add(StatType::WinTies, 2);
-  MakeStatTracker("MoreManagers");
+  const engine::Ref<engine::GameObject> second(MakeStatTracker().game_object());
   RunFrames(1);
-  EXPECT_EQ(engine().Find("MoreManagers"), nullptr);
-  EXPECT_EQ(StatTracker::GetInstance(), &first);
+  EXPECT_FALSE(second) << "a second tracker removes its own object";
+  EXPECT_EQ(corvane::Find<StatTracker>(engine()), &first);
 
   engine().LoadScene("Map");
   RunFrames(2);
   ASSERT_EQ(engine().active_scene(), "Map");
-  EXPECT_EQ(StatTracker::GetInstance(), &first);
+  EXPECT_EQ(corvane::Find<StatTracker>(engine()), &first);
   EXPECT_EQ(first.GetValue(StatType::WinTies), 2.0f);
 
   engine().Destroy(first.game_object());
   RunFrames(1);
-  EXPECT_EQ(StatTracker::GetInstance(), nullptr);
+  EXPECT_EQ(corvane::Find<StatTracker>(engine()), nullptr);
 }
 
 // The unlock rules: each check records the days played it saw (-1 without a stat tracker).
@@ -448,7 +435,7 @@ class CountingUnlocks : public engine::Component, public corvane::UnlockTrackerI
  public:
   explicit CountingUnlocks(std::vector<float>& days_seen) : days_seen_(days_seen) {}
   void EvaluateAll() override {
-    const StatTracker* tracker = StatTracker::GetInstance();
+    const StatTracker* tracker = corvane::Find<StatTracker>(engine());
     days_seen_.push_back(tracker ? tracker->GetValue(StatType::DaysPlayed) : -1.0f);
   }
 
@@ -542,7 +529,9 @@ class FakeChapterProvider : public engine::Component, public corvane::DebugUnloc
 
 TEST_F(TrackersTest, DebugPanelButtonsUnlockThroughTheChapterProvider) {
   FakeChapterProvider& provider =
-      engine().CreateObject("ChapterDataProvider").AddComponent<FakeChapterProvider>();
+      engine()
+          .CreateObject(std::string(corvane::DebugUnlockTarget::kObjectName))
+          .AddComponent<FakeChapterProvider>();
   FakeButton& chapters = engine().CreateObject("UnlockChapters").AddComponent<FakeButton>();
   FakeButton& wanteds = engine().CreateObject("UnlockWanteds").AddComponent<FakeButton>();
   corvane::DebugHelper& helper =

@@ -9,6 +9,7 @@
 #include "foundation/audio/audio_controller.h"
 #include "foundation/audio/audio_settings_controller.h"
 #include "foundation/input/input_controller.h"
+#include "foundation/managers.h"
 #include "foundation/store/kiln_application_data_provider.h"
 #include "tests/support/test_support.h"
 
@@ -25,14 +26,7 @@ class UiTest : public HeadlessTest {
     camera.set_tag(engine::Camera::kMainCameraTag);
     camera.AddComponent<engine::Camera>().orthographic_size = 8;
     engine().DontDestroyOnLoad(camera);
-    input = &engine().CreateObject(InputController::kObjectName).AddComponent<InputController>();
-  }
-
-  ~UiTest() override {
-    if (audio_added_) {
-      AudioSettingsController::ResetForTests();
-      KilnApplicationDataProvider::persistentDataPath = previous_data_path_;
-    }
+    input = &CreateManager<InputController>(engine());
   }
 
   static engine::Vec2 Screen(engine::Vec2 world) {
@@ -41,19 +35,15 @@ class UiTest : public HeadlessTest {
 
   // The audio manager with one clip per kind the UI kit plays, named after the kind.
   AudioController& AddAudio() {
-    audio_added_ = true;
-    previous_data_path_ = KilnApplicationDataProvider::persistentDataPath;
-    KilnApplicationDataProvider::persistentDataPath = data_folder();
-    AudioSettingsController::ResetForTests();
+    CreateManager<KilnApplicationDataProvider>(engine());
     engine().RegisterScene("ui_audio", [](engine::Engine& live) {
-      auto& audio = live.CreateObject(std::string(AudioController::kObjectName))
-                        .AddComponent<AudioController>();
+      auto& audio = CreateManager<AudioController>(live);
       audio.content_file.clear();
       audio.scene_themes.push_back({"ui_audio", "theme", 1.0f});
       for (const auto& [kind, clip] : kClips) audio.audio_pools.push_back({kind, {clip}});
     });
     engine().LoadSceneNow("ui_audio");
-    return *AudioController::Find();
+    return *Find<AudioController>(engine());
   }
 
   // The one-shot clips played so far, in order.
@@ -73,8 +63,6 @@ class UiTest : public HeadlessTest {
   InputController* input = nullptr;
 
  private:
-  bool audio_added_ = false;
-  std::string previous_data_path_;
   static inline const std::vector<std::pair<AudioSourceType, std::string>> kClips = {
       {AudioSourceType::GenClick, "gen_click"},
       {AudioSourceType::ErrorButton, "error_button"},

@@ -8,8 +8,9 @@
 
 #include "engine/files.h"
 #include "engine/presentation/camera.h"
-#include "foundation/store/data_serializer.h"
 #include "foundation/input/input_controller.h"
+#include "foundation/managers.h"
+#include "foundation/store/data_serializer.h"
 #include "services/analytics_reporter.h"
 #include "services/desktop_ad_card.h"
 #include "services/desktop_ads_sdk.h"
@@ -28,7 +29,7 @@ class AdsTest : public ServicesTest {
     engine::GameObject& camera = engine().CreateObject("Main Camera");
     camera.set_tag("MainCamera");
     camera.AddComponent<engine::Camera>().orthographic_size = 11.1f;
-    engine().CreateObject("StatTracker").AddComponent<StatTracker>();
+    CreateManager<StatTracker>(engine());
   }
 
   // The services as the first scene has them, with the desktop provider (or `sdk`) behind the ads.
@@ -37,7 +38,7 @@ class AdsTest : public ServicesTest {
     analytics = &AddAnalytics(server->Url("/"));
     engine().CreateObject(std::string(AnalyticsReporter::kObjectName)).AddComponent<AnalyticsReporter>();
     engine().CreateObject(std::string(ParvexRemoteConfig::kObjectName)).AddComponent<ParvexRemoteConfig>("", https);
-    if (!sdk) sdk = std::make_unique<DesktopAdsSdk>(ads);
+    if (!sdk) sdk = std::make_unique<DesktopAdsSdk>(engine(), ads);
     IronsourceController& controller = engine()
                                            .CreateObject(std::string(IronsourceController::kObjectName))
                                            .AddComponent<IronsourceController>(std::move(sdk));
@@ -78,7 +79,9 @@ class AdsTest : public ServicesTest {
     return events;
   }
 
-  int IntrTime() { return DataSerializer<int>(IronsourceController::kIntrTimeKey).Load(); }
+  int IntrTime() {
+    return DataSerializer<int>(engine(), IronsourceController::kIntrTimeKey).Load();
+  }
   int PlayedSeconds() const {
     return static_cast<int>(analytics->GetClientMetaData()->total_playtime);
   }
@@ -89,7 +92,7 @@ class AdsTest : public ServicesTest {
     meta.client_id = "00000000-0000-4000-8000-000000000001";
     meta.total_playtime_float = seconds;
     meta.total_playtime = seconds;
-    DataSerializer<MessageClientMeta>(ParvexAnalytics::kClientDataKey).Save(meta);
+    DataSerializer<MessageClientMeta>(engine(), ParvexAnalytics::kClientDataKey).Save(meta);
   }
 
   ParvexAnalytics* analytics = nullptr;
@@ -100,14 +103,14 @@ class AdsTest : public ServicesTest {
 };
 
 TEST_F(AdsTest, NoAdsGivesTheRewardAtOnceAndShowsNothing) {
-  PlayerGenericData::SetNoAds();
+  PlayerGenericData::SetNoAds(engine());
   IronsourceController& ads = StartServices(Quick());
   ASSERT_TRUE(LoadAll(ads));
   ads.ShowRewardedVideoIfAvailable(RVType::Revive, Reward(), Failure());
   EXPECT_EQ(rewards, 1);
   ads.ShowIntersitialIfAvailable();
   RunFrames(5);
-  EXPECT_EQ(DesktopAdCard::Find(engine()), nullptr);
+  EXPECT_EQ(Find<DesktopAdCard>(engine()), nullptr);
   EXPECT_TRUE(Events("ShowRewardedVideo").empty());
   EXPECT_TRUE(Events("ShowInterstitialVideo").empty());
   EXPECT_FALSE(engine::FileExists(data_folder() + "/" + IronsourceController::kIntrTimeKey));
@@ -120,10 +123,10 @@ TEST_F(AdsTest, ARewardedVideoFreezesTheGameUntilItsCardIsClosedThenPays) {
   const int revive_loads = ads.LoadCount(RVType::Revive);
   const int played = PlayedSeconds();
   ads.ShowRewardedVideoIfAvailable("Revive", Reward(), Failure());
-  ASSERT_TRUE(RunUntil([&] { return DesktopAdCard::Find(engine()) != nullptr; }));
+  ASSERT_TRUE(RunUntil([&] { return Find<DesktopAdCard>(engine()) != nullptr; }));
   EXPECT_EQ(engine().time().time_scale(), 0);
   EXPECT_TRUE(backend().recorder().all_paused());
-  DesktopAdCard& card = *DesktopAdCard::Find(engine());
+  DesktopAdCard& card = *Find<DesktopAdCard>(engine());
   EXPECT_FALSE(card.closable());
   card.Close();  // too early: ignored
   RunFrames(12);  // 1.2 s of unscaled time
@@ -131,7 +134,7 @@ TEST_F(AdsTest, ARewardedVideoFreezesTheGameUntilItsCardIsClosedThenPays) {
   EXPECT_EQ(rewards, 0);
 
   // The player clicks the close button.
-  const engine::Vec2 at = engine::Camera::main()->WorldToScreen(
+  const engine::Vec2 at = engine::Camera::main(engine())->WorldToScreen(
       engine().Find(DesktopAdCard::kCloseButtonName)->world_position().xy());
   script().MouseDown(engine().time().frame_count() + 1, at);
   script().MouseUp(engine().time().frame_count() + 2, at);
@@ -160,19 +163,19 @@ TEST_F(AdsTest, InterstitialsWaitThreeHundredSecondsOfPlayAfterTheLastAd) {
   PlayedBefore(1000);
   IronsourceController& ads = StartServices(Quick());
   ASSERT_TRUE(LoadAll(ads));
-  DataSerializer<int>(IronsourceController::kIntrTimeKey).Save(PlayedSeconds() - 250);
+  DataSerializer<int>(engine(), IronsourceController::kIntrTimeKey).Save(PlayedSeconds() - 250);
   ads.ShowIntersitialIfAvailable();
   RunFrames(3);
-  EXPECT_EQ(DesktopAdCard::Find(engine()), nullptr);
+  EXPECT_EQ(Find<DesktopAdCard>(engine()), nullptr);
   EXPECT_TRUE(Events("ShowInterstitialVideo").empty());
 
   const int played = PlayedSeconds();
-  DataSerializer<int>(IronsourceController::kIntrTimeKey).Save(played - 300);
+  DataSerializer<int>(engine(), IronsourceController::kIntrTimeKey).Save(played - 300);
   ads.ShowIntersitialIfAvailable();
-  ASSERT_TRUE(RunUntil([&] { return DesktopAdCard::Find(engine()) != nullptr; }));
+  ASSERT_TRUE(RunUntil([&] { return Find<DesktopAdCard>(engine()) != nullptr; }));
   EXPECT_EQ(IntrTime(), played);
   RunFrames(12);
-  DesktopAdCard::Find(engine())->Close();
+  Find<DesktopAdCard>(engine())->Close();
   ASSERT_TRUE(RunUntil([&] { return engine().time().time_scale() == 1; }));
   EXPECT_EQ(Events("ShowInterstitialVideo").size(), 1u);
   EXPECT_EQ(analytics->GetCustomClientData()["seen_intr_count"], 1);
@@ -182,7 +185,7 @@ TEST_F(AdsTest, InterstitialsWaitThreeHundredSecondsOfPlayAfterTheLastAd) {
 TEST_F(AdsTest, NoFillAnswersAtOnceAndRewardsOnlyWhenTheConfigurationSaysSo) {
   for (const bool reward_on_no_fill : {false, true}) {
     SCOPED_TRACE(reward_on_no_fill);
-    DataSerializer<nlohmann::json>(ParvexRemoteConfig::kCacheKey)
+    DataSerializer<nlohmann::json>(engine(), ParvexRemoteConfig::kCacheKey)
         .Save({{"ad_reward_on_no_fill", reward_on_no_fill}});
     DesktopAdsSettings no_fill = Quick();
     no_fill.simulate_no_fill = true;
@@ -200,7 +203,7 @@ TEST_F(AdsTest, NoFillAnswersAtOnceAndRewardsOnlyWhenTheConfigurationSaysSo) {
     const auto failed = Events("RewardedVideoFailedToLoad");
     EXPECT_EQ(failed[0]["fail_code"], DesktopAdsSdk::kNoFillCode);
     EXPECT_TRUE(failed[0]["fail_cause"].is_null());
-    EXPECT_EQ(DesktopAdCard::Find(engine()), nullptr);
+    EXPECT_EQ(Find<DesktopAdCard>(engine()), nullptr);
     rewards = failures = 0;
     Restart();
     AddDataProvider();
@@ -235,7 +238,7 @@ TEST_F(AdsTest, TheMonitorReloadsOnlyTheRolesThatAreNotLoaded) {
     EXPECT_EQ(ads.LoadCount(RVType::None), 1);
     Restart();
     AddDataProvider();
-    engine().CreateObject("StatTracker").AddComponent<StatTracker>();
+    CreateManager<StatTracker>(engine());
   }
 }
 

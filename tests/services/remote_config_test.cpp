@@ -32,7 +32,8 @@ class RemoteConfigTest : public ServicesTest {
 };
 
 TEST_F(RemoteConfigTest, ListenersHearNullThenTheCacheThenTheFetchedDocument) {
-  DataSerializer<nlohmann::json>(ParvexRemoteConfig::kCacheKey).Save({{"loot", {{"drop_chance", 70}}}});
+  DataSerializer<nlohmann::json>(engine(), ParvexRemoteConfig::kCacheKey)
+      .Save({{"loot", {{"drop_chance", 70}}}});
   StartServer([](const ReceivedRequest&, httplib::Response& response) {
     response.set_content(R"({"loot":{"drop_chance":40}})", "application/json");
   });

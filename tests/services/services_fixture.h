@@ -6,6 +6,7 @@
 #include <string>
 #include <thread>
 
+#include "foundation/managers.h"
 #include "foundation/store/kiln_application_data_provider.h"
 #include "foundation/trackers/player_generic_data.h"
 #include "foundation/trackers/stat_tracker.h"
@@ -21,7 +22,6 @@ namespace corvane::testing {
 class ServicesTest : public HeadlessTest {
  protected:
   ServicesTest() {
-    PlayerGenericData::ResetForTests();
     JsonUtils::ForgetLoggedValues();
     authority.WritePem(ca_bundle);
     https.ca_bundle = ca_bundle;
@@ -29,11 +29,8 @@ class ServicesTest : public HeadlessTest {
     https.timeout_seconds = 3;
     AddDataProvider();
   }
-  ~ServicesTest() override { PlayerGenericData::ResetForTests(); }
 
-  void AddDataProvider() {
-    engine().CreateObject("KilnApplicationDataProvider").AddComponent<KilnApplicationDataProvider>();
-  }
+  void AddDataProvider() { CreateManager<KilnApplicationDataProvider>(engine()); }
 
   LoopbackHttpsServer& StartServer(LoopbackHttpsServer::Handler handler = {}) {
     if (!identity.cert) identity = authority.Issue("127.0.0.1", "IP:127.0.0.1,DNS:localhost");
