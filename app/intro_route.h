@@ -5,6 +5,7 @@
 
 #include "engine/object.h"
 #include "engine/routine.h"
+#include "foundation/scene_names.h"
 
 namespace corvane {
 

@@ -18,6 +18,8 @@
 #include "engine/sdl/offscreen_backend.h"
 #include "engine/sdl/sdl_backend.h"
 #include "foundation/managers.h"
+#include "foundation/presentation/sorting_layers.h"
+#include "foundation/scene_names.h"
 #include "foundation/settings_file.h"
 #include "foundation/trackers/stat_tracker.h"
 #include "services/https_client.h"
@@ -31,7 +33,7 @@ constexpr int kDefaultScreenshotFrames = 240;  // past the intro's wait and the 
 // The game's drawing layers from back to front.
 engine::sdl::RenderSettings GameRenderSettings(const std::string& assets_folder) {
   engine::sdl::RenderSettings render;
-  render.sorting_layers = {"Hide", "Default", "Highlight"};
+  render.sorting_layers = corvane::SortingLayerOrder();
   render.looks_path = assets_folder + "/looks.json";
   return render;
 }

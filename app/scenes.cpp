@@ -20,6 +20,7 @@
 #include "foundation/managers.h"
 #include "foundation/presentation/set_fps.h"
 #include "foundation/presentation/sprite_data_provider.h"
+#include "foundation/scene_names.h"
 #include "foundation/store/kiln_application_data_provider.h"
 #include "foundation/trackers/metadata_tracker.h"
 #include "foundation/trackers/stat_tracker.h"

@@ -8,9 +8,6 @@
 
 namespace corvane {
 
-// The first scene: the managers that live for the whole process.
-inline constexpr const char* kIntroScene = "intro";
-
 // Registers every scene of the game with its builder. The settings are the ones the app read at
 // start-up; the default is offline.
 void RegisterScenes(engine::Engine& engine, ServicesSettings services = {});

@@ -17,12 +17,14 @@
 #include "engine/log.h"
 #include "engine/sdl/offscreen_backend.h"
 #include "foundation/managers.h"
+#include "foundation/presentation/sorting_layers.h"
+#include "foundation/scene_names.h"
 
 namespace {
 
 engine::sdl::OffscreenSettings GameShot() {
   engine::sdl::OffscreenSettings shot;
-  shot.render.sorting_layers = {"Hide", "Default", "Highlight"};
+  shot.render.sorting_layers = corvane::SortingLayerOrder();
   shot.render.looks_path = std::string(CORVANE_ASSETS_DIR) + "/looks.json";
   return shot;
 }
@@ -46,7 +48,7 @@ struct GameScene {
     engine::Log::SetConsoleLevel(engine::LogLevel::Error);
     corvane::RegisterScenes(engine);
     engine.LoadSceneNow(corvane::kIntroScene);
-    engine.LoadSceneNow("game_scene");
+    engine.LoadSceneNow(corvane::kGameScene);
   }
 
   // Runs one frame; returns the allocations it made.
@@ -72,7 +74,7 @@ void BM_GameSceneFrameMidTurn(benchmark::State& state) {
   for (auto _ : state) {
     if (duel == nullptr || duel->IsEncounterEnded()) {
       state.PauseTiming();
-      game.engine.LoadSceneNow("game_scene");
+      game.engine.LoadSceneNow(corvane::kGameScene);
       duel = corvane::Find<corvane::EncounterController>(game.engine);
       state.ResumeTiming();
     }

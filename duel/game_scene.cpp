@@ -18,6 +18,7 @@
 #include "engine/presentation/sprite_renderer.h"
 #include "foundation/input/input_controller.h"
 #include "foundation/managers.h"
+#include "foundation/scene_names.h"
 #include "foundation/ui/custom_button.h"
 
 namespace corvane {

@@ -9,8 +9,6 @@ namespace corvane {
 
 class EncounterController;
 
-inline constexpr const char* kGameScene = "game_scene";
-
 struct GameSceneSettings {
   // Adds the duel controller to its object; empty adds the plain one.
   std::function<EncounterController&(engine::GameObject&)> make_controller;

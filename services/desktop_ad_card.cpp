@@ -9,11 +9,11 @@
 #include "engine/presentation/ui_text.h"
 #include "foundation/input/input_controller.h"
 #include "foundation/managers.h"
+#include "foundation/presentation/sorting_layers.h"
 
 namespace corvane {
 namespace {
 
-constexpr const char* kLayer = "Highlight";
 // Above anything the game draws in its top layer.
 constexpr int kOrder = 30000;
 constexpr engine::Vec2 kCloseButtonSize{4.0f, 1.6f};
@@ -38,7 +38,7 @@ DesktopAdCard& DesktopAdCard::Show(engine::Engine& engine, const std::string& ti
   engine.DontDestroyOnLoad(object);
   auto& look = object.AddComponent<engine::SpriteRenderer>();
   look.sprite = kCardSprite;
-  look.sorting_layer = kLayer;
+  look.sorting_layer = kHighlightLayer;
   look.sorting_order = kOrder;
   auto& card = object.AddComponent<DesktopAdCard>();
   card.title_text_ = title;
@@ -54,7 +54,7 @@ DesktopAdCard& DesktopAdCard::Show(engine::Engine& engine, const std::string& ti
   engine::GameObject& button = engine.CreateObject(kCloseButtonName, &object);
   auto& button_look = button.AddComponent<engine::SpriteRenderer>();
   button_look.sprite = kCloseSprite;
-  button_look.sorting_layer = kLayer;
+  button_look.sorting_layer = kHighlightLayer;
   button_look.sorting_order = kOrder + 1;
   button_look.size = kCloseButtonSize;
   AddText(engine, button, "DesktopAdCloseLabel", 0.7f).text = "Close";

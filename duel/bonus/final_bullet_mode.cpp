@@ -6,6 +6,7 @@
 #include "duel/screen/duel_audio.h"
 #include "engine/engine.h"
 #include "foundation/managers.h"
+#include "foundation/scene_names.h"
 
 namespace corvane {
 
@@ -68,7 +69,7 @@ engine::Routine FinalBulletMode::FinalShot() {
   co_await engine::WaitForSeconds{0.1};
   flash(black);
 
-  ChangeTheme("LootHorse");
+  ChangeTheme(kLootHorseScene);  // the loot horse scene's music
   if (BulletModeButton* shot = button.get()) shot->HideButton();
   PlayDuelSound(engine(), AudioSourceType::FinalBulletButtonLeave);
   is_active = false;

@@ -10,12 +10,12 @@
 #include "engine/presentation/sprite_renderer.h"
 #include "foundation/animation/sorting_group_animator.h"
 #include "foundation/animation/swapframes.h"
+#include "foundation/presentation/sorting_layers.h"
 
 namespace corvane {
 namespace {
 
-// The layer "Hide" draws under the backdrop, which is how a group is put away.
-constexpr const char* kHudLayer = "Default";
+constexpr const char* kHudLayer = kDefaultLayer;
 constexpr double kJumpSeconds = 0.25;
 constexpr double kRowHitSeconds = 0.35;
 constexpr const char* kRowHitClip = "hit";

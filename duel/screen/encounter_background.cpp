@@ -1,6 +1,7 @@
 #include "duel/screen/encounter_background.h"
 
 #include "engine/engine.h"
+#include "foundation/scene_names.h"
 
 namespace corvane {
 
@@ -22,7 +23,7 @@ void EncounterBackground::Awake() {
 }
 
 void EncounterBackground::OnSceneLoaded(const std::string& scene) {
-  if (scene != "game_scene" && scene != "game_shop_scene") engine().Destroy(game_object());
+  if (scene != kGameScene && scene != kGameShopScene) engine().Destroy(game_object());
 }
 
 void EncounterBackground::OnDestroy() {

@@ -8,7 +8,7 @@
 namespace corvane {
 
 // The duel's backdrop. One copy lives from the first duel scene of a run through every reload of
-// "game_scene" and "game_shop_scene", and goes when any other scene loads.
+// the duel and merchant scenes, and goes when any other scene loads.
 class EncounterBackground : public engine::Component {
  public:
   bool initialized = false;

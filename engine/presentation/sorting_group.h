@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/object.h"
+#include "engine/presentation/sorting_layer.h"
 
 namespace engine {
 
@@ -10,7 +11,7 @@ namespace engine {
 // renderers say.
 class SortingGroup : public Cloneable<SortingGroup> {
  public:
-  std::string sorting_layer = "Default";
+  std::string sorting_layer = kDefaultSortingLayer;
   int sorting_order = 0;
 };
 

@@ -4,6 +4,7 @@
 
 #include "engine/math.h"
 #include "engine/object.h"
+#include "engine/presentation/sorting_layer.h"
 
 namespace engine {
 
@@ -15,7 +16,7 @@ class SpriteRenderer : public Cloneable<SpriteRenderer> {
   Color color;
   bool flip_x = false;
   bool flip_y = false;
-  std::string sorting_layer = "Default";
+  std::string sorting_layer = kDefaultSortingLayer;
   int sorting_order = 0;
   Vec2 size{1, 1};  // world units at scale 1
 };

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "engine/presentation/sorting_layer.h"
 #include "engine/presentation/ui_text.h"
 #include "engine/sdl/looks.h"
 #include "engine/sdl/shape_raster.h"
@@ -31,7 +32,7 @@ namespace engine::sdl {
 struct RenderSettings {
   std::string font_path = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
   // Sorting layers from back to front; layers not listed come after these, by name.
-  std::vector<std::string> sorting_layers{"Default"};
+  std::vector<std::string> sorting_layers{kDefaultSortingLayer};
   // Empty: looks.json in the engine's assets folder. A missing file leaves every sprite with the
   // look derived from its name.
   std::string looks_path;

@@ -1,5 +1,7 @@
 #include "foundation/animation/sorting_group_animator.h"
 
+#include "foundation/presentation/sorting_layers.h"
+
 namespace corvane {
 
 void SortingGroupAnimator::Awake() {

@@ -5,6 +5,7 @@
 #include "foundation/audio/ui_sound.h"
 #include "foundation/interfaces/wanted_run.h"
 #include "foundation/managers.h"
+#include "foundation/scene_names.h"
 #include "foundation/ui/map_start_up_flag.h"
 
 namespace corvane {
@@ -117,7 +118,7 @@ void SliceTransitionController::ShowMask(bool on, bool isEnteringMerchant) {
     set_active(boss_sprite_obj, true);
     Colour(bossfight_color);
     show_number(current_stage, encounters);
-  } else if (isEnteringMerchant || engine().active_scene() == kShopScene) {
+  } else if (isEnteringMerchant || engine().active_scene() == kGameShopScene) {
     set_active(merchant_sprite_obj, true);
     set_active(boss_sprite_obj, false);
     if (count_obj) count_obj->game_object().SetActive(false);

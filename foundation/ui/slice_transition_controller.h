@@ -23,7 +23,6 @@ class SliceTransitionController : public engine::Component {
   static constexpr const char* kRevealClip = "SliceTransition_anim";
   static constexpr const char* kCoverClip = "Intro_SliceTransition_anim";
   static constexpr const char* kGameCoverClip = "Intro_Game_SliceTransition_anim";
-  static constexpr const char* kShopScene = "game_shop_scene";
   // The wanted whose runs never show the stage counter.
   static constexpr const char* kTutorialThreeWanted = "TutorialThree";
   static constexpr const char* kMissingSprite = "missing";

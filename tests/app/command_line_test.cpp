@@ -8,6 +8,7 @@
 
 #include "app/scenes.h"
 #include "engine/headless.h"
+#include "foundation/scene_names.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -73,7 +74,7 @@ TEST(CommandLineTest, TheSceneNamesAreTheRegisteredOnes) {
   engine::HeadlessBackend backend;
   engine::Engine engine(backend, corvane::testing::TestPlatformSettings(dir.str()));
   corvane::RegisterScenes(engine);
-  for (const char* name : {corvane::kIntroScene, "game_scene"}) {
+  for (const char* name : {corvane::kIntroScene, corvane::kGameScene}) {
     EXPECT_TRUE(corvane::IsSceneName(name)) << name;
     EXPECT_TRUE(engine.HasScene(name)) << name;
   }

@@ -13,6 +13,8 @@
 #include "engine/sdl/offscreen_backend.h"
 #include "engine/sdl/sdl_input.h"
 #include "foundation/managers.h"
+#include "foundation/presentation/sorting_layers.h"
+#include "foundation/scene_names.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -26,7 +28,7 @@ class GameScreenTest : public ::testing::Test {
   GameScreenTest() {
     engine::Log::SetConsoleLevel(engine::LogLevel::Error);
     engine::sdl::OffscreenSettings shot;
-    shot.render.sorting_layers = {"Hide", "Default", "Highlight"};
+    shot.render.sorting_layers = corvane::SortingLayerOrder();
     shot.render.looks_path = std::string(CORVANE_TEST_ASSETS_DIR) + "/looks.json";
     backend_ = std::make_unique<engine::sdl::OffscreenBackend>(shot);
     engine_ = std::make_unique<engine::Engine>(
@@ -35,7 +37,7 @@ class GameScreenTest : public ::testing::Test {
     engine_->LoadSceneNow(corvane::kIntroScene);
     corvane::OnboardingController::GetObject(*engine_)->SetOnboardingDone();
     corvane::WantedTypeSaveController::SetType(corvane::WantedType::BanjoOne);
-    engine_->LoadSceneNow("game_scene");
+    engine_->LoadSceneNow(corvane::kGameScene);
   }
   ~GameScreenTest() override {
     engine_.reset();

@@ -10,6 +10,7 @@
 #include "engine/engine.h"
 #include "engine/headless.h"
 #include "foundation/managers.h"
+#include "foundation/scene_names.h"
 #include "services/https_client.h"
 #include "services/parvex_analytics.h"
 #include "tests/support/loopback_https.h"

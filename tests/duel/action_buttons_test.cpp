@@ -10,6 +10,7 @@
 #include "engine/presentation/box_collider_2d.h"
 #include "engine/presentation/camera.h"
 #include "engine/presentation/sorting_group.h"
+#include "foundation/presentation/sorting_layers.h"
 #include "tests/duel/duel_fixture.h"
 #include "tests/foundation/ui_test_scene.h"
 
@@ -279,12 +280,12 @@ TEST_F(ActionButtonTest, TheTutorialsEnableDisableAndTheCountersAndHeartsPutAway
   buttons.HideResources();
   buttons.HidePlayerHP(true);
   for (const engine::SortingGroup* group : {&ammo_group, &shield_group, &booster_group, &hearts_group}) {
-    EXPECT_EQ(group->sorting_layer, SortingGroupAnimator::kHideLayer) << group->name();
+    EXPECT_EQ(group->sorting_layer, kHideLayer) << group->name();
   }
   buttons.ShowResources();
   buttons.HidePlayerHP(false);
   for (const engine::SortingGroup* group : {&ammo_group, &shield_group, &booster_group, &hearts_group}) {
-    EXPECT_EQ(group->sorting_layer, "Default") << group->name();
+    EXPECT_EQ(group->sorting_layer, kDefaultLayer) << group->name();
   }
 }
 

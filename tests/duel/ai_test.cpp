@@ -7,6 +7,7 @@
 
 #include "duel/enemy/enemy_behavior.h"
 #include "engine/random.h"
+#include "foundation/scene_names.h"
 #include "tests/duel/duel_fixture.h"
 
 namespace corvane::testing {

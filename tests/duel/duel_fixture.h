@@ -17,6 +17,7 @@
 #include "foundation/interfaces/analytics.h"
 #include "foundation/interfaces/rewarded_video.h"
 #include "foundation/managers.h"
+#include "foundation/scene_names.h"
 #include "foundation/store/kiln_application_data_provider.h"
 #include "foundation/trackers/stat_tracker.h"
 #include "tests/duel/duel_doubles.h"

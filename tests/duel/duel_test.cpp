@@ -11,6 +11,7 @@
 #include "engine/files.h"
 #include "engine/workers.h"
 #include "foundation/interfaces/wanted_run.h"
+#include "foundation/scene_names.h"
 #include "tests/duel/duel_fixture.h"
 
 namespace corvane::testing {

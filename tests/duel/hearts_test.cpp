@@ -13,6 +13,8 @@
 #include "engine/presentation/particle_system.h"
 #include "engine/presentation/sorting_group.h"
 #include "foundation/interfaces/onboarding.h"
+#include "foundation/presentation/sorting_layers.h"
+#include "foundation/scene_names.h"
 #include "tests/support/test_support.h"
 
 namespace corvane::testing {
@@ -183,9 +185,9 @@ TEST_F(HeartRowTest, AChangedHeartHopsMirroredAndTheRowsHitPlaysOnlyWithItsAnima
   plain.PlayHitClip();  // nothing to play, nothing breaks
 
   row.HideHP(true);
-  EXPECT_EQ(row.GetComponent<engine::SortingGroup>()->sorting_layer, SortingGroupAnimator::kHideLayer);
+  EXPECT_EQ(row.GetComponent<engine::SortingGroup>()->sorting_layer, kHideLayer);
   row.HideHP(false);
-  EXPECT_EQ(row.GetComponent<engine::SortingGroup>()->sorting_layer, "Default");
+  EXPECT_EQ(row.GetComponent<engine::SortingGroup>()->sorting_layer, kDefaultLayer);
 }
 
 TEST_F(HeartRowTest, ACounterClampsItsTargetAndRedrawsOneSlotAtATime) {
@@ -236,9 +238,9 @@ TEST_F(HeartRowTest, ACounterClampsItsTargetAndRedrawsOneSlotAtATime) {
   EXPECT_EQ(slots(), "XXoo--");
 
   counter.HideController();
-  EXPECT_EQ(object.GetComponent<engine::SortingGroup>()->sorting_layer, SortingGroupAnimator::kHideLayer);
+  EXPECT_EQ(object.GetComponent<engine::SortingGroup>()->sorting_layer, kHideLayer);
   counter.DefualtController();
-  EXPECT_EQ(object.GetComponent<engine::SortingGroup>()->sorting_layer, "Default");
+  EXPECT_EQ(object.GetComponent<engine::SortingGroup>()->sorting_layer, kDefaultLayer);
 }
 
 class MoodDisplayTest : public HeadlessTest {
@@ -333,16 +335,16 @@ TEST(EncounterBackgroundTest, OneBackdropLastsThroughTheDuelScenesAndGoesWithAny
   const auto duel_scene = [](engine::Engine& live) {
     live.CreateObject("EncounterBackground").AddComponent<EncounterBackground>();
   };
-  engine.RegisterScene("game_scene", duel_scene);
-  engine.RegisterScene("game_shop_scene", duel_scene);
+  engine.RegisterScene(kGameScene, duel_scene);
+  engine.RegisterScene(kGameShopScene, duel_scene);
   engine.RegisterScene("map", [](engine::Engine&) {});
 
-  engine.LoadSceneNow("game_scene");
+  engine.LoadSceneNow(kGameScene);
   EncounterBackground* first = engine.FindObjectOfType<EncounterBackground>();
   ASSERT_NE(first, nullptr);
   EXPECT_TRUE(first->initialized);
   const engine::Ref<EncounterBackground> kept(first);
-  for (const char* scene : {"game_scene", "game_shop_scene", "game_scene"}) {
+  for (const char* scene : {kGameScene, kGameShopScene, kGameScene}) {
     engine.LoadScene(scene);
     engine.RunFrames(2);
     EXPECT_EQ(engine.CountLive<EncounterBackground>(), 1) << scene;
@@ -352,7 +354,7 @@ TEST(EncounterBackgroundTest, OneBackdropLastsThroughTheDuelScenesAndGoesWithAny
   engine.RunFrames(2);
   EXPECT_EQ(engine.CountLive<EncounterBackground>(), 0);
   EXPECT_FALSE(kept);
-  engine.LoadScene("game_scene");
+  engine.LoadScene(kGameScene);
   engine.RunFrames(2);
   EXPECT_EQ(engine.CountLive<EncounterBackground>(), 1) << "a new run's duel brings its own";
 }

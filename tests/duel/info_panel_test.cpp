@@ -9,6 +9,7 @@
 #include "engine/content.h"
 #include "foundation/interfaces/onboarding.h"
 #include "foundation/managers.h"
+#include "foundation/scene_names.h"
 #include "foundation/store/enum_text.h"
 #include "tests/duel/duel_fixture.h"
 

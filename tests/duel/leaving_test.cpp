@@ -8,6 +8,7 @@
 #include "duel/turn/gameover_buttons.h"
 #include "engine/input.h"
 #include "foundation/managers.h"
+#include "foundation/scene_names.h"
 #include "tests/duel/duel_fixture.h"
 
 namespace corvane::testing {
@@ -18,8 +19,7 @@ using A = EncounterAction;
 class LeavingTest : public DuelTest {
  protected:
   LeavingTest() {
-    engine().RegisterScene(FakeRun::kMapScene,
-                           [](engine::Engine& live) { live.CreateObject("MapScreen"); });
+    engine().RegisterScene(kMapScene, [](engine::Engine& live) { live.CreateObject("MapScreen"); });
   }
   bool InputLocked() { return Find<InputController>(engine())->input_lock; }
 };
@@ -48,7 +48,7 @@ TEST_F(LeavingTest, ThePauseButtonEndsTheRunToTheMapAndIsRefusedDuringATurn) {
 
   // The encounter-end delay, then the run's clean-up and the map.
   engine().RunUntil([this] { return engine().active_scene() != kGameScene; }, 100);
-  EXPECT_EQ(engine().active_scene(), FakeRun::kMapScene);
+  EXPECT_EQ(engine().active_scene(), kMapScene);
   EXPECT_NEAR(engine().time().time() - left_at, FakeRun::kEncounterEndDelaySeconds, 0.25);
   EXPECT_NE(engine().Find("MapScreen"), nullptr);
   EXPECT_EQ(engine().Find("WantedController"), nullptr);

@@ -10,6 +10,7 @@
 #include "engine/presentation/ui_text.h"
 #include "foundation/interfaces/wanted_run.h"
 #include "foundation/managers.h"
+#include "foundation/scene_names.h"
 #include "foundation/ui/map_start_up_flag.h"
 #include "foundation/ui/one_button_popup_controller.h"
 #include "foundation/ui/slice_transition_controller.h"
@@ -172,13 +173,13 @@ TEST_F(TransitionTest, TheStageCounterShowsTheRunsPlace) {
   const engine::Color basic{1, 1, 1, 1};
   const engine::Color boss{1, 0, 0, 1};
   const std::vector<MaskCase> cases = {
-      {"stage 3 of 5", "game_scene", 3, false, false, true, "d3", "d5", false, false, false, true},
-      {"the boss stage", "game_scene", 5, false, false, true, "d5", "d5", true, true, false, true},
-      {"the merchant's scene", "game_shop_scene", 3, false, false, true, "", "", false, false, true,
+      {"stage 3 of 5", kGameScene, 3, false, false, true, "d3", "d5", false, false, false, true},
+      {"the boss stage", kGameScene, 5, false, false, true, "d5", "d5", true, true, false, true},
+      {"the merchant's scene", kGameShopScene, 3, false, false, true, "", "", false, false, true,
        false},
-      {"entering the merchant", "game_scene", 2, false, true, true, "", "", false, false, true,
+      {"entering the merchant", kGameScene, 2, false, true, true, "", "", false, false, true,
        false},
-      {"the third tutorial hides the mask", "game_scene", 2, true, false, false, "d2", "d5", false,
+      {"the third tutorial hides the mask", kGameScene, 2, true, false, false, "d2", "d5", false,
        false, false, true},
   };
   for (const MaskCase& c : cases) {
@@ -223,7 +224,7 @@ TEST_F(TransitionTest, TheCounterOutsideARunOrPastItsDigitsStaysSafe) {
   EXPECT_TRUE(outside.current_stage->sprite.empty());
 
   testing::LogCapture log;
-  SliceTransitionController& short_list = Open("game_scene", [](engine::Engine& live, auto& t) {
+  SliceTransitionController& short_list = Open(kGameScene, [](engine::Engine& live, auto& t) {
     CreateManager<FakeRun>(live).stage = 4;
     t.transition_mask = live.CreateObject("mask");
     t.current_stage = live.CreateObject("current").AddComponent<engine::SpriteRenderer>();
@@ -237,7 +238,7 @@ TEST_F(TransitionTest, TheCounterOutsideARunOrPastItsDigitsStaysSafe) {
   EXPECT_EQ(log.Count(engine::LogLevel::Error), 1);
   EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "numbers"));
 
-  Open("game_scene", [](engine::Engine& live, auto& t) {
+  Open(kGameScene, [](engine::Engine& live, auto& t) {
     CreateManager<FakeRun>(live).stage = 2;
     t.transition_mask = live.CreateObject("mask");
     t.active_duel_counter = true;

@@ -25,6 +25,7 @@
 #include "foundation/presentation/random_sprite_renderer.h"
 #include "foundation/presentation/resource_sorting_group_controller.h"
 #include "foundation/presentation/self_destroy.h"
+#include "foundation/presentation/sorting_layers.h"
 #include "foundation/presentation/sprite_data_provider.h"
 #include "foundation/ui/quillon_speak_text.h"
 #include "tests/support/test_support.h"
@@ -339,9 +340,9 @@ TEST_F(PresentationTest, SortingGroupsMoveBetweenHideHighlightAndTheirOwnLayer) 
         ->sorting_layer;
   };
   groups[1]->HideGroup();
-  EXPECT_EQ(layer(1), "Hide");
+  EXPECT_EQ(layer(1), kHideLayer);
   groups[1]->HighlightGroup();
-  EXPECT_EQ(layer(1), "Highlight");
+  EXPECT_EQ(layer(1), kHighlightLayer);
   groups[1]->DefualtGroup();
   EXPECT_EQ(layer(1), "HudAmmo");
 }
