@@ -3,6 +3,7 @@
 #include "campaign/wanted_controller.h"
 #include "engine/engine.h"
 #include "foundation/interfaces/run_loot_sacks.h"
+#include "foundation/managers.h"
 
 namespace corvane {
 
@@ -10,10 +11,10 @@ void IntroRoute::Start() { StartRoutine(Route()); }
 
 engine::Routine IntroRoute::Route() {
   co_await engine::WaitForSeconds{wait_seconds};
-  const RunLootSacks* sacks = RunLootSacks::Find(engine());
+  const RunLootSacks* sacks = Find<RunLootSacks>(engine());
   const bool sacks_left = sacks != nullptr && sacks->HasStoredSacks();
-  engine().LoadScene(sacks_left && engine().HasScene(kLootHorseSceneName) ? kLootHorseSceneName
-                                                                          : kMapSceneName);
+  engine().LoadScene(sacks_left && engine().HasScene(kLootHorseScene) ? kLootHorseScene
+                                                                          : kMapScene);
 }
 
 }  // namespace corvane

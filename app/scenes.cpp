@@ -62,8 +62,8 @@ void RegisterScenes(engine::Engine& engine, ServicesSettings services) {
 }
 
 bool IsSceneName(const std::string& name) {
-  return name == kIntroScene || name == kGameSceneName || name == kMerchantSceneName ||
-         name == kMapSceneName;
+  return name == kIntroScene || name == kGameScene || name == kGameShopScene ||
+         name == kMapScene;
 }
 
 std::span<const ContentCheck> ContentChecks() {

@@ -16,6 +16,7 @@
 #include "engine/engine.h"
 #include "engine/headless.h"
 #include "engine/log.h"
+#include "foundation/managers.h"
 #include "foundation/store/kiln_application_data_provider.h"
 #include "foundation/trackers/stat_tracker.h"
 #include "services/parvex_analytics.h"
@@ -66,10 +67,10 @@ void BM_FirstCompletionOpeningTheNextChapter(benchmark::State& state) {
     progress[corvane::WantedKey(entry.value)] = {
         {"unlocked", true}, {"complete", entry.value != WantedType::BanjoFive}};
   }
-  corvane::WantedConfig::GetWantedDataSerializer().Save(progress);
-  auto& chapters = *corvane::ChapterDataProvider::Find(engine);
-  auto& wanteds = *corvane::WantedDataProvider::Find(engine);
-  corvane::ChapterController::Find(engine)->SetActiveChapter(corvane::ChapterType::Banjo);
+  corvane::WantedConfig::GetWantedDataSerializer(engine).Save(progress);
+  auto& chapters = *corvane::Find<corvane::ChapterDataProvider>(engine);
+  auto& wanteds = *corvane::Find<corvane::WantedDataProvider>(engine);
+  corvane::Find<corvane::ChapterController>(engine)->SetActiveChapter(corvane::ChapterType::Banjo);
   corvane::WantedConfig& banjo_five = *wanteds.GetWantedConfig(WantedType::BanjoFive);
   corvane::ChapterConfig& robots = *chapters.GetChapterConfig(corvane::ChapterType::Robots);
 

@@ -126,7 +126,7 @@ class BenchRun : public engine::Component, public corvane::WantedControllerInter
  private:
   void End(bool win) {
     ++ends;
-    if (corvane::EncounterController* live = corvane::EncounterController::GetInstance()) {
+    if (corvane::EncounterController* live = corvane::Find<corvane::EncounterController>(engine())) {
       if (corvane::EncounterPlayer* player = live->player.get()) player->OnEncounterEnd(win);
     }
   }

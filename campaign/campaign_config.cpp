@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/engine.h"
 #include "services/json_utils.h"
 
 namespace corvane {
@@ -17,10 +18,10 @@ bool BoolAt(const nlohmann::json& document, const std::string& key, const char* 
 
 // Damaged progress is moved aside (the copy is kept for a look) and the run goes on from what is
 // in memory; the next write starts a fresh document.
-nlohmann::json LoadDocument(const DataSerializer<nlohmann::json>& store) {
+nlohmann::json LoadDocument(engine::Engine& engine, const DataSerializer<nlohmann::json>& store) {
   nlohmann::json document = store.LoadOrDefault();
   if (!document.is_null() && !document.is_object()) {
-    store_detail::SetAside(store.key(), store.path(),
+    store_detail::SetAside(engine, store.key(), store.path(),
                            DamagedFileError(store.key(), "it does not hold a JSON object"),
                            ".damaged");
     return nullptr;
@@ -30,17 +31,17 @@ nlohmann::json LoadDocument(const DataSerializer<nlohmann::json>& store) {
 
 }  // namespace
 
-nlohmann::json WantedConfig::LoadWantedDocument() {
-  return LoadDocument(GetWantedDataSerializer());
+nlohmann::json WantedConfig::LoadWantedDocument(engine::Engine& engine) {
+  return LoadDocument(engine, GetWantedDataSerializer(engine));
 }
 
-nlohmann::json ChapterConfig::LoadChapterDocument() {
-  return LoadDocument(GetChapterLocksSerializer());
+nlohmann::json ChapterConfig::LoadChapterDocument(engine::Engine& engine) {
+  return LoadDocument(engine, GetChapterLocksSerializer(engine));
 }
 
-void WantedConfig::LoadDynamicData() {
+void WantedConfig::LoadDynamicData(engine::Engine& engine) {
   if (unlocked && complete) return;
-  LoadDynamicData(LoadWantedDocument());
+  LoadDynamicData(LoadWantedDocument(engine));
 }
 
 void WantedConfig::LoadDynamicData(const nlohmann::json& document) {
@@ -58,20 +59,20 @@ nlohmann::json WantedConfig::CreateJsonAndDefaultDataIfNeeded(nlohmann::json doc
   return document;
 }
 
-void WantedConfig::SetState(const char* member, bool value) {
-  nlohmann::json document = CreateJsonAndDefaultDataIfNeeded(LoadWantedDocument());
+void WantedConfig::SetState(engine::Engine& engine, const char* member, bool value) {
+  nlohmann::json document = CreateJsonAndDefaultDataIfNeeded(LoadWantedDocument(engine));
   document[GetDynamicDataKey()][member] = value;
-  GetWantedDataSerializer().SaveInBackground(document);
+  GetWantedDataSerializer(engine).SaveInBackground(document);
 }
 
-void WantedConfig::SetUnlockedState(bool value) {
+void WantedConfig::SetUnlockedState(engine::Engine& engine, bool value) {
   unlocked = value;
-  SetState("unlocked", value);
+  SetState(engine, "unlocked", value);
 }
 
-void WantedConfig::SetCompleteState(bool value) {
+void WantedConfig::SetCompleteState(engine::Engine& engine, bool value) {
   complete = value;
-  SetState("complete", value);
+  SetState(engine, "complete", value);
 }
 
 void WantedConfig::LoadDataFromRemoteConfig(const nlohmann::json* document) {
@@ -87,9 +88,9 @@ int WantedConfig::GetOnlyEnemiesCount() const {
                                         }));
 }
 
-void ChapterConfig::LoadDynamicData() {
+void ChapterConfig::LoadDynamicData(engine::Engine& engine) {
   if (unlocked) return;
-  LoadDynamicData(LoadChapterDocument());
+  LoadDynamicData(LoadChapterDocument(engine));
 }
 
 void ChapterConfig::LoadDynamicData(const nlohmann::json& document) {
@@ -98,12 +99,12 @@ void ChapterConfig::LoadDynamicData(const nlohmann::json& document) {
   unlocked = value != document.end() && value->is_boolean() && value->get<bool>();
 }
 
-void ChapterConfig::SetUnlockedState(bool value) {
-  nlohmann::json document = LoadChapterDocument();
+void ChapterConfig::SetUnlockedState(engine::Engine& engine, bool value) {
+  nlohmann::json document = LoadChapterDocument(engine);
   if (!document.is_object()) document = nlohmann::json::object();
   unlocked = value;
   document[ChapterKey(chapter_type)] = value;
-  GetChapterLocksSerializer().SaveInBackground(document);
+  GetChapterLocksSerializer(engine).SaveInBackground(document);
 }
 
 }  // namespace corvane

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "campaign/campaign_types.h"
-#include "duel/duel_collaborators.h"
 #include "foundation/encounter/enemy_config.h"
+#include "foundation/interfaces/wanted_run.h"
 #include "foundation/store/data_serializer.h"
 
 namespace corvane {
@@ -38,11 +38,11 @@ struct WantedConfig {
 
   // Raises the flags that the stored document holds; a flag already set is not read again. A
   // missing file, member or value of another kind reads as false.
-  void LoadDynamicData();
+  void LoadDynamicData(engine::Engine& engine);
   void LoadDynamicData(const nlohmann::json& document);
   // Sets the flag here and in the stored document (written in the background).
-  void SetUnlockedState(bool value);
-  void SetCompleteState(bool value);
+  void SetUnlockedState(engine::Engine& engine, bool value);
+  void SetCompleteState(engine::Engine& engine, bool value);
   std::string GetDynamicDataKey() const { return WantedKey(type); }
   // The favour-the-player percentage at "wanted.<key>.ftp_pct", clamped to 0..100; a missing
   // document, path or number keeps the current value.
@@ -52,14 +52,14 @@ struct WantedConfig {
 
   int GetOnlyEnemiesCount() const;
 
-  static DataSerializer<nlohmann::json> GetWantedDataSerializer() {
-    return DataSerializer<nlohmann::json>(kWantedProgressKey);
+  static DataSerializer<nlohmann::json> GetWantedDataSerializer(engine::Engine& engine) {
+    return DataSerializer<nlohmann::json>(engine, kWantedProgressKey);
   }
   // The stored progress document; a damaged file is set aside (logged) and reads as none.
-  static nlohmann::json LoadWantedDocument();
+  static nlohmann::json LoadWantedDocument(engine::Engine& engine);
 
  private:
-  void SetState(const char* member, bool value);
+  void SetState(engine::Engine& engine, const char* member, bool value);
 };
 
 // One chapter: its posters in order, the chapter its last poster opens, and whether it is open.
@@ -71,14 +71,14 @@ struct ChapterConfig {
   bool unlocked = false;
   ChapterType unlocks_chapter = ChapterType::None;
 
-  void LoadDynamicData();
+  void LoadDynamicData(engine::Engine& engine);
   void LoadDynamicData(const nlohmann::json& document);
-  void SetUnlockedState(bool value);
+  void SetUnlockedState(engine::Engine& engine, bool value);
 
-  static DataSerializer<nlohmann::json> GetChapterLocksSerializer() {
-    return DataSerializer<nlohmann::json>(kChapterLocksKey);
+  static DataSerializer<nlohmann::json> GetChapterLocksSerializer(engine::Engine& engine) {
+    return DataSerializer<nlohmann::json>(engine, kChapterLocksKey);
   }
-  static nlohmann::json LoadChapterDocument();
+  static nlohmann::json LoadChapterDocument(engine::Engine& engine);
 };
 
 // The chapter's picture in the chapter carousel. A card may stand for a chapter that is never

@@ -14,6 +14,7 @@
 #include "engine/presentation/clip_player.h"
 #include "engine/presentation/sprite_renderer.h"
 #include "engine/presentation/ui_text.h"
+#include "foundation/managers.h"
 #include "foundation/ui/slice_transition_controller.h"
 
 namespace corvane {
@@ -78,7 +79,7 @@ void BuildBossIntro(engine::Engine& engine, const DuelDecorationContent& decorat
 
 // The wipe between the run's scenes, with its stage overlay hidden.
 void BuildSliceTransition(engine::Engine& engine) {
-  engine::GameObject& object = engine.CreateObject(SliceTransitionController::kObjectName);
+  engine::GameObject& object = engine.CreateObject(std::string(SliceTransitionController::kObjectName));
   auto& clips = object.AddComponent<engine::ClipPlayer>();
   clips.play_automatically = false;
   for (const char* clip :
@@ -121,21 +122,20 @@ CampaignAssets LoadCampaignAssets(const std::string& assets_folder) {
 
 void AddCampaignManagers(engine::Engine& engine, const CampaignAssets& assets) {
   auto& chapters =
-      engine.CreateObject(ChapterDataProvider::kObjectName).AddComponent<ChapterDataProvider>();
+      CreateManager<ChapterDataProvider>(engine);
   chapters.chapter_configs = assets.campaign.chapters;
   chapters.chapter_cards = assets.campaign.cards;
-  engine.CreateObject(ChapterController::kObjectName).AddComponent<ChapterController>();
-  engine.CreateObject(WantedDataProvider::kObjectName).AddComponent<WantedDataProvider>();
+  CreateManager<ChapterController>(engine);
+  CreateManager<WantedDataProvider>(engine);
   auto& onboarding =
-      engine.CreateObject(OnboardingController::kObjectName).AddComponent<OnboardingController>();
+      CreateManager<OnboardingController>(engine);
   onboarding.tutorial = assets.tutorial;
   onboarding.tutorial_text_box = TutorialDialogTemplate(assets.tutorial);
 }
 
 void BuildRunScene(engine::Engine& engine, const CampaignAssets& assets,
                    const CampaignSceneSettings& settings) {
-  engine.CreateObject(WantedController::kObjectName)
-      .AddComponent<WantedController>()
+  CreateManager<WantedController>(engine)
       .multiplayer_enemy_bundle = assets.multiplayer_bundle;
   BuildGameScene(engine, settings.duel);
   BuildSliceTransition(engine);
@@ -145,10 +145,10 @@ void BuildRunScene(engine::Engine& engine, const CampaignAssets& assets,
 
 void RegisterCampaignScenes(engine::Engine& engine, std::shared_ptr<const CampaignAssets> assets,
                             CampaignSceneSettings settings) {
-  engine.RegisterScene(kGameSceneName, [assets, settings](engine::Engine& live) {
+  engine.RegisterScene(kGameScene, [assets, settings](engine::Engine& live) {
     BuildRunScene(live, *assets, settings);
   });
-  engine.RegisterScene(kMerchantSceneName, [assets, settings](engine::Engine& live) {
+  engine.RegisterScene(kGameShopScene, [assets, settings](engine::Engine& live) {
     BuildRunScene(live, *assets, settings);
     if (settings.merchant_stop) {
       settings.merchant_stop(live);
@@ -156,7 +156,7 @@ void RegisterCampaignScenes(engine::Engine& engine, std::shared_ptr<const Campai
       BuildMerchantLeave(live);
     }
   });
-  engine.RegisterScene(kMapSceneName, BuildPlaceholderMap);
+  engine.RegisterScene(kMapScene, BuildPlaceholderMap);
 }
 
 }  // namespace corvane

@@ -5,11 +5,12 @@
 #include "campaign/wanted_controller.h"
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "foundation/managers.h"
 
 namespace corvane {
 
 void ChangingBackgroundController::Awake() {
-  wanted_controller = WantedController::Find(engine());
+  wanted_controller = Find<WantedController>(engine());
   SetBackgroundConfig();
 }
 

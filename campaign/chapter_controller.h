@@ -1,6 +1,7 @@
 #pragma once
 
 #include "campaign/campaign_types.h"
+#include "engine/engine.h"
 #include "engine/object.h"
 
 namespace corvane {
@@ -9,7 +10,7 @@ namespace corvane {
 // needs it; every creation re-applies the stored chapter, so the wanted data follows it.
 class ChapterController : public engine::Component {
  public:
-  static constexpr const char* kObjectName = "ChapterController";
+  static constexpr std::string_view kObjectName = "ChapterController";
 
   ChapterType active_chapter = ChapterType::Banjo;
 
@@ -20,9 +21,8 @@ class ChapterController : public engine::Component {
   void SetActiveChapter(ChapterType chapter);
   ChapterType GetActiveChapter() const { return active_chapter; }
 
-  static ChapterController* Find(const engine::Engine& engine);
   // The stored active chapter, as a new controller would take it.
-  static ChapterType LoadActiveChapter();
+  static ChapterType LoadActiveChapter(engine::Engine& engine);
 };
 
 }  // namespace corvane

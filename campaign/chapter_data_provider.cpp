@@ -7,20 +7,16 @@ namespace corvane {
 
 void ChapterDataProvider::Awake() {
   if (!ClaimSingleInstance(*this)) return;
-  const nlohmann::json document = ChapterConfig::LoadChapterDocument();
+  const nlohmann::json document = ChapterConfig::LoadChapterDocument(engine());
   chapter_type_to_config.clear();
   for (std::size_t i = 0; i < chapter_configs.size(); ++i) {
     ChapterConfig& chapter = chapter_configs[i];
     chapter.LoadDynamicData(document);
-    if (chapter.chapter_type == ChapterType::Banjo) chapter.SetUnlockedState(true);
+    if (chapter.chapter_type == ChapterType::Banjo) chapter.SetUnlockedState(engine(), true);
     chapter_type_to_config[chapter.chapter_type] = i;
   }
 }
 
-ChapterDataProvider* ChapterDataProvider::Find(const engine::Engine& engine) {
-  engine::GameObject* const object = engine.Find(kObjectName);
-  return object != nullptr ? object->GetComponent<ChapterDataProvider>() : nullptr;
-}
 
 int ChapterDataProvider::Index(ChapterType chapter) const {
   const auto found = chapter_type_to_config.find(chapter);
@@ -69,19 +65,19 @@ ChapterType ChapterDataProvider::FindChapterOfWanted(WantedType wanted) const {
 }
 
 void ChapterDataProvider::SetChapterUnlocked(ChapterType chapter) {
-  if (ChapterConfig* config = GetChapterConfig(chapter)) config->SetUnlockedState(true);
+  if (ChapterConfig* config = GetChapterConfig(chapter)) config->SetUnlockedState(engine(), true);
 }
 
 void ChapterDataProvider::UnlockChapterWanteds(ChapterType chapter) {
-  for (WantedConfig& wanted : GetChapterWantedConfigs(chapter)) wanted.SetUnlockedState(true);
+  for (WantedConfig& wanted : GetChapterWantedConfigs(chapter)) wanted.SetUnlockedState(engine(), true);
 }
 
 void ChapterDataProvider::CompleteChapterWanteds(ChapterType chapter) {
-  for (WantedConfig& wanted : GetChapterWantedConfigs(chapter)) wanted.SetCompleteState(true);
+  for (WantedConfig& wanted : GetChapterWantedConfigs(chapter)) wanted.SetCompleteState(engine(), true);
 }
 
 void ChapterDataProvider::UnlockAllChapters() {
-  for (ChapterConfig& chapter : chapter_configs) chapter.SetUnlockedState(true);
+  for (ChapterConfig& chapter : chapter_configs) chapter.SetUnlockedState(engine(), true);
 }
 
 void ChapterDataProvider::UnlockAllWanteds() {

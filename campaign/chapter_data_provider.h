@@ -50,8 +50,6 @@ class ChapterDataProvider : public engine::Component {
   // The chapter whose list holds the wanted; None when no chapter lists it.
   ChapterType FindChapterOfWanted(WantedType wanted) const;
 
-  static ChapterDataProvider* Find(const engine::Engine& engine);
-
  private:
   int Index(ChapterType chapter) const;
 

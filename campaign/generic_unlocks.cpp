@@ -2,24 +2,25 @@
 
 #include "campaign/wanted_data_provider.h"
 #include "engine/engine.h"
+#include "foundation/managers.h"
 #include "foundation/trackers/player_generic_data.h"
 
 namespace corvane {
 namespace {
 
 bool IsBanjoWantedComplete(const engine::Engine& engine, WantedType wanted) {
-  const WantedDataProvider* provider = WantedDataProvider::Find(engine);
+  const WantedDataProvider* provider = Find<WantedDataProvider>(engine);
   return provider != nullptr && provider->IsArbitraryWantedComplete(ChapterType::Banjo, wanted);
 }
 
 }  // namespace
 
-bool GenericUnlocks::AreSkinsUnlocked(const engine::Engine& engine) {
+bool GenericUnlocks::AreSkinsUnlocked(engine::Engine& engine) {
   return IsBanjoWantedComplete(engine, WantedType::BanjoFive) ||
-         PlayerGenericData::IsStreamerModeOn();
+         PlayerGenericData::IsStreamerModeOn(engine);
 }
 
-bool GenericUnlocks::IsShopUnlocked(const engine::Engine& engine) {
+bool GenericUnlocks::IsShopUnlocked(engine::Engine& engine) {
   return IsBanjoWantedComplete(engine, WantedType::TutorialThree);
 }
 

@@ -12,9 +12,9 @@ class GenericUnlocks {
   GenericUnlocks() = delete;
 
   // BanjoFive is complete, or streamer mode is on.
-  static bool AreSkinsUnlocked(const engine::Engine& engine);
+  static bool AreSkinsUnlocked(engine::Engine& engine);
   // TutorialThree is complete.
-  static bool IsShopUnlocked(const engine::Engine& engine);
+  static bool IsShopUnlocked(engine::Engine& engine);
 };
 
 }  // namespace corvane

@@ -11,18 +11,18 @@ class MapPopupFlags {
   static constexpr const char* kRateUsKey = "show_rate_us";
   static constexpr const char* kJoinOurDiscordKey = "show_join_our_discord";
 
-  static DataSerializer<bool> GetShouldShowRateUsPopupSerializer() {
-    return DataSerializer<bool>(kRateUsKey);
+  static DataSerializer<bool> GetShouldShowRateUsPopupSerializer(engine::Engine& engine) {
+    return DataSerializer<bool>(engine, kRateUsKey);
   }
-  static DataSerializer<bool> GetShouldShowJoinOurDiscordPopupSerializer() {
-    return DataSerializer<bool>(kJoinOurDiscordKey);
+  static DataSerializer<bool> GetShouldShowJoinOurDiscordPopupSerializer(engine::Engine& engine) {
+    return DataSerializer<bool>(engine, kJoinOurDiscordKey);
   }
   // Written in the background; the map reads them a scene load later.
-  static void SetShouldShowRateUsPopup() {
-    GetShouldShowRateUsPopupSerializer().SaveInBackground(true);
+  static void SetShouldShowRateUsPopup(engine::Engine& engine) {
+    GetShouldShowRateUsPopupSerializer(engine).SaveInBackground(true);
   }
-  static void SetShouldShowJoinOurDiscordPopup() {
-    GetShouldShowJoinOurDiscordPopupSerializer().SaveInBackground(true);
+  static void SetShouldShowJoinOurDiscordPopup(engine::Engine& engine) {
+    GetShouldShowJoinOurDiscordPopupSerializer(engine).SaveInBackground(true);
   }
 };
 

@@ -10,17 +10,18 @@
 #include "engine/log.h"
 #include "foundation/interfaces/analytics.h"
 #include "foundation/managers.h"
+#include "foundation/scene_names.h"
 #include "foundation/store/data_serializer.h"
 
 namespace corvane {
 namespace {
 
-DataSerializer<OnboardingStage> StageStore() {
-  return DataSerializer<OnboardingStage>(kOnboardingStageKey);
+DataSerializer<OnboardingStage> StageStore(engine::Engine& engine) {
+  return DataSerializer<OnboardingStage>(engine, kOnboardingStageKey);
 }
 
-DataSerializer<nlohmann::json> StageFlagsStore() {
-  return DataSerializer<nlohmann::json>(kOnboardingStagesKey);
+DataSerializer<nlohmann::json> StageFlagsStore(engine::Engine& engine) {
+  return DataSerializer<nlohmann::json>(engine, kOnboardingStagesKey);
 }
 
 bool IsTutorialThree(const std::string& wanted) {
@@ -46,14 +47,9 @@ std::vector<OnboardingStageConfig> OnboardingController::DefaultSequence() {
   return sequence;
 }
 
-OnboardingController* OnboardingController::GetObject(const engine::Engine& engine) {
-  engine::GameObject* const object = engine.Find(kObjectName);
-  return object != nullptr ? object->GetComponent<OnboardingController>() : nullptr;
-}
-
 void OnboardingController::Awake() {
   if (!ClaimSingleInstance(*this)) return;
-  nlohmann::json flags = StageFlagsStore().LoadOrDefault();
+  nlohmann::json flags = StageFlagsStore(engine()).LoadOrDefault();
   stage_flags_ = flags.is_object() ? std::move(flags) : nlohmann::json::object();
   for (OnboardingStageConfig& config : onboarding_sequence) {
     if (config.done) continue;
@@ -61,7 +57,7 @@ void OnboardingController::Awake() {
     config.done = flag != stage_flags_.end() && flag->is_boolean() && flag->get<bool>();
   }
   if (current_stage == OnboardingStage::None) {
-    current_stage = StageStore().LoadOrDefault();
+    current_stage = StageStore(engine()).LoadOrDefault();
     if (current_stage == OnboardingStage::None) {
       current_stage = OnboardingStage::FirstWanted;
       PostStageReached(current_stage);
@@ -77,8 +73,7 @@ int OnboardingController::Position(OnboardingStage stage) const {
 }
 
 void OnboardingController::Post(const char* event, const nlohmann::ordered_json& payload) {
-  if (auto* analytics = FindCollaborator<ParvexAnalyticsInterface>(
-          engine(), ParvexAnalyticsInterface::kObjectName)) {
+  if (auto* analytics = Find<ParvexAnalyticsInterface>(engine())) {
     analytics->PostEventMessage(event, payload, false);
   }
 }
@@ -92,7 +87,7 @@ void OnboardingController::MarkDone(OnboardingStage stage) {
     if (config.stage == stage) config.done = true;
   }
   stage_flags_[OnboardingStageKey(stage)] = true;
-  StageFlagsStore().SaveInBackground(stage_flags_);
+  StageFlagsStore(engine()).SaveInBackground(stage_flags_);
 }
 
 void OnboardingController::SetStage(OnboardingStage stage) {
@@ -109,7 +104,7 @@ void OnboardingController::SetStage(OnboardingStage stage) {
   PostStageReached(stage);
   MarkDone(current_stage);
   current_stage = stage;
-  StageStore().SaveInBackground(current_stage);
+  StageStore(engine()).SaveInBackground(current_stage);
 }
 
 void OnboardingController::AdvanceStageFrom(OnboardingStage stage) {
@@ -128,10 +123,10 @@ void OnboardingController::SetOnboardingDone() {
     config.done = true;
     stage_flags_[OnboardingStageKey(config.stage)] = true;
   }
-  StageFlagsStore().SaveInBackground(stage_flags_);
+  StageFlagsStore(engine()).SaveInBackground(stage_flags_);
   current_stage = OnboardingStage::Done;
   try {
-    StageStore().Save(current_stage);
+    StageStore(engine()).Save(current_stage);
   } catch (const std::exception& error) {
     engine::Log::Error(std::string("Could not save the end of the onboarding: ") + error.what());
   }
@@ -140,11 +135,11 @@ void OnboardingController::SetOnboardingDone() {
 void OnboardingController::ResetStages() {
   for (OnboardingStageConfig& config : onboarding_sequence) config.done = false;
   current_stage = OnboardingStage::None;
-  StageStore().Remove();
+  StageStore(engine()).Remove();
 }
 
 void OnboardingController::RunOnboarding() {
-  const DataSerializer<bool> first_play(kFirstPlayKey);
+  const DataSerializer<bool> first_play(engine(), kFirstPlayKey);
   if (!first_play.LoadOrDefault()) {
     first_play.SaveInBackground(true);
     Post("FirstPlay", nlohmann::ordered_json::object());
@@ -165,8 +160,8 @@ bool OnboardingController::IsStageComplete(OnboardingStage stage) const {
 }
 
 bool OnboardingController::IsFirstWantedDone() const {
-  const ChapterController* chapters = ChapterController::Find(engine());
-  const WantedDataProvider* wanteds = WantedDataProvider::Find(engine());
+  const ChapterController* chapters = Find<ChapterController>(engine());
+  const WantedDataProvider* wanteds = Find<WantedDataProvider>(engine());
   if (chapters == nullptr || wanteds == nullptr) return false;
   return chapters->GetActiveChapter() == ChapterType::Banjo &&
          !wanteds->IsWantedComplete(WantedType::TutorialThree);
@@ -197,7 +192,7 @@ std::vector<EncounterAction> OnboardingController::GetAllowedButtons(const std::
 }
 
 void SkipTutorialButton::Start() {
-  const OnboardingController* onboarding = OnboardingController::GetObject(engine());
+  const OnboardingController* onboarding = Find<OnboardingController>(engine());
   if (onboarding != nullptr && onboarding->IsOnboardingDone()) {
     game_object().SetActive(false);
     return;
@@ -206,13 +201,13 @@ void SkipTutorialButton::Start() {
 }
 
 void SkipTutorialButton::OnClick() {
-  OnboardingController* onboarding = OnboardingController::GetObject(engine());
+  OnboardingController* onboarding = Find<OnboardingController>(engine());
   if (onboarding == nullptr) {
     engine::Log::Error("The skip button found no OnboardingController");
     return;
   }
   onboarding->SetOnboardingDone();
-  if (ChapterDataProvider* chapters = ChapterDataProvider::Find(engine())) {
+  if (ChapterDataProvider* chapters = Find<ChapterDataProvider>(engine())) {
     chapters->SetChapterUnlocked(ChapterType::Banjo);
     chapters->UnlockChapterWanteds(ChapterType::Banjo);
     chapters->CompleteChapterWanteds(ChapterType::Banjo);
@@ -220,11 +215,10 @@ void SkipTutorialButton::OnClick() {
     WantedProgression(engine(), WantedType::None).UnlockChapterAfter(ChapterType::Banjo);
   }
   engine::Log::Info("The onboarding was skipped");
-  if (auto* analytics = FindCollaborator<ParvexAnalyticsInterface>(
-          engine(), ParvexAnalyticsInterface::kObjectName)) {
+  if (auto* analytics = Find<ParvexAnalyticsInterface>(engine())) {
     analytics->PostEventMessage("OnboardingStageReached", {{"onboarding_stage", "Done"}}, false);
   }
-  engine().LoadScene("map");
+  engine().LoadScene(kMapScene);
 }
 
 }  // namespace corvane

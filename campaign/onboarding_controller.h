@@ -7,10 +7,10 @@
 
 #include "campaign/campaign_types.h"
 #include "campaign/tutorial_content.h"
-#include "duel/duel_collaborators.h"
 #include "engine/engine.h"
 #include "engine/object.h"
 #include "engine/routine.h"
+#include "foundation/interfaces/onboarding.h"
 #include "foundation/ui/custom_button.h"
 
 namespace corvane {
@@ -33,8 +33,6 @@ struct OnboardingStageConfig {
 // themselves, which the duel and the loot scene wait for. A process-wide manager.
 class OnboardingController : public engine::Component, public OnboardingControllerInterface {
  public:
-  static constexpr const char* kObjectName = "OnboardingController";
-
   // Scene data: the order of the stages, and a stage that takes the place of the stored one.
   std::vector<OnboardingStageConfig> onboarding_sequence = DefaultSequence();
   OnboardingStage current_stage = OnboardingStage::None;
@@ -43,7 +41,6 @@ class OnboardingController : public engine::Component, public OnboardingControll
   engine::Template tutorial_text_box;
 
   static std::vector<OnboardingStageConfig> DefaultSequence();
-  static OnboardingController* GetObject(const engine::Engine& engine);
 
   void Awake() override;
 

@@ -10,6 +10,7 @@
 #include "engine/presentation/camera.h"
 #include "engine/presentation/sprite_renderer.h"
 #include "engine/presentation/ui_text.h"
+#include "foundation/managers.h"
 #include "foundation/ui/map_start_up_flag.h"
 
 namespace corvane {
@@ -43,16 +44,16 @@ engine::GameObject& LabelledButton(engine::Engine& engine, const char* name, con
 }  // namespace
 
 void MapStartUpFlagReset::OnDestroy() {
-  MapStartUpFlag::in_map_init_animation = false;
+  engine().Session<MapStartUpFlag>().in_map_init_animation = false;
 }
 
 void PlaceholderMapScreen::Start() {
-  OnboardingController* onboarding = OnboardingController::GetObject(engine());
+  OnboardingController* onboarding = Find<OnboardingController>(engine());
   if (onboarding != nullptr && !onboarding->IsOnboardingChapterDone()) onboarding->RunOnboarding();
 }
 
 WantedType PlaceholderMapScreen::NextWanted() const {
-  const WantedDataProvider* wanteds = WantedDataProvider::Find(engine());
+  const WantedDataProvider* wanteds = Find<WantedDataProvider>(engine());
   if (wanteds == nullptr) return WantedType::None;
   WantedType last_unlocked = WantedType::None;
   for (const WantedConfig& config : wanteds->GetWantedConfigurations()) {
@@ -73,7 +74,7 @@ void PlaceholderMapScreen::StartNextWanted() {
 }
 
 void MerchantStopLeaveButton::OnClick() {
-  if (WantedController* run = WantedController::Find(engine())) run->DoPlayerExitMerchant();
+  if (WantedController* run = Find<WantedController>(engine())) run->DoPlayerExitMerchant();
   game_object().SetActive(false);
 }
 
@@ -81,7 +82,7 @@ void BuildPlaceholderMap(engine::Engine& engine) {
   engine::GameObject& camera = engine.CreateObject("Main Camera");
   camera.set_tag("MainCamera");
   camera.AddComponent<engine::Camera>().orthographic_size = 11.1f;
-  engine.CreateObject(ChapterController::kObjectName).AddComponent<ChapterController>();
+  CreateManager<ChapterController>(engine);
   engine::GameObject& root = engine.CreateObject("MapScreen");
   root.AddComponent<MapStartUpFlagReset>();
   auto& screen = root.AddComponent<PlaceholderMapScreen>();

@@ -4,7 +4,8 @@
 
 #include "campaign/chapter_controller.h"
 #include "campaign/wanted_type_save_controller.h"
-#include "duel/duel_collaborators.h"
+#include "foundation/managers.h"
+#include "foundation/scene_names.h"
 #include "engine/log.h"
 #include "foundation/input/input_controller.h"
 #include "foundation/interfaces/analytics_reporter.h"
@@ -15,23 +16,22 @@
 namespace corvane {
 
 void PlayButton::OnClick() {
-  if (InputController* input = InputController::Find(engine())) {
+  if (InputController* input = Find<InputController>(engine())) {
     input->LockInputFor(kClickLockSeconds);
   }
   if (wanted_type == WantedType::TutorialThree) booster_type = BoosterType::QuickDraw;
-  const ChapterController* chapters = ChapterController::Find(engine());
+  const ChapterController* chapters = Find<ChapterController>(engine());
   const ChapterType chapter =
       chapters != nullptr ? chapters->GetActiveChapter() : ChapterType::None;
   try {
     if (booster_type != BoosterType::None) {
-      GetBoosterDataSerializer().Save(BoosterWantedSave{booster_type, kBoosterUses});
-      if (BoosterStock* stock = BoosterStock::Find(engine())) stock->ConsumeBooster(booster_type);
-      if (auto* reporter = FindCollaborator<AnalyticsReporterInterface>(
-              engine(), AnalyticsReporterInterface::kObjectName)) {
+      GetBoosterDataSerializer(engine()).Save(BoosterWantedSave{booster_type, kBoosterUses});
+      if (BoosterStock* stock = Find<BoosterStock>(engine())) stock->ConsumeBooster(booster_type);
+      if (auto* reporter = Find<AnalyticsReporterInterface>(engine())) {
         reporter->AddBoosterUsed();
       }
     } else {
-      GetBoosterDataSerializer().Save(BoosterWantedSave{BoosterType::None, 0});
+      GetBoosterDataSerializer(engine()).Save(BoosterWantedSave{BoosterType::None, 0});
     }
   } catch (const std::exception& error) {
     engine::Log::Error(std::string("Could not save the run's booster: ") + error.what());
@@ -51,15 +51,15 @@ engine::Routine PlayButton::TransitionToGame(ChapterType chapter) {
 void PlayButton::StartWanted(engine::Engine& engine, ChapterType, WantedType wanted_type) {
   if (wanted_type != WantedType::None) {
     try {
-      WantedTypeSaveController::SetType(wanted_type);
+      WantedTypeSaveController::SetType(engine, wanted_type);
     } catch (const std::exception& error) {
       engine::Log::Error(std::string("Could not hand the wanted over to the run: ") + error.what());
     }
-    LastPlayedSerializer::GetLastWantedSerializer<WantedType>().SaveInBackground(wanted_type);
+    LastPlayedSerializer::GetLastWantedSerializer<WantedType>(engine).SaveInBackground(wanted_type);
   }
-  if (RunLootSacks* sacks = RunLootSacks::Find(engine)) sacks->RemoveStoredSacks();
+  if (RunLootSacks* sacks = Find<RunLootSacks>(engine)) sacks->RemoveStoredSacks();
   engine.platform().preferences().DeleteAll();
-  engine.LoadScene("game_scene");
+  engine.LoadScene(kGameScene);
 }
 
 }  // namespace corvane

@@ -31,8 +31,9 @@ class PlayButton : public CustomButton {
   // an earlier run, the run's scratch wiped, then "game_scene". The chapter is not used.
   static void StartWanted(engine::Engine& engine, ChapterType chapter_type, WantedType wanted_type);
   // The booster carried through the current run ("booster_data").
-  static DataSerializer<std::optional<BoosterWantedSave>> GetBoosterDataSerializer() {
-    return BoosterDataSerializer();
+  static DataSerializer<std::optional<BoosterWantedSave>> GetBoosterDataSerializer(
+      engine::Engine& engine) {
+    return BoosterDataSerializer(engine);
   }
 
  private:

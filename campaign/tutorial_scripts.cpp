@@ -10,7 +10,8 @@
 #include "engine/log.h"
 #include "foundation/animation/sorting_group_animator.h"
 #include "foundation/input/input_controller.h"
-#include "foundation/interfaces/whistle_record.h"
+#include "foundation/interfaces/loot_horse.h"
+#include "foundation/managers.h"
 #include "foundation/ui/text_box_controller.h"
 
 namespace corvane {
@@ -70,7 +71,7 @@ void DisableAll(EncounterButtonController& buttons) {
 }  // namespace
 
 engine::Routine OnboardingController::LockInputAndWait(float seconds) {
-  InputController* input = InputController::Find(engine());
+  InputController* input = Find<InputController>(engine());
   if (input == nullptr) {
     co_await engine::WaitForSeconds{seconds};
     co_return;
@@ -93,7 +94,7 @@ engine::Routine OnboardingController::ShowDialog(TutorialDialog dialog,
     box->SetText(line.text);
     box->SetPosition(line.y);
     box->SetSprite(line.mugshot);
-    PlayDuelSound(AudioSourceType::TutorialDialogIn);
+    PlayDuelSound(engine(), AudioSourceType::TutorialDialogIn);
     if (destroy_trigger != nullptr) box->SetDestroyTriggerButton(*destroy_trigger);
     if (!line.dark_screen) box->DarkScreen(false);
     if (highlight_trigger && line.highlight && destroy_trigger != nullptr) {
@@ -177,7 +178,7 @@ engine::Routine OnboardingController::ShieldLesson() {
   buttons->EnableButton(*shield, true);
   co_await engine::WaitForSeconds{0.2};
   if (!shield && Missing("shield", "shield button")) co_return;
-  PlayDuelSound(AudioSourceType::TutorialShieldAppear);
+  PlayDuelSound(engine(), AudioSourceType::TutorialShieldAppear);
   co_await ShowDialog(TutorialDialog::Shield, shield.get(), true);
   AdvanceStageFrom(OnboardingStage::Shield);
   if (!buttons && Missing("shield", "action buttons")) co_return;
@@ -266,7 +267,7 @@ engine::Routine OnboardingController::DialogAfterLootDroped() {
 engine::Routine OnboardingController::LootModeAfterGettingTheWhistleDialog() {
   co_await ShowDialog(TutorialDialog::Whistle, nullptr, false);
   AdvanceFromWhistleLootMode();
-  if (WhistleRecord* whistles = WhistleRecord::Find(engine())) whistles->RemoveData();
+  if (LootHorseControllerInterface* whistles = Find<LootHorseControllerInterface>(engine())) whistles->RemoveData();
 }
 
 engine::Routine OnboardingController::UnlockBoosterDialog() {

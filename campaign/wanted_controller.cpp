@@ -30,10 +30,6 @@ const EnemyBundle& EmptyBundle() {
 
 }  // namespace
 
-WantedController* WantedController::Find(const engine::Engine& engine) {
-  engine::GameObject* const object = engine.Find(kObjectName);
-  return object != nullptr ? object->GetComponent<WantedController>() : nullptr;
-}
 
 void WantedController::Awake() {
   // A later stage's copy leaves the run to the controller that began it.
@@ -42,12 +38,12 @@ void WantedController::Awake() {
   FindSides();
   const engine::Ref<WantedController> self(this);
   scene_listener_ = engine().scene_loaded_event.Add([self](const std::string& scene) {
-    if (WantedController* live = self.get(); live != nullptr && scene == kGameSceneName) {
+    if (WantedController* live = self.get(); live != nullptr && scene == kGameScene) {
       live->FindSides();
     }
   });
-  wanted_type = WantedTypeSaveController::GetWantedType();
-  wanted_data_provider_ = WantedDataProvider::Find(engine());
+  wanted_type = WantedTypeSaveController::GetWantedType(engine());
+  wanted_data_provider_ = Find<WantedDataProvider>(engine());
   progression_.emplace(engine(), wanted_type);
   if (!IsOnline()) {
     const WantedConfig* config = Config();
@@ -61,7 +57,7 @@ void WantedController::Awake() {
   }
   if (wanted_type == WantedType::TutorialThree) {
     try {
-      PlayButton::GetBoosterDataSerializer().SaveInBackground(
+      PlayButton::GetBoosterDataSerializer(engine()).SaveInBackground(
           BoosterWantedSave{BoosterType::FullClip, 3});
     } catch (const std::exception& error) {
       engine::Log::Error(std::string("Could not give the tutorial its booster: ") + error.what());
@@ -148,7 +144,7 @@ bool WantedController::IsSpecificBossBattle() const {
 }
 
 bool WantedController::IsMerchant() const {
-  return engine().active_scene() == kMerchantSceneName;
+  return engine().active_scene() == kGameShopScene;
 }
 
 int WantedController::GetEnemyHpForCurrentStage() const {
@@ -193,13 +189,12 @@ void WantedController::SavePlayerHealth(int health) {
 }
 
 bool WantedController::HasStoredSacks() const {
-  const RunLootSacks* sacks = RunLootSacks::Find(engine());
+  const RunLootSacks* sacks = Find<RunLootSacks>(engine());
   return sacks != nullptr && sacks->HasStoredSacks();
 }
 
 void WantedController::PostWantedDone(const nlohmann::ordered_json& payload) {
-  if (auto* analytics = FindCollaborator<ParvexAnalyticsInterface>(
-          engine(), ParvexAnalyticsInterface::kObjectName)) {
+  if (auto* analytics = Find<ParvexAnalyticsInterface>(engine())) {
     analytics->PostEventMessage("WantedDone", payload, false);
   }
 }
@@ -230,7 +225,7 @@ void WantedController::DoPlayerWin() {
   if (encounter_config && encounter_config->type == EncounterType::Merchant) {
     GoToMerchant();
   } else {
-    EncounterEndTransition(kGameSceneName, false, true);
+    EncounterEndTransition(kGameScene, false, true);
   }
 }
 
@@ -250,13 +245,13 @@ void WantedController::OnEncounterDone(bool save_hp) {
     SavePlayerHealth(player != nullptr ? player->GetHearts() : kDefaultPlayerHearts);
   }
   if (auto* unlocks =
-          FindCollaborator<UnlockTrackerInterface>(engine(), UnlockTrackerInterface::kObjectName)) {
+          Find<UnlockTrackerInterface>(engine())) {
     unlocks->EvaluateAll();
   }
 }
 
 void WantedController::DoPlayerDeath(bool use_encounter_end_delay) {
-  if (InputController* input = InputController::Find(engine())) input->LockInputFor(1.0f);
+  if (InputController* input = Find<InputController>(engine())) input->LockInputFor(1.0f);
   EncounterPlayer* player = player_.get();
   if (player != nullptr) player->OnEncounterEnd(false);
   const bool used_revive = engine().platform().preferences().GetInt(kHasRevivedPref, 0) == 1;
@@ -278,27 +273,27 @@ void WantedController::DoPlayerDeath(bool use_encounter_end_delay) {
 void WantedController::DoPlayerExitMerchant() {
   OnEncounterDone(false);
   if (!can_play_) return;
-  EncounterEndTransition(kGameSceneName, false, true);
+  EncounterEndTransition(kGameScene, false, true);
 }
 
 void WantedController::DoPlayerRevive() {
-  EncounterEndTransition(kGameSceneName, false, false);
+  EncounterEndTransition(kGameScene, false, false);
 }
 
 void WantedController::GoToMapScene(bool use_encounter_end_delay) {
-  EncounterEndTransition(kMapSceneName, true, use_encounter_end_delay);
+  EncounterEndTransition(kMapScene, true, use_encounter_end_delay);
 }
 
 void WantedController::GoToLootModeScene() {
-  EncounterEndTransition(kLootHorseSceneName, true, true);
+  EncounterEndTransition(kLootHorseScene, true, true);
 }
 
 void WantedController::GoToMerchant() {
-  EncounterEndTransition(kMerchantSceneName, false, true);
+  EncounterEndTransition(kGameShopScene, false, true);
 }
 
 void WantedController::GoToUnlockReceivedScene(bool use_encounter_end_delay) {
-  EncounterEndTransition(kUnlockReceiveSceneName, true, use_encounter_end_delay);
+  EncounterEndTransition(kUnlockReceiveScene, true, use_encounter_end_delay);
 }
 
 engine::RoutineHandle WantedController::EncounterEndTransition(std::string scene_name, bool cleanup,
@@ -308,12 +303,12 @@ engine::RoutineHandle WantedController::EncounterEndTransition(std::string scene
 
 engine::Routine WantedController::Transition(std::string scene_name, bool cleanup,
                                              bool use_encounter_end_delay) {
-  InputController* input = InputController::Find(engine());
+  InputController* input = Find<InputController>(engine());
   engine::GameObject* transition_object = engine().Find(SliceTransitionController::kObjectName);
   const engine::Ref<SliceTransitionController> transition(
       transition_object != nullptr ? transition_object->GetComponent<SliceTransitionController>()
                                    : nullptr);
-  if (engine().active_scene() == kMerchantSceneName) {
+  if (engine().active_scene() == kGameShopScene) {
     if (input != nullptr) input->LockInputFor(0.3f);
     co_await engine::WaitForSeconds{0.3};
   } else if (use_encounter_end_delay) {
@@ -321,18 +316,18 @@ engine::Routine WantedController::Transition(std::string scene_name, bool cleanu
     co_await engine::WaitForSeconds{delay_seconds_on_encounter_end};
   }
   if (SliceTransitionController* slice = transition.get()) {
-    if (scene_name == kMerchantSceneName) {
+    if (scene_name == kGameShopScene) {
       slice->ShowMask(true, true);
     } else {
-      slice->ShowMask(scene_name == kGameSceneName, false);
+      slice->ShowMask(scene_name == kGameScene, false);
     }
     slice->PlayIntoTransition(true);
     co_await engine::WaitForSeconds{0.5};
   }
-  const WantedDataProvider* provider = WantedDataProvider::Find(engine());
+  const WantedDataProvider* provider = Find<WantedDataProvider>(engine());
   if (provider != nullptr &&
       provider->IsArbitraryWantedComplete(ChapterType::Banjo, WantedType::VivorIvu)) {
-    if (auto* ads = FindCollaborator<InterstitialAds>(engine(), InterstitialAds::kObjectName)) {
+    if (auto* ads = Find<InterstitialAds>(engine())) {
       ads->ShowIntersitialIfAvailable();
     }
   }
@@ -342,7 +337,7 @@ engine::Routine WantedController::Transition(std::string scene_name, bool cleanu
   }
   if (!engine().HasScene(scene_name)) {
     engine::Log::Error("There is no scene \"" + scene_name + "\"; the run goes to the map");
-    scene_name = kMapSceneName;
+    scene_name = kMapScene;
   }
   engine().LoadScene(scene_name);
 }

@@ -6,11 +6,11 @@
 
 #include "campaign/campaign_config.h"
 #include "campaign/wanted_progression.h"
-#include "duel/duel_collaborators.h"
 #include "engine/object.h"
 #include "engine/routine.h"
 #include "foundation/encounter/enemy_config.h"
-#include "foundation/run_stage_info.h"
+#include "foundation/interfaces/wanted_run.h"
+#include "foundation/scene_names.h"
 
 namespace corvane {
 
@@ -18,22 +18,13 @@ class EncounterEnemy;
 class EncounterPlayer;
 class WantedDataProvider;
 
-inline constexpr const char* kGameSceneName = "game_scene";
-inline constexpr const char* kMerchantSceneName = "game_shop_scene";
-inline constexpr const char* kMapSceneName = "map";
-inline constexpr const char* kLootHorseSceneName = "LootHorse";
-inline constexpr const char* kUnlockReceiveSceneName = "unlock_receive_scene";
-
 // Runs one wanted across its scene loads: which wanted the map chose, the current stage and its
 // encounter, the answers the duel asks about the run, the hearts carried from one encounter to the
 // next, and the one transition routine that takes every end of an encounter to the next scene.
 // The first copy of a run keeps its object across the run's loads; a later copy removes itself,
 // and the run's controller goes when the run ends.
-class WantedController : public engine::Component,
-                         public WantedControllerInterface,
-                         public RunStageInfo {
+class WantedController : public engine::Component, public WantedControllerInterface {
  public:
-  static constexpr const char* kObjectName = "WantedController";
   static constexpr int kDefaultPlayerHearts = 3;
   static constexpr int kOnlineEnemyHearts = 3;
 
@@ -44,8 +35,6 @@ class WantedController : public engine::Component,
   int stage = 1;
   WantedType wanted_type = WantedType::None;
   std::optional<WantedEncounterConfig> encounter_config;
-
-  static WantedController* Find(const engine::Engine& engine);
 
   void Awake() override;
   void OnDestroy() override;
@@ -72,9 +61,6 @@ class WantedController : public engine::Component,
   const EnemyConfig& GetWantedBoss() const override;
   int LoadPlayerHealth() const override;
   void SavePlayerHealth(int health) override;
-  // What the stage overlay of the slice transition asks.
-  int GetStageNumber() const override { return stage; }
-  bool IsTutorialThree() const override { return wanted_type == WantedType::TutorialThree; }
 
   // The ends of an encounter.
   void DoPlayerWinPreReward(const std::string& chapter, EnemyType enemy_type) override;

@@ -11,14 +11,14 @@ namespace corvane {
 
 void WantedDataProvider::Awake() {
   if (!ClaimSingleInstance(*this)) return;
-  remote_config_ = FindCollaborator<ParvexRemoteConfig>(engine(), ParvexRemoteConfig::kObjectName);
-  chapter_data_provider_ = ChapterDataProvider::Find(engine());
+  remote_config_ = Find<ParvexRemoteConfig>(engine());
+  chapter_data_provider_ = Find<ChapterDataProvider>(engine());
   if (!chapter_data_provider_) {
     engine::Log::Error("The wanted data found no ChapterDataProvider: there are no posters");
   }
-  const ChapterController* controller = ChapterController::Find(engine());
+  const ChapterController* controller = Find<ChapterController>(engine());
   OnChapterChange(controller != nullptr ? controller->GetActiveChapter()
-                                        : ChapterController::LoadActiveChapter());
+                                        : ChapterController::LoadActiveChapter(engine()));
   if (ChapterDataProvider* provider = chapters()) {
     const engine::Ref<WantedDataProvider> self(this);
     chapter_listener_ = provider->chapter_change_event.Add([self](ChapterType chapter) {
@@ -39,10 +39,6 @@ void WantedDataProvider::OnDestroy() {
   }
 }
 
-WantedDataProvider* WantedDataProvider::Find(const engine::Engine& engine) {
-  engine::GameObject* const object = engine.Find(kObjectName);
-  return object != nullptr ? object->GetComponent<WantedDataProvider>() : nullptr;
-}
 
 ChapterDataProvider* WantedDataProvider::chapters() const {
   return chapter_data_provider_.get();
@@ -56,7 +52,7 @@ std::span<WantedConfig> WantedDataProvider::GetWantedConfigurations() const {
 
 void WantedDataProvider::OnChapterChange(ChapterType chapter) {
   current_chapter = chapter;
-  const nlohmann::json document = WantedConfig::LoadWantedDocument();
+  const nlohmann::json document = WantedConfig::LoadWantedDocument(engine());
   for (WantedConfig& wanted : GetWantedConfigurations()) wanted.LoadDynamicData(document);
   ParvexRemoteConfig* remote_config = remote_config_.get();
   if (remote_config == nullptr) return;
@@ -107,7 +103,7 @@ WantedType WantedDataProvider::GetNextWantedType(WantedType wanted) const {
 }
 
 void WantedDataProvider::SetWantedUnlocked(WantedType wanted) {
-  if (WantedConfig* config = GetWantedConfig(wanted)) config->SetUnlockedState(true);
+  if (WantedConfig* config = GetWantedConfig(wanted)) config->SetUnlockedState(engine(), true);
 }
 
 WantedConfig* WantedDataProvider::GetArbitraryWantedConfig(ChapterType chapter,
@@ -116,7 +112,7 @@ WantedConfig* WantedDataProvider::GetArbitraryWantedConfig(ChapterType chapter,
   if (provider == nullptr) return nullptr;
   for (WantedConfig& config : provider->GetChapterWantedConfigs(chapter)) {
     if (config.type != wanted) continue;
-    config.LoadDynamicData();
+    config.LoadDynamicData(engine());
     return &config;
   }
   return nullptr;

@@ -48,8 +48,6 @@ class WantedDataProvider : public engine::Component {
   void OnChapterChange(ChapterType chapter);
   void WantedRemoteConfigHandler(const nlohmann::json* document);
 
-  static WantedDataProvider* Find(const engine::Engine& engine);
-
  private:
   ChapterDataProvider* chapters() const;
 

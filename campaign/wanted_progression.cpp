@@ -7,6 +7,7 @@
 #include "engine/engine.h"
 #include "foundation/interfaces/analytics.h"
 #include "foundation/interfaces/unlock_tracker.h"
+#include "foundation/managers.h"
 #include "foundation/store/store_keys.h"
 
 namespace corvane {
@@ -38,19 +39,18 @@ const std::map<WantedType, StatType>& WantedProgression::WantedToStat() {
 }
 
 void WantedProgression::RaiseStat(StatType type) {
-  if (StatTracker* stats = StatTracker::GetInstance()) stats->Add(type, 1);
+  if (StatTracker* stats = Find<StatTracker>(engine_)) stats->Add(type, 1);
 }
 
 void WantedProgression::EvaluateUnlocks() {
   if (auto* unlocks =
-          FindCollaborator<UnlockTrackerInterface>(engine_, UnlockTrackerInterface::kObjectName)) {
+          Find<UnlockTrackerInterface>(engine_)) {
     unlocks->EvaluateAll();
   }
 }
 
 void WantedProgression::Post(const char* event, const nlohmann::ordered_json& payload) {
-  if (auto* analytics = FindCollaborator<ParvexAnalyticsInterface>(
-          engine_, ParvexAnalyticsInterface::kObjectName)) {
+  if (auto* analytics = Find<ParvexAnalyticsInterface>(engine_)) {
     analytics->PostEventMessage(event, payload, false);
   }
 }
@@ -71,26 +71,26 @@ void WantedProgression::DefeatEnemyStatRaise(ChapterType chapter, EnemyType enem
       break;
   }
   if (enemy_type == EnemyType::ScripedRobots) RaiseStat(StatType::LoseToKindRobot);
-  if (StatTracker* stats = StatTracker::GetInstance()) stats->Save();
+  if (StatTracker* stats = Find<StatTracker>(engine_)) stats->Save();
   EvaluateUnlocks();
 }
 
 void WantedProgression::OnWantedDonePreReward() {
   const auto stat = WantedToStat().find(wanted_);
   if (stat != WantedToStat().end()) {
-    if (StatTracker* stats = StatTracker::GetInstance()) stats->AddAndSave(stat->second, 1);
+    if (StatTracker* stats = Find<StatTracker>(engine_)) stats->AddAndSave(stat->second, 1);
     EvaluateUnlocks();
   }
-  WantedDataProvider* provider = WantedDataProvider::Find(engine_);
+  WantedDataProvider* provider = Find<WantedDataProvider>(engine_);
   WantedConfig* config = provider != nullptr ? provider->GetWantedConfig(wanted_) : nullptr;
   if (config == nullptr || config->complete) return;
-  if (wanted_ == WantedType::AlienSeven) MapPopupFlags::SetShouldShowJoinOurDiscordPopup();
+  if (wanted_ == WantedType::AlienSeven) MapPopupFlags::SetShouldShowJoinOurDiscordPopup(engine_);
   if (wanted_ == WantedType::BanjoFive) {
-    MapPopupFlags::SetShouldShowRateUsPopup();
-    MenuDataSerializers::GetJustUnlockedSkinsSerializer().SaveInBackground(true);
+    MapPopupFlags::SetShouldShowRateUsPopup(engine_);
+    MenuDataSerializers::GetJustUnlockedSkinsSerializer(engine_).SaveInBackground(true);
   }
-  LastPlayedSerializer::GetLastCompleteSerializer<WantedType>().SaveInBackground(wanted_);
-  config->SetCompleteState(true);
+  LastPlayedSerializer::GetLastCompleteSerializer<WantedType>(engine_).SaveInBackground(wanted_);
+  config->SetCompleteState(engine_, true);
   const WantedType next = provider->GetNextWantedType(wanted_);
   if (next != WantedType::None) {
     UnlockNextWantedIfNeeded(next);
@@ -100,25 +100,25 @@ void WantedProgression::OnWantedDonePreReward() {
 }
 
 void WantedProgression::UnlockNextWantedIfNeeded(WantedType next) {
-  WantedDataProvider* provider = WantedDataProvider::Find(engine_);
+  WantedDataProvider* provider = Find<WantedDataProvider>(engine_);
   if (provider == nullptr) return;
   if (!provider->IsWantedUnlocked(next)) {
-    LastPlayedSerializer::GetLastUnlockedWantedSerializerForScroll<WantedType>().SaveInBackground(
+    LastPlayedSerializer::GetLastUnlockedWantedSerializerForScroll<WantedType>(engine_).SaveInBackground(
         next);
     Post("WantedUnlocked", {{"wanted", std::string(WantedTypeName(next))}});
-    LastPlayedSerializer::GetLastUnlockedWantedSerializer<WantedType>().SaveInBackground(next);
+    LastPlayedSerializer::GetLastUnlockedWantedSerializer<WantedType>(engine_).SaveInBackground(next);
   }
   provider->SetWantedUnlocked(next);
 }
 
 void WantedProgression::UnlockNextChapterIfNeeded() {
-  if (const WantedDataProvider* wanteds = WantedDataProvider::Find(engine_)) {
+  if (const WantedDataProvider* wanteds = Find<WantedDataProvider>(engine_)) {
     UnlockChapterAfter(wanteds->GetChapterType());
   }
 }
 
 void WantedProgression::UnlockChapterAfter(ChapterType current) {
-  ChapterDataProvider* chapters = ChapterDataProvider::Find(engine_);
+  ChapterDataProvider* chapters = Find<ChapterDataProvider>(engine_);
   if (chapters == nullptr) return;
   const ChapterType next = chapters->GetNextChapterType(current);
   Post("ChapterDone", {{"chapter", std::string(ChapterTypeName(current))}});
@@ -126,11 +126,11 @@ void WantedProgression::UnlockChapterAfter(ChapterType current) {
   if (next_config == nullptr || next_config->unlocked) return;
   Post("ChapterUnlocked", {{"chapter", std::string(ChapterTypeName(next))}});
   chapters->SetChapterUnlocked(next);
-  LastPlayedSerializer::GetChapterUnlockedSerializer<ChapterType>().SaveInBackground(next);
+  LastPlayedSerializer::GetChapterUnlockedSerializer<ChapterType>(engine_).SaveInBackground(next);
   if (next_config->wanted_config.empty()) return;
   const WantedType first = next_config->wanted_config.front().type;
   Post("WantedUnlocked", {{"wanted", std::string(WantedTypeName(first))}});
-  LastPlayedSerializer::GetLastUnlockedWantedSerializer<WantedType>().SaveInBackground(first);
+  LastPlayedSerializer::GetLastUnlockedWantedSerializer<WantedType>(engine_).SaveInBackground(first);
 }
 
 }  // namespace corvane

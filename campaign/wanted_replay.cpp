@@ -26,6 +26,7 @@
 #include "engine/headless.h"
 #include "foundation/input/input_controller.h"
 #include "foundation/interfaces/rewarded_video.h"
+#include "foundation/managers.h"
 #include "foundation/store/kiln_application_data_provider.h"
 #include "foundation/trackers/stat_tracker.h"
 #include "foundation/ui/custom_button.h"
@@ -104,7 +105,7 @@ class RunReplay {
 
  private:
   engine::Engine& engine() { return *engine_; }
-  bool RunEnded() { return WantedController::Find(engine()) == nullptr; }
+  bool RunEnded() { return Find<WantedController>(engine()) == nullptr; }
   bool Settle(const std::function<bool()>& done) {
     return engine().RunUntil(done, kMaxFramesPerStep);
   }
@@ -129,7 +130,7 @@ class RunReplay {
 };
 
 std::optional<int> RunReplay::PlayFight(int stage) {
-  EncounterController* duel = EncounterController::GetInstance();
+  EncounterController* duel = Find<EncounterController>(engine());
   const EncounterEnemy& enemy = *duel->enemy;
   const EnemyConfig* config = enemy.GetCurrentEnemyConfig();
   Print({{"event", "encounter_start"},
@@ -190,9 +191,9 @@ std::optional<int> RunReplay::PlayFight(int stage) {
 }
 
 int RunReplay::Play() {
-  engine().RegisterScene("intro", [assets = assets_](engine::Engine& live) {
+  engine().RegisterScene(kIntroScene, [assets = assets_](engine::Engine& live) {
     live.CreateObject("KilnApplicationDataProvider").AddComponent<KilnApplicationDataProvider>();
-    live.CreateObject(InputController::kObjectName).AddComponent<InputController>();
+    CreateManager<InputController>(live);
     live.CreateObject("StatTracker").AddComponent<StatTracker>();
     engine::GameObject& ads =
         live.CreateObject(std::string(IronsourceControllerInterface::kObjectName));
@@ -205,26 +206,26 @@ int RunReplay::Play() {
         ->current_stage = OnboardingStage::Done;
   });
   RegisterCampaignScenes(engine(), assets_);
-  engine().RegisterScene(kLootHorseSceneName, [](engine::Engine&) {});
-  engine().LoadSceneNow("intro");
+  engine().RegisterScene(kLootHorseScene, [](engine::Engine&) {});
+  engine().LoadSceneNow(kIntroScene);
   engine().scene_loaded_event.Add([this](const std::string&) { ++loads_; });
 
   const ChapterType chapter =
-      ChapterDataProvider::Find(engine())->FindChapterOfWanted(scenario_.wanted);
-  ChapterController::Find(engine())->SetActiveChapter(chapter);
+      Find<ChapterDataProvider>(engine())->FindChapterOfWanted(scenario_.wanted);
+  Find<ChapterController>(engine())->SetActiveChapter(chapter);
   if (scenario_.booster != BoosterType::None) {
-    BoosterDataSerializer().Save(BoosterWantedSave{scenario_.booster, scenario_.booster_uses});
+    BoosterDataSerializer(engine()).Save(BoosterWantedSave{scenario_.booster, scenario_.booster_uses});
   }
   PlayButton::StartWanted(engine(), chapter, scenario_.wanted);
   engine().RunFrames(1);
 
   while (!RunEnded()) {
-    WantedController& run = *WantedController::Find(engine());
+    WantedController& run = *Find<WantedController>(engine());
     const int stage = run.GetStage();
     const int loads_before = loads_;
     if (run.IsMerchant()) {
-      Settle([] { return EncounterController::GetInstance() != nullptr; });
-      const EncounterPlayer* player = EncounterController::GetInstance()->player.get();
+      Settle([this] { return Find<EncounterController>(engine()) != nullptr; });
+      const EncounterPlayer* player = Find<EncounterController>(engine())->player.get();
       Print({{"event", "encounter_start"},
              {"stage", stage},
              {"encounter", "Merchant"},
@@ -232,8 +233,8 @@ int RunReplay::Play() {
       Print({{"event", "encounter_end"}, {"stage", stage}, {"outcome", "left"}});
       run.DoPlayerExitMerchant();
     } else {
-      Settle([] {
-        const EncounterController* duel = EncounterController::GetInstance();
+      Settle([this] {
+        const EncounterController* duel = Find<EncounterController>(engine());
         return duel != nullptr && (duel->IsWaitingForPress() || duel->IsEncounterEnded());
       });
       if (const auto status = PlayFight(stage)) {
@@ -262,7 +263,7 @@ int RunReplay::Play() {
 }
 
 void RunReplay::TapTheBonusIfItWaits() {
-  const EncounterController* duel = EncounterController::GetInstance();
+  const EncounterController* duel = Find<EncounterController>(engine());
   if (duel == nullptr || !duel->bullet_mode) return;
   const BulletModeInterface& bonus = *duel->bullet_mode.get();
   if (!bonus.IsActive() || bonus.Started()) return;
@@ -279,8 +280,6 @@ int RunWantedReplay(const std::string& scenario_text, const std::string& assets_
   try {
     const auto assets = std::make_shared<const CampaignAssets>(LoadCampaignAssets(assets_folder));
     const RunScenario scenario = ReadRunScenario(scenario_text, *assets);
-    // A replay is a fresh start of the game: no enemy has been met yet.
-    EncounterEnemy::seen_enemies_ix().clear();
     RunReplay replay(scenario, assets, assets_folder, out, err);
     return replay.Play();
   } catch (const std::bad_alloc&) {

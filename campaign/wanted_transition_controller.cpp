@@ -4,6 +4,7 @@
 #include "duel/screen/duel_audio.h"
 #include "engine/engine.h"
 #include "foundation/interfaces/opponent_avatar.h"
+#include "foundation/managers.h"
 
 namespace corvane {
 
@@ -35,13 +36,13 @@ bool WantedTransitionController::IsOnline() const {
 }
 
 void WantedTransitionController::Start() {
-  wanted_controller = WantedController::Find(engine());
+  wanted_controller = Find<WantedController>(engine());
   if (!anim) anim = GetComponent<engine::ClipPlayer>();
   if (!wanted_controller) return;
   const bool online = IsOnline();
   if (!wanted_controller->IsBossBattle() && !online) return;
   if (!online && !wanted_controller->IsSpecificBossBattle()) {
-    ChangeDuelTheme(kBossTheme);
+    ChangeDuelTheme(engine(), kBossTheme);
     return;
   }
   if (online) LoadOpponentPictures();
@@ -68,7 +69,7 @@ void WantedTransitionController::Start() {
 // The two pictures are read once; each later event only moves on to the next.
 void WantedTransitionController::LoadOpponentPictures() {
   multiplayer_intro_sprite.clear();
-  const OpponentAvatar* avatars = OpponentAvatar::Find(engine());
+  const OpponentAvatar* avatars = Find<OpponentAvatar>(engine());
   const auto pictures = avatars != nullptr ? avatars->GetOpponentIntroPictures() : std::nullopt;
   if (pictures) {
     multiplayer_intro_sprite = {pictures->all_black_sprite, pictures->colored_outline_sprite};
@@ -99,18 +100,18 @@ void WantedTransitionController::NextTransitionFrame() {
 
 void WantedTransitionController::BossName() {
   if (const WantedController* run = wanted_controller.get()) {
-    if (const auto sound = BossNameSound(run->GetWantedTypeValue())) PlayDuelSound(*sound);
+    if (const auto sound = BossNameSound(run->GetWantedTypeValue())) PlayDuelSound(engine(), *sound);
   }
 }
 engine::Routine WantedTransitionController::DelayBossMusic() {
-  MuteDuelTheme();
-  PlayDuelSound(AudioSourceType::FinalBulletButtonEnter);
-  PlayDuelSound(AudioSourceType::BossIntro);
+  MuteDuelTheme(engine());
+  PlayDuelSound(engine(), AudioSourceType::FinalBulletButtonEnter);
+  PlayDuelSound(engine(), AudioSourceType::BossIntro);
   co_await engine::WaitForSeconds{kNameCallDelaySeconds};
   BossName();
   co_await engine::WaitForSeconds{kMusicDelaySeconds};
-  ChangeDuelTheme(kBossTheme);
-  PlayDuelSound(AudioSourceType::FinalBulletButtonEnter);
+  ChangeDuelTheme(engine(), kBossTheme);
+  PlayDuelSound(engine(), AudioSourceType::FinalBulletButtonEnter);
 }
 
 }  // namespace corvane

@@ -8,13 +8,13 @@
 
 namespace corvane {
 
-void WantedTypeSaveController::SetType(WantedType wanted) {
-  SingleIntFile(kFileKey).Save(static_cast<int>(wanted));
+void WantedTypeSaveController::SetType(engine::Engine& engine, WantedType wanted) {
+  SingleIntFile(engine, kFileKey).Save(static_cast<int>(wanted));
 }
 
-WantedType WantedTypeSaveController::GetWantedType() {
+WantedType WantedTypeSaveController::GetWantedType(engine::Engine& engine) {
   try {
-    const std::optional<int> stored = SingleIntFile(kFileKey).Load();
+    const std::optional<int> stored = SingleIntFile(engine, kFileKey).Load();
     if (!stored) return WantedType::TutorialThree;
     if (const auto wanted = WantedTypeFromNumber(*stored)) return *wanted;
     engine::Log::Error("The file \"" + std::string(kFileKey) + "\" names no wanted (" +

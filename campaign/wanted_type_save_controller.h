@@ -2,6 +2,10 @@
 
 #include "campaign/campaign_types.h"
 
+namespace engine {
+class Engine;
+}
+
 namespace corvane {
 
 // The hand-over file "wanted_type": the wanted the map chose, read by the run when it starts.
@@ -11,9 +15,9 @@ class WantedTypeSaveController {
 
   WantedTypeSaveController() = delete;
 
-  static void SetType(WantedType wanted);
+  static void SetType(engine::Engine& engine, WantedType wanted);
   // TutorialThree when the file is missing or unreadable.
-  static WantedType GetWantedType();
+  static WantedType GetWantedType(engine::Engine& engine);
 };
 
 }  // namespace corvane

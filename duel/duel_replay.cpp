@@ -141,7 +141,7 @@ class ReplayStage : public engine::Component, public WantedControllerInterface {
 
  private:
   void End(bool win) {
-    if (EncounterController* live = EncounterController::GetInstance()) {
+    if (EncounterController* live = Find<EncounterController>(engine())) {
       if (EncounterPlayer* player = live->player.get()) player->OnEncounterEnd(win);
     }
   }

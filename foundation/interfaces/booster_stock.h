@@ -1,7 +1,6 @@
 #pragma once
 
-#include "engine/engine.h"
-#include "engine/object.h"
+#include <string_view>
 
 namespace corvane {
 
@@ -12,7 +11,7 @@ enum class BoosterType : int;
 // is owned and nothing is taken. Main thread.
 class BoosterStock {
  public:
-  static constexpr const char* kObjectName = "PlayerBoosterInventory";
+  static constexpr std::string_view kObjectName = "PlayerBoosterInventory";
 
   virtual ~BoosterStock() = default;
 
@@ -20,11 +19,6 @@ class BoosterStock {
   virtual int GetBoosterCount(BoosterType type) const = 0;
   // Takes one from the stock and saves it; false (and nothing changes) when none is owned.
   virtual bool ConsumeBooster(BoosterType type) = 0;
-
-  static BoosterStock* Find(const engine::Engine& engine) {
-    engine::GameObject* const object = engine.Find(kObjectName);
-    return object != nullptr ? object->GetComponent<BoosterStock>() : nullptr;
-  }
 };
 
 }  // namespace corvane

@@ -2,9 +2,7 @@
 
 #include <optional>
 #include <string>
-
-#include "engine/engine.h"
-#include "engine/object.h"
+#include <string_view>
 
 namespace corvane {
 
@@ -19,17 +17,12 @@ struct AvatarIntroPictures {
 // shows. Main thread.
 class OpponentAvatar {
  public:
-  static constexpr const char* kObjectName = "MultiplayerAvatarDataProvider";
+  static constexpr std::string_view kObjectName = "MultiplayerAvatarDataProvider";
 
   virtual ~OpponentAvatar() = default;
 
   // Nullopt when the opponent's avatar has no record.
   virtual std::optional<AvatarIntroPictures> GetOpponentIntroPictures() const = 0;
-
-  static OpponentAvatar* Find(const engine::Engine& engine) {
-    engine::GameObject* const object = engine.Find(kObjectName);
-    return object != nullptr ? object->GetComponent<OpponentAvatar>() : nullptr;
-  }
 };
 
 }  // namespace corvane

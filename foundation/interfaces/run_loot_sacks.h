@@ -1,7 +1,6 @@
 #pragma once
 
-#include "engine/engine.h"
-#include "engine/object.h"
+#include <string_view>
 
 namespace corvane {
 
@@ -11,7 +10,7 @@ namespace corvane {
 // no sacks. Main thread.
 class RunLootSacks {
  public:
-  static constexpr const char* kObjectName = "LootSerializer";
+  static constexpr std::string_view kObjectName = "LootSerializer";
 
   virtual ~RunLootSacks() = default;
 
@@ -19,11 +18,6 @@ class RunLootSacks {
   virtual bool HasStoredSacks() const = 0;
   // Deletes the stored list; a missing one is not an error.
   virtual void RemoveStoredSacks() = 0;
-
-  static RunLootSacks* Find(const engine::Engine& engine) {
-    engine::GameObject* const object = engine.Find(kObjectName);
-    return object != nullptr ? object->GetComponent<RunLootSacks>() : nullptr;
-  }
 };
 
 }  // namespace corvane

@@ -9,6 +9,7 @@
 #include "campaign/wanted_data_provider.h"
 #include "duel/turn/encounter_controller.h"
 #include "engine/engine.h"
+#include "foundation/managers.h"
 #include "tests/support/test_support.h"
 
 namespace corvane::testing {
@@ -29,12 +30,12 @@ TEST_F(FirstStartTest, AnEmptyDataFolderStartsTheTutorial) {
   StartGame();
   RunPastTheIntro();
   EXPECT_EQ(engine().active_scene(), "game_scene");
-  const WantedController* run = WantedController::Find(engine());
+  const WantedController* run = Find<WantedController>(engine());
   ASSERT_NE(run, nullptr);
   EXPECT_EQ(run->wanted_type, WantedType::TutorialThree);
   ASSERT_TRUE(engine().RunUntil([this] { return engine().Find("TutorialDialog") != nullptr; }, 400))
       << "the first lesson's dialog opens";
-  EXPECT_EQ(OnboardingController::GetObject(engine())->GetCurrentStage(), OnboardingStage::Shield);
+  EXPECT_EQ(Find<OnboardingController>(engine())->GetCurrentStage(), OnboardingStage::Shield);
 }
 
 TEST_F(FirstStartTest, ALaterStartGoesWhereTheProgressSays) {
@@ -49,10 +50,10 @@ TEST_F(FirstStartTest, ALaterStartGoesWhereTheProgressSays) {
   EXPECT_EQ(engine().active_scene(), "game_scene");
 
   // With the tutorial won, the next start stays on the map.
-  WantedDataProvider::Find(engine())
+  Find<WantedDataProvider>(engine())
       ->GetWantedConfig(WantedType::TutorialThree)
-      ->SetCompleteState(true);
-  OnboardingController::GetObject(engine())->SetStage(OnboardingStage::CollectingWhistleLootMode);
+      ->SetCompleteState(engine(), true);
+  Find<OnboardingController>(engine())->SetStage(OnboardingStage::CollectingWhistleLootMode);
   engine().platform().background_writes().Flush();
   Restart();
   StartGame();

@@ -35,8 +35,8 @@ class GameScreenTest : public ::testing::Test {
         *backend_, corvane::testing::TestPlatformSettings(dir_.str()));
     corvane::RegisterScenes(*engine_);
     engine_->LoadSceneNow(corvane::kIntroScene);
-    corvane::OnboardingController::GetObject(*engine_)->SetOnboardingDone();
-    corvane::WantedTypeSaveController::SetType(corvane::WantedType::BanjoOne);
+    corvane::Find<corvane::OnboardingController>(*engine_)->SetOnboardingDone();
+    corvane::WantedTypeSaveController::SetType(*engine_, corvane::WantedType::BanjoOne);
     engine_->LoadSceneNow(corvane::kGameScene);
   }
   ~GameScreenTest() override {

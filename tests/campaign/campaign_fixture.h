@@ -13,6 +13,7 @@
 #include "campaign/wanted_data_provider.h"
 #include "duel/rules/encounter_player.h"
 #include "duel/turn/encounter_controller.h"
+#include "foundation/managers.h"
 #include "foundation/audio/audio_controller.h"
 #include "foundation/input/input_controller.h"
 #include "foundation/interfaces/interstitial_ads.h"
@@ -75,7 +76,7 @@ class CampaignTest : public HeadlessTest {
     engine().RegisterScene("intro", [shared, onboarding_done,
                                      remote_config = with_remote_config](engine::Engine& live) {
       live.CreateObject("KilnApplicationDataProvider").AddComponent<KilnApplicationDataProvider>();
-      live.CreateObject(InputController::kObjectName).AddComponent<InputController>();
+      CreateManager<InputController>(live);
       live.CreateObject("AudioController").AddComponent<AudioController>();
       live.CreateObject("StatTracker").AddComponent<StatTracker>();
       Persistent<RecordingAnalytics>(live, ParvexAnalyticsInterface::kObjectName);
@@ -90,7 +91,7 @@ class CampaignTest : public HeadlessTest {
       }
     });
     RegisterCampaignScenes(engine(), shared);
-    engine().RegisterScene(kLootHorseSceneName, [](engine::Engine&) {});
+    engine().RegisterScene(kLootHorseScene, [](engine::Engine&) {});
     loads.clear();
     engine().scene_loaded_event.Add([this](const std::string& scene) {
       loads.push_back({scene, engine().time().time()});
@@ -109,7 +110,7 @@ class CampaignTest : public HeadlessTest {
   // first wait for a press.
   void StartRun(WantedType wanted) {
     const ChapterType chapter = chapters().FindChapterOfWanted(wanted);
-    if (ChapterController* controller = ChapterController::Find(engine())) {
+    if (ChapterController* controller = Find<ChapterController>(engine())) {
       controller->SetActiveChapter(chapter);
     }
     PlayButton::StartWanted(engine(), ChapterType::None, wanted);
@@ -118,8 +119,8 @@ class CampaignTest : public HeadlessTest {
 
   bool WaitForPress() {
     return engine().RunUntil(
-        [] {
-          const EncounterController* live = EncounterController::GetInstance();
+        [this] {
+          const EncounterController* live = Find<EncounterController>(engine());
           return live != nullptr && (live->IsWaitingForPress() || live->IsEncounterEnded());
         },
         4000);
@@ -134,10 +135,10 @@ class CampaignTest : public HeadlessTest {
   }
   std::string LastScene() const { return loads.empty() ? std::string() : loads.back().scene; }
 
-  ChapterDataProvider& chapters() { return *ChapterDataProvider::Find(engine()); }
-  WantedDataProvider& wanteds() { return *WantedDataProvider::Find(engine()); }
-  OnboardingController& onboarding() { return *OnboardingController::GetObject(engine()); }
-  WantedController* run() { return WantedController::Find(engine()); }
+  ChapterDataProvider& chapters() { return *Find<ChapterDataProvider>(engine()); }
+  WantedDataProvider& wanteds() { return *Find<WantedDataProvider>(engine()); }
+  OnboardingController& onboarding() { return *Find<OnboardingController>(engine()); }
+  WantedController* run() { return Find<WantedController>(engine()); }
   RecordingAnalytics& analytics() {
     return *engine()
                 .Find(ParvexAnalyticsInterface::kObjectName)
@@ -149,13 +150,13 @@ class CampaignTest : public HeadlessTest {
   FakeSacks& sacks() {
     return *engine().Find(RunLootSacks::kObjectName)->GetComponent<FakeSacks>();
   }
-  EncounterPlayer& player() { return *EncounterController::GetInstance()->player; }
+  EncounterPlayer& player() { return *Find<EncounterController>(engine())->player; }
   int Events(const std::string& type) {
     int count = 0;
     for (const auto& event : analytics().events) count += event.event_type == type ? 1 : 0;
     return count;
   }
-  float Stat(StatType type) { return StatTracker::GetInstance()->GetValue(type); }
+  float Stat(StatType type) { return Find<StatTracker>(engine())->GetValue(type); }
   // Lets the background writer land everything, as a scene load does.
   void Flush() { engine().platform().background_writes().Flush(); }
 

@@ -5,6 +5,7 @@
 
 #include "campaign/map_popup_flags.h"
 #include "campaign/wanted_progression.h"
+#include "foundation/managers.h"
 #include "foundation/store/store_keys.h"
 #include "tests/campaign/campaign_fixture.h"
 
@@ -12,14 +13,14 @@ namespace corvane::testing {
 namespace {
 
 template <class E>
-std::optional<E> Marker(const char* key) {
-  const DataSerializer<E> store(key);
+std::optional<E> Marker(engine::Engine& engine, const char* key) {
+  const DataSerializer<E> store(engine, key);
   if (!store.Exists()) return std::nullopt;
   return store.Load();
 }
 
-bool Flag(const char* key) {
-  return DataSerializer<bool>(key).Exists();
+bool Flag(engine::Engine& engine, const char* key) {
+  return DataSerializer<bool>(engine, key).Exists();
 }
 
 struct CompletionCase {
@@ -65,8 +66,8 @@ TEST_P(CompletionTest, TheCompletionRule) {
     }
   }
   Start();
-  ChapterController::Find(engine())->SetActiveChapter(chapter);
-  if (c.already_complete) wanteds().GetWantedConfig(c.wanted)->SetCompleteState(true);
+  Find<ChapterController>(engine())->SetActiveChapter(chapter);
+  if (c.already_complete) wanteds().GetWantedConfig(c.wanted)->SetCompleteState(engine(), true);
   const WantedType next = wanteds().GetNextWantedType(c.wanted);
   if (c.next_wanted_unlocked) wanteds().SetWantedUnlocked(next);
   if (c.next_chapter_unlocked) {
@@ -83,27 +84,27 @@ TEST_P(CompletionTest, TheCompletionRule) {
   for (const auto& event : analytics().events) events.push_back(event.event_type);
   EXPECT_EQ(events, c.events);
   EXPECT_TRUE(wanteds().IsWantedComplete(c.wanted));
-  EXPECT_EQ(Marker<WantedType>("last_complete_wanted"), c.last_complete);
-  EXPECT_EQ(Marker<WantedType>("last_unlocked_wanted_scroll"), c.scroll_marker);
-  EXPECT_EQ(Marker<WantedType>("last_unlocked_wanted"), c.last_unlocked);
-  EXPECT_EQ(Marker<ChapterType>("last_chapter_unlocked"), c.chapter_marker);
+  EXPECT_EQ(Marker<WantedType>(engine(), "last_complete_wanted"), c.last_complete);
+  EXPECT_EQ(Marker<WantedType>(engine(), "last_unlocked_wanted_scroll"), c.scroll_marker);
+  EXPECT_EQ(Marker<WantedType>(engine(), "last_unlocked_wanted"), c.last_unlocked);
+  EXPECT_EQ(Marker<ChapterType>(engine(), "last_chapter_unlocked"), c.chapter_marker);
   if (c.next_unlocked != WantedType::None) {
     EXPECT_TRUE(wanteds().IsWantedUnlocked(c.next_unlocked));
-    EXPECT_TRUE(WantedConfig::LoadWantedDocument()[WantedKey(c.next_unlocked)]["unlocked"]);
+    EXPECT_TRUE(WantedConfig::LoadWantedDocument(engine())[WantedKey(c.next_unlocked)]["unlocked"]);
   }
   if (c.chapter_unlocked != ChapterType::None) {
     EXPECT_TRUE(chapters().IsChapterUnlocked(c.chapter_unlocked));
-    EXPECT_TRUE(ChapterConfig::LoadChapterDocument()[ChapterKey(c.chapter_unlocked)]);
+    EXPECT_TRUE(ChapterConfig::LoadChapterDocument(engine())[ChapterKey(c.chapter_unlocked)]);
     const WantedType first = chapters().GetChapterWantedConfigs(c.chapter_unlocked)[0].type;
-    EXPECT_FALSE(WantedConfig::LoadWantedDocument().contains(WantedKey(first)))
+    EXPECT_FALSE(WantedConfig::LoadWantedDocument(engine()).contains(WantedKey(first)))
         << "the first poster of a chapter is open without a stored flag";
   }
   if (c.stat != StatType::None) {
     EXPECT_EQ(Stat(c.stat), stat_before + 1);
   }
-  EXPECT_EQ(Flag(MapPopupFlags::kRateUsKey), c.rate_us);
-  EXPECT_EQ(Flag("juskins"), c.rate_us);
-  EXPECT_EQ(Flag(MapPopupFlags::kJoinOurDiscordKey), c.discord);
+  EXPECT_EQ(Flag(engine(), MapPopupFlags::kRateUsKey), c.rate_us);
+  EXPECT_EQ(Flag(engine(), "juskins"), c.rate_us);
+  EXPECT_EQ(Flag(engine(), MapPopupFlags::kJoinOurDiscordKey), c.discord);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -184,10 +184,10 @@ class FixedAvatar : public engine::Component, public OpponentAvatar {
 
 TEST_F(BossIntroTest, AnOnlineDuelShowsTheOpponentsAvatarInTurnAndCallsNoName) {
   Start();
-  engine::GameObject& avatars = engine().CreateObject(OpponentAvatar::kObjectName);
+  engine::GameObject& avatars = engine().CreateObject(std::string(OpponentAvatar::kObjectName));
   engine().DontDestroyOnLoad(avatars);
   avatars.AddComponent<FixedAvatar>().pictures = AvatarIntroPictures{"black", "outline"};
-  WantedTypeSaveController::SetType(WantedType::Multiplayer);
+  WantedTypeSaveController::SetType(engine(), WantedType::Multiplayer);
   engine().LoadScene("game_scene");
   RunFrames(2);
   WantedTransitionController& intro = Intro();

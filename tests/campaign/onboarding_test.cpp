@@ -47,12 +47,12 @@ TEST_P(StageTest, SetStage) {
   EXPECT_EQ(log.Count(engine::LogLevel::Error), c.error ? 1 : 0);
   Flush();
   if (c.posts) {
-    EXPECT_EQ(DataSerializer<S>(kOnboardingStageKey).Load(), c.expected);
+    EXPECT_EQ(DataSerializer<S>(engine(), kOnboardingStageKey).Load(), c.expected);
     EXPECT_TRUE(
-        DataSerializer<nlohmann::json>(kOnboardingStagesKey).Load()[OnboardingStageKey(c.current)])
+        DataSerializer<nlohmann::json>(engine(), kOnboardingStagesKey).Load()[OnboardingStageKey(c.current)])
         << "the stage left is marked done";
   } else {
-    EXPECT_FALSE(DataSerializer<S>(kOnboardingStageKey).Exists());
+    EXPECT_FALSE(DataSerializer<S>(engine(), kOnboardingStageKey).Exists());
   }
 }
 
@@ -119,7 +119,7 @@ TEST_F(CampaignTest, AFirstStartIsAtTheFirstWantedWithNothingStored) {
   ASSERT_EQ(Events("OnboardingStageReached"), 1);
   EXPECT_EQ(analytics().events.front().payload["onboarding_stage"], "FirstWanted");
   Flush();
-  EXPECT_FALSE(DataSerializer<S>(kOnboardingStageKey).Exists());
+  EXPECT_FALSE(DataSerializer<S>(engine(), kOnboardingStageKey).Exists());
   EXPECT_FALSE(onboarding().IsStageComplete(S::FirstWanted));
   EXPECT_FALSE(onboarding().ShouldDropLoot());
   onboarding().AdvanceStageFrom(S::FirstWanted);
@@ -131,9 +131,9 @@ TEST_F(CampaignTest, QuickMovesLoseNoStageFlag) {
   for (S stage : {S::Shield, S::Load, S::Shoot, S::Booster}) onboarding().SetStage(stage);
   Flush();
   EXPECT_EQ(
-      DataSerializer<nlohmann::json>(kOnboardingStagesKey).Load(),
+      DataSerializer<nlohmann::json>(engine(), kOnboardingStagesKey).Load(),
       (nlohmann::json{{"firstwanted", true}, {"shield", true}, {"load", true}, {"shoot", true}}));
-  EXPECT_EQ(DataSerializer<S>(kOnboardingStageKey).Load(), S::Booster);
+  EXPECT_EQ(DataSerializer<S>(engine(), kOnboardingStageKey).Load(), S::Booster);
 }
 
 TEST_F(CampaignTest, TheMapSendsANewPlayerIntoTheTutorialAndCountsTheFirstPlayOnce) {
@@ -146,7 +146,7 @@ TEST_F(CampaignTest, TheMapSendsANewPlayerIntoTheTutorialAndCountsTheFirstPlayOn
   EXPECT_EQ(Events("FirstPlay"), 1);
 
   // TutorialThree complete: the map stays, and the first play is not counted again.
-  wanteds().GetWantedConfig(WantedType::TutorialThree)->SetCompleteState(true);
+  wanteds().GetWantedConfig(WantedType::TutorialThree)->SetCompleteState(engine(), true);
   run()->GoToMapScene(false);
   SecondsToNextLoad();
   RunFrames(3);
@@ -171,7 +171,7 @@ TEST_F(CampaignTest, TheSkipFinishesOnboardingAndOpensTheNextChapter) {
   EXPECT_TRUE(chapters().IsChapterUnlocked(ChapterType::Robots))
       << "a skipping player is not left without a chapter to open";
   Flush();
-  EXPECT_EQ(DataSerializer<S>(kOnboardingStageKey).Load(), S::Done);
+  EXPECT_EQ(DataSerializer<S>(engine(), kOnboardingStageKey).Load(), S::Done);
   const RecordingAnalytics::Posted* reached = analytics().Last("OnboardingStageReached");
   ASSERT_NE(reached, nullptr);
   EXPECT_EQ(reached->payload["onboarding_stage"], "Done");

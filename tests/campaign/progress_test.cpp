@@ -10,6 +10,7 @@
 #include "campaign/map_popup_flags.h"
 #include "campaign/wanted_progression.h"
 #include "engine/files.h"
+#include "foundation/managers.h"
 #include "foundation/store/store_keys.h"
 #include "foundation/trackers/player_generic_data.h"
 #include "services/parvex_remote_config.h"
@@ -18,13 +19,13 @@
 namespace corvane::testing {
 namespace {
 
-nlohmann::json Stored(const std::string& key) {
-  return DataSerializer<nlohmann::json>(key).Load();
+nlohmann::json Stored(engine::Engine& engine, const std::string& key) {
+  return DataSerializer<nlohmann::json>(engine, key).Load();
 }
 
 template <class E>
-std::optional<E> Marker(const char* key) {
-  const DataSerializer<E> store(key);
+std::optional<E> Marker(engine::Engine& engine, const char* key) {
+  const DataSerializer<E> store(engine, key);
   if (!store.Exists()) return std::nullopt;
   return store.Load();
 }
@@ -32,8 +33,8 @@ std::optional<E> Marker(const char* key) {
 TEST_F(CampaignTest, AFirstStartWithNoFilesOpensBanjoAndItsFirstPoster) {
   Start();
   Flush();
-  EXPECT_EQ(Stored(kChapterLocksKey), (nlohmann::json{{"banjo", true}}));
-  EXPECT_EQ(Marker<ChapterType>("last_played_chapter"), ChapterType::Banjo);
+  EXPECT_EQ(Stored(engine(), kChapterLocksKey), (nlohmann::json{{"banjo", true}}));
+  EXPECT_EQ(Marker<ChapterType>(engine(), "last_played_chapter"), ChapterType::Banjo);
   EXPECT_EQ(wanteds().GetChapterType(), ChapterType::Banjo);
   const auto list = wanteds().GetWantedConfigurations();
   ASSERT_FALSE(list.empty());
@@ -42,16 +43,16 @@ TEST_F(CampaignTest, AFirstStartWithNoFilesOpensBanjoAndItsFirstPoster) {
     EXPECT_FALSE(wanteds().IsWantedUnlocked(list[i].type)) << i;
     EXPECT_FALSE(wanteds().IsWantedComplete(list[i].type)) << i;
   }
-  EXPECT_FALSE(DataSerializer<nlohmann::json>(kWantedProgressKey).Exists());
+  EXPECT_FALSE(DataSerializer<nlohmann::json>(engine(), kWantedProgressKey).Exists());
 }
 
 TEST_F(CampaignTest, AStoredTutorialOrNoChapterGivesBanjo) {
   for (const ChapterType stored : {ChapterType::Tutorial, ChapterType::None}) {
     Start();
-    LastPlayedSerializer::GetLastChapterSerializer<ChapterType>().Save(stored);
+    LastPlayedSerializer::GetLastChapterSerializer<ChapterType>(engine()).Save(stored);
     Restart();
     Start();
-    EXPECT_EQ(ChapterController::Find(engine())->GetActiveChapter(), ChapterType::Banjo);
+    EXPECT_EQ(Find<ChapterController>(engine())->GetActiveChapter(), ChapterType::Banjo);
   }
 }
 
@@ -59,13 +60,13 @@ TEST_F(CampaignTest, TheFirstFlagWriteCreatesOneMemberAndFlagsOnlyRise) {
   // TutorialTwo starts unlocked in the content as if an editor had set it.
   assets.campaign.chapters[0].wanted_config[1].unlocked = true;
   Start();
-  wanteds().GetWantedConfig(WantedType::BanjoOne)->SetUnlockedState(true);
+  wanteds().GetWantedConfig(WantedType::BanjoOne)->SetUnlockedState(engine(), true);
   Flush();
-  EXPECT_EQ(Stored(kWantedProgressKey),
+  EXPECT_EQ(Stored(engine(), kWantedProgressKey),
             (nlohmann::json{{"banjoone", {{"unlocked", true}, {"complete", false}}}}));
 
   // A stored false never lowers a flag set in memory or in the content.
-  DataSerializer<nlohmann::json>(kWantedProgressKey)
+  DataSerializer<nlohmann::json>(engine(), kWantedProgressKey)
       .Save({{"banjoone", {{"unlocked", false}, {"complete", false}}},
              {"tutorialtwo", {{"unlocked", false}}}});
   wanteds().OnChapterChange(ChapterType::Banjo);
@@ -86,7 +87,7 @@ TEST_F(CampaignTest, AChapterWithoutAConfigurationIsLockedAndEmpty) {
   EXPECT_FALSE(wanteds().IsArbitraryWantedComplete(ChapterType::ComingSoon, WantedType::TheSun));
 
   // A stored active chapter that content no longer has: no posters, nothing looked up blindly.
-  ChapterController::Find(engine())->SetActiveChapter(ChapterType::ComingSoon);
+  Find<ChapterController>(engine())->SetActiveChapter(ChapterType::ComingSoon);
   EXPECT_TRUE(wanteds().GetWantedConfigurations().empty());
   EXPECT_EQ(wanteds().GetWantedConfig(WantedType::BanjoOne), nullptr);
   EXPECT_FALSE(wanteds().IsWantedUnlocked(WantedType::BanjoOne));
@@ -115,7 +116,7 @@ TEST_F(CampaignTest, TheRemoteFavourFollowsTheChapterAndIsClamped) {
   wanteds().WantedRemoteConfigHandler(&fetched);
   EXPECT_EQ(wanteds().GetWantedConfig(WantedType::BanjoOne)->favor_player_pct, 100);
 
-  ChapterController::Find(engine())->SetActiveChapter(ChapterType::Robots);
+  Find<ChapterController>(engine())->SetActiveChapter(ChapterType::Robots);
   EXPECT_EQ(wanteds().GetWantedConfig(WantedType::RobotsOne)->favor_player_pct, 40)
       << "the new chapter's posters read the active document at once";
   const nlohmann::json mistyped = {{"wanted", {{"robotsone", {{"ftp_pct", "lots"}}}}}};
@@ -127,7 +128,7 @@ TEST_F(CampaignTest, TheRemoteFavourFollowsTheChapterAndIsClamped) {
 TEST_F(CampaignTest, DamagedProgressIsSetAsideAndTheStartGoesOn) {
   Start();
   chapters().SetChapterUnlocked(ChapterType::Robots);
-  wanteds().GetWantedConfig(WantedType::BanjoOne)->SetCompleteState(true);
+  wanteds().GetWantedConfig(WantedType::BanjoOne)->SetCompleteState(engine(), true);
   Flush();
   Restart();
   std::ofstream(data_folder() + "/" + kWantedProgressKey) << "{\"banjoone\": {\"unl";
@@ -144,9 +145,9 @@ TEST_F(CampaignTest, DamagedProgressIsSetAsideAndTheStartGoesOn) {
   // The run goes on from the content's flags and writes a fresh document beside the kept copy.
   StartRun(WantedType::TutorialThree);
   ASSERT_NE(run(), nullptr);
-  wanteds().GetWantedConfig(WantedType::TutorialThree)->SetCompleteState(true);
+  wanteds().GetWantedConfig(WantedType::TutorialThree)->SetCompleteState(engine(), true);
   Flush();
-  EXPECT_TRUE(Stored(kWantedProgressKey)["tutorialthree"]["complete"].get<bool>());
+  EXPECT_TRUE(Stored(engine(), kWantedProgressKey)["tutorialthree"]["complete"].get<bool>());
   EXPECT_TRUE(engine::FileExists(data_folder() + "/wanted_dn.damaged"));
 }
 
@@ -167,16 +168,14 @@ TEST_F(CampaignTest, AStoredMarkerOfNoKnownValueIsDamaged) {
 }
 
 TEST_F(CampaignTest, TheGatesFollowTheirPosters) {
-  PlayerGenericData::ResetForTests();
-  Start();
+    Start();
   EXPECT_FALSE(GenericUnlocks::IsShopUnlocked(engine()));
   EXPECT_FALSE(GenericUnlocks::AreSkinsUnlocked(engine()));
-  wanteds().GetWantedConfig(WantedType::TutorialThree)->SetCompleteState(true);
+  wanteds().GetWantedConfig(WantedType::TutorialThree)->SetCompleteState(engine(), true);
   EXPECT_TRUE(GenericUnlocks::IsShopUnlocked(engine()));
-  PlayerGenericData::SetStreamerModeOn();
+  PlayerGenericData::SetStreamerModeOn(engine());
   EXPECT_TRUE(GenericUnlocks::AreSkinsUnlocked(engine())) << "streamer mode opens the skins early";
-  PlayerGenericData::ResetForTests();
-}
+  }
 
 }  // namespace
 }  // namespace corvane::testing

@@ -208,7 +208,7 @@ TEST_F(CampaignTest, InterstitialsAreAskedForOnlyOnceVivorIvuIsComplete) {
   run()->DoPlayerWin();
   SecondsToNextLoad();
   EXPECT_EQ(ads().interstitials, 0);
-  chapters().GetChapterConfig(ChapterType::Banjo)->wanted_config[2].SetCompleteState(true);
+  chapters().GetChapterConfig(ChapterType::Banjo)->wanted_config[2].SetCompleteState(engine(), true);
   ASSERT_TRUE(WaitForPress());
   run()->DoPlayerWin();
   SecondsToNextLoad();
@@ -217,15 +217,15 @@ TEST_F(CampaignTest, InterstitialsAreAskedForOnlyOnceVivorIvuIsComplete) {
 
 TEST_F(CampaignTest, TheTutorialRunAlwaysCarriesThreeFullClips) {
   Start();
-  BoosterDataSerializer().Save(BoosterWantedSave{BoosterType::MedKit, 1});
+  BoosterDataSerializer(engine()).Save(BoosterWantedSave{BoosterType::MedKit, 1});
   StartRun(WantedType::TutorialThree);
-  EXPECT_EQ(BoosterDataSerializer().Load(), (BoosterWantedSave{BoosterType::FullClip, 3}));
+  EXPECT_EQ(BoosterDataSerializer(engine()).Load(), (BoosterWantedSave{BoosterType::FullClip, 3}));
 }
 
 TEST_F(CampaignTest, AWantedMissingFromTheChapterEndsTheRunOnTheMapWithAnError) {
   Start();
   LogCapture log;
-  WantedTypeSaveController::SetType(WantedType::RobotsOne);  // not a wanted of Banjo
+  WantedTypeSaveController::SetType(engine(), WantedType::RobotsOne);  // not a wanted of Banjo
   engine().LoadScene("game_scene");
   RunFrames(1);
   EXPECT_GE(SecondsToNextLoad(), 0);
@@ -253,7 +253,7 @@ TEST_F(CampaignTest, AMerchantStopAtTheEndCannotIndexPastTheList) {
 
 TEST_F(CampaignTest, AnOnlineMatchAnswersFixedValues) {
   Start();
-  WantedTypeSaveController::SetType(WantedType::Multiplayer);
+  WantedTypeSaveController::SetType(engine(), WantedType::Multiplayer);
   engine().LoadScene("game_scene");
   RunFrames(2);
   ASSERT_NE(run(), nullptr);
@@ -307,7 +307,7 @@ TEST_P(PlayButtonTest, TheBoosterCarriedIntoTheRun) {
   RunFrames(2);
   sacks().stored = true;
   engine().platform().preferences().SetInt(kHasRevivedPref, 1);
-  engine::GameObject& stock_object = engine().CreateObject(BoosterStock::kObjectName);
+  engine::GameObject& stock_object = engine().CreateObject(std::string(BoosterStock::kObjectName));
   auto& stock = stock_object.AddComponent<Stock>();
   const BoosterType carried =
       c.wanted == WantedType::TutorialThree ? BoosterType::QuickDraw : c.chosen;
@@ -318,7 +318,7 @@ TEST_P(PlayButtonTest, TheBoosterCarriedIntoTheRun) {
   play.SetSelectedBooster(c.chosen);
   RunFrames(1);
   play.OnClickWrapper();
-  EXPECT_EQ(BoosterDataSerializer().Load(), c.saved);
+  EXPECT_EQ(BoosterDataSerializer(engine()).Load(), c.saved);
   EXPECT_EQ(stock.GetBoosterCount(carried), c.owned_after);
   engine().RunUntil([this] { return engine().active_scene() == "game_scene"; }, 100);
   EXPECT_NEAR(loads.back().at - loads[loads.size() - 2].at, 1.1, 3 * kFrame)
@@ -329,9 +329,9 @@ TEST_P(PlayButtonTest, TheBoosterCarriedIntoTheRun) {
   EXPECT_EQ(run()->wanted_type, c.wanted);
   const BoosterWantedSave in_run =
       c.wanted == WantedType::TutorialThree ? BoosterWantedSave{BoosterType::FullClip, 3} : c.saved;
-  EXPECT_EQ(BoosterDataSerializer().Load(), in_run);
+  EXPECT_EQ(BoosterDataSerializer(engine()).Load(), in_run);
   Flush();
-  EXPECT_EQ(LastPlayedSerializer::GetLastWantedSerializer<WantedType>().Load(), c.wanted);
+  EXPECT_EQ(LastPlayedSerializer::GetLastWantedSerializer<WantedType>(engine()).Load(), c.wanted);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -5,7 +5,8 @@
 #include "duel/enemy/encounter_enemy.h"
 #include "duel/screen/encounter_action_button.h"
 #include "duel/screen/info_controller.h"
-#include "foundation/interfaces/whistle_record.h"
+#include "foundation/managers.h"
+#include "foundation/interfaces/loot_horse.h"
 #include "foundation/ui/map_start_up_flag.h"
 #include "foundation/ui/text_box_controller.h"
 #include "tests/campaign/campaign_fixture.h"
@@ -48,12 +49,12 @@ class TutorialTest : public CampaignTest {
     return engine().RunUntil(
         [this] {
           const TextBoxController* box = Dialog();
-          InputController* input = InputController::Find(engine());
+          InputController* input = Find<InputController>(engine());
           return box != nullptr && box->is_active && input != nullptr && !input->input_lock;
         },
         2000);
   }
-  EncounterEnemy& Enemy() { return *EncounterController::GetInstance()->enemy; }
+  EncounterEnemy& Enemy() { return *Find<EncounterController>(engine())->enemy; }
 
   // From the map into the tutorial duel.
   void EnterTutorial() {
@@ -69,7 +70,7 @@ class TutorialTest : public CampaignTest {
     EXPECT_EQ(Dialog()->text_box->text, lesson.text);
     EXPECT_EQ(Actionable(), std::vector<std::string>{lesson.button});
     ASSERT_TRUE(PressActionButton(Button(lesson.button))) << lesson.button;
-    engine().RunUntil([] { return !EncounterController::GetInstance()->IsinTurnProcess(); }, 2000);
+    engine().RunUntil([this] { return !Find<EncounterController>(engine())->IsinTurnProcess(); }, 2000);
     EXPECT_EQ(Enemy().GetCurrentAction(), lesson.enemy_action) << lesson.text;
     EXPECT_EQ(onboarding().GetCurrentStage(), lesson.stage_after) << lesson.text;
   }
@@ -93,12 +94,12 @@ TEST_F(TutorialTest, ANewPlayerLearnsOneButtonPerTurnAndWins) {
   // From turn 4 the duel is an ordinary one with all four buttons.
   ASSERT_TRUE(WaitForPress());
   EXPECT_EQ(Actionable().size(), 4u) << "every button, the booster with two uses left";
-  for (int turn = 0; turn < 20 && !EncounterController::GetInstance()->IsEncounterEnded(); ++turn) {
+  for (int turn = 0; turn < 20 && !Find<EncounterController>(engine())->IsEncounterEnded(); ++turn) {
     const char* press = player().GetBullets() > 0 ? "ShootButton" : "LoadButton";
     if (!PressActionButton(Button(press))) PressActionButton(Button("ShieldButton"));
     WaitForPress();
   }
-  ASSERT_TRUE(EncounterController::GetInstance()->IsEncounterEnded());
+  ASSERT_TRUE(Find<EncounterController>(engine())->IsEncounterEnded());
   ASSERT_EQ(Enemy().GetHearts(), 0);
   SecondsToNextLoad();
   EXPECT_EQ(LastScene(), "map");
@@ -131,14 +132,14 @@ TEST_F(TutorialTest, ALessonWithoutItsButtonsEndsWithAnErrorInsteadOfWaiting) {
   EnterTutorial();
   ASSERT_TRUE(WaitForDialog());
   PressActionButton(Button("ShieldButton"));
-  engine().RunUntil([] { return !EncounterController::GetInstance()->IsinTurnProcess(); }, 2000);
+  engine().RunUntil([this] { return !Find<EncounterController>(engine())->IsinTurnProcess(); }, 2000);
   // The load lesson has begun; its buttons go while it waits.
   LogCapture log;
   engine().Destroy(*engine().Find("EncounterButtonController"));
   ASSERT_TRUE(engine().RunUntil(
       [&log] { return log.Contains(engine::LogLevel::Error, "found no action buttons"); }, 100));
   RunFrames(40);
-  EXPECT_TRUE(EncounterController::GetInstance()->IsWaitingForPress()) << "the duel goes on";
+  EXPECT_TRUE(Find<EncounterController>(engine())->IsWaitingForPress()) << "the duel goes on";
   EXPECT_EQ(Dialog(), nullptr);
 }
 
@@ -181,7 +182,7 @@ TEST_F(TutorialTest, TheTraitLessonOpensTheInfoPanelInTheFirstDuelOfBanjoOne) {
 }
 
 TEST_F(CampaignTest, TheWhistleLessonMovesOnAtATapAndStartsTheWhistlesAfresh) {
-  class Whistles : public engine::Component, public WhistleRecord {
+  class Whistles : public engine::Component, public LootHorseControllerInterface {
    public:
     int resets = 0;
     int GetUses() const override { return 3; }
@@ -189,8 +190,7 @@ TEST_F(CampaignTest, TheWhistleLessonMovesOnAtATapAndStartsTheWhistlesAfresh) {
   };
   Start(false);
   onboarding().SetStage(S::CollectingWhistleLootMode);
-  engine::GameObject& horse = engine().CreateObject(WhistleRecord::kObjectName);
-  auto& whistles = horse.AddComponent<Whistles>();
+  auto& whistles = CreateManager<Whistles>(engine());
   engine::GameObject& host = engine().CreateObject("LootScene");
   auto& scene = host.AddComponent<engine::Component>();
   const engine::RoutineHandle lesson =
@@ -210,11 +210,11 @@ TEST_F(CampaignTest, TheMapStartUpFlagGoesWithTheMap) {
   Start();
   engine().LoadScene("map");
   RunFrames(2);
-  MapStartUpFlag::in_map_init_animation = true;
+  engine().Session<MapStartUpFlag>().in_map_init_animation = true;
   PlayButton::StartWanted(engine(), ChapterType::None, WantedType::BanjoOne);
   RunFrames(2);
   EXPECT_EQ(engine().active_scene(), "game_scene");
-  EXPECT_FALSE(MapStartUpFlag::in_map_init_animation) << "a run never starts with it set";
+  EXPECT_FALSE(engine().Session<MapStartUpFlag>().in_map_init_animation) << "a run never starts with it set";
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "engine/object.h"
 #include "engine/routine.h"
 #include "foundation/encounter/enemy_config.h"
+#include "foundation/managers.h"
 #include "foundation/input/input_controller.h"
 
 namespace corvane::testing {
@@ -105,7 +106,7 @@ class FakeRun : public engine::Component, public WantedControllerInterface {
  private:
   engine::Routine EndRunToMap(bool use_encounter_end_delay) {
     if (use_encounter_end_delay) {
-      if (InputController* input = InputController::Find(engine())) {
+      if (InputController* input = Find<InputController>(engine())) {
         input->LockInputFor(static_cast<float>(kEncounterEndDelaySeconds));
       }
       co_await engine::WaitForSeconds{kEncounterEndDelaySeconds};
@@ -122,7 +123,7 @@ class FakeRun : public engine::Component, public WantedControllerInterface {
   void EndEncounter(bool win) {
     ++encounter_ends_;
     outcome_ = win ? Outcome::Won : Outcome::Lost;
-    if (EncounterController* controller = EncounterController::GetInstance()) {
+    if (EncounterController* controller = Find<EncounterController>(engine())) {
       if (EncounterPlayer* player = controller->player.get()) player->OnEncounterEnd(win);
     }
   }
