@@ -19,12 +19,12 @@ namespace {
 constexpr int kProducers = 4;
 constexpr int kActions = 100000;
 
-void QueueFromProducers(long& ran) {
+void QueueFromProducers(corvane::MainThreadQueue& queue, long& ran) {
   std::vector<std::thread> producers;
   for (int producer = 0; producer < kProducers; ++producer) {
-    producers.emplace_back([&ran] {
+    producers.emplace_back([&queue, &ran] {
       for (int action = 0; action < kActions / kProducers; ++action) {
-        corvane::KilnThread::executeInUpdate([&ran] { ++ran; });
+        queue.ExecuteInUpdate([&ran] { ++ran; });
       }
     });
   }
@@ -43,12 +43,13 @@ void BM_DispatcherDrain(benchmark::State& state) {
     settings.data_folder = folder.string();
     settings.random_seed = 1;
     engine::Engine engine(backend, settings);
-    corvane::KilnThread::initKilnThread(engine, false);
+    corvane::KilnThread::InitKilnThread(engine, false);
+    const auto queue = corvane::KilnThread::Queue(engine);
     engine.RunFrames(1);  // lets the dispatcher start
 
     for (auto _ : state) {
       state.PauseTiming();
-      QueueFromProducers(ran);
+      QueueFromProducers(*queue, ran);
       state.ResumeTiming();
       engine.RunFrame();
     }

@@ -47,13 +47,14 @@ void BM_HeadlessFrame(benchmark::State& state) {
   for (int i = 0; i < 100; ++i) {
     engine.CreateObject("waiter " + std::to_string(i)).AddComponent<Waiter>();
   }
-  corvane::KilnThread::initKilnThread(engine, false);
+  corvane::KilnThread::InitKilnThread(engine, false);
+  const auto queue = corvane::KilnThread::Queue(engine);
   engine.RunFrames(2);
 
   int handed_over = 0;
   const std::uint64_t allocations_before = bench::AllocationCount();
   for (auto _ : state) {
-    for (int i = 0; i < 10; ++i) corvane::KilnThread::executeInUpdate([&] { ++handed_over; });
+    for (int i = 0; i < 10; ++i) queue->ExecuteInUpdate([&] { ++handed_over; });
     engine.RunFrame();
   }
   benchmark::DoNotOptimize(handed_over);

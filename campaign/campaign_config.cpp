@@ -75,9 +75,10 @@ void WantedConfig::SetCompleteState(engine::Engine& engine, bool value) {
   SetState(engine, "complete", value);
 }
 
-void WantedConfig::LoadDataFromRemoteConfig(const nlohmann::json* document) {
+void WantedConfig::LoadDataFromRemoteConfig(const nlohmann::json* document,
+                                            RemoteValueWarnings& warnings) {
   if (document == nullptr) return;
-  favor_player_pct = JsonUtils::GetPercent(document, "wanted." + GetDynamicDataKey() + ".ftp_pct",
+  favor_player_pct = JsonUtils::GetPercent(warnings, document, "wanted." + GetDynamicDataKey() + ".ftp_pct",
                                            favor_player_pct);
 }
 

@@ -11,6 +11,8 @@
 
 namespace corvane {
 
+class RemoteValueWarnings;
+
 inline constexpr const char* kWantedProgressKey = "wanted_dn";
 inline constexpr const char* kChapterLocksKey = "chapter_locks";
 
@@ -46,7 +48,7 @@ struct WantedConfig {
   std::string GetDynamicDataKey() const { return WantedKey(type); }
   // The favour-the-player percentage at "wanted.<key>.ftp_pct", clamped to 0..100; a missing
   // document, path or number keeps the current value.
-  void LoadDataFromRemoteConfig(const nlohmann::json* document);
+  void LoadDataFromRemoteConfig(const nlohmann::json* document, RemoteValueWarnings& warnings);
   // The document with a member for this wanted (both flags false) when it had none.
   nlohmann::json CreateJsonAndDefaultDataIfNeeded(nlohmann::json document) const;
 

@@ -64,8 +64,11 @@ void WantedDataProvider::OnChapterChange(ChapterType chapter) {
 }
 
 void WantedDataProvider::WantedRemoteConfigHandler(const nlohmann::json* document) {
-  if (document == nullptr) return;
-  for (WantedConfig& wanted : GetWantedConfigurations()) wanted.LoadDataFromRemoteConfig(document);
+  ParvexRemoteConfig* const remote_config = remote_config_.get();
+  if (document == nullptr || remote_config == nullptr) return;
+  for (WantedConfig& wanted : GetWantedConfigurations()) {
+    wanted.LoadDataFromRemoteConfig(document, remote_config->value_warnings());
+  }
 }
 
 WantedConfig* WantedDataProvider::GetWantedConfig(WantedType wanted) const {

@@ -12,9 +12,11 @@ namespace {
 
 class DesktopAd final : public Ad, public std::enable_shared_from_this<DesktopAd> {
  public:
-  DesktopAd(engine::Engine& engine, AdKind kind, std::string unit, DesktopAdsSettings settings,
+  DesktopAd(engine::Engine& engine, std::shared_ptr<MainThreadQueue> main_thread, AdKind kind,
+            std::string unit, DesktopAdsSettings settings,
             std::weak_ptr<DesktopAdsSdk::Thread> thread)
       : engine_(engine),
+        main_thread_(std::move(main_thread)),
         kind_(kind),
         unit_(std::move(unit)),
         settings_(settings),
@@ -65,7 +67,7 @@ class DesktopAd final : public Ad, public std::enable_shared_from_this<DesktopAd
       const std::string title = ad.Title();
       const double countdown = ad.settings_.countdown_seconds;
       engine::Engine* const engine = &ad.engine_;
-      KilnThread::executeInUpdate([weak, title, countdown, engine] {
+      ad.main_thread_->ExecuteInUpdate([weak, title, countdown, engine] {
         // The ad goes with its engine's ads controller, so a live ad means a live engine.
         if (weak.expired()) return;
         DesktopAdCard::Show(*engine, title, countdown, [weak] {
@@ -150,6 +152,7 @@ class DesktopAd final : public Ad, public std::enable_shared_from_this<DesktopAd
   }
 
   engine::Engine& engine_;
+  const std::shared_ptr<MainThreadQueue> main_thread_;
   const AdKind kind_;
   const std::string unit_;
   const DesktopAdsSettings settings_;
@@ -218,7 +221,10 @@ void DesktopAdsSdk::Thread::Run() {
 }
 
 DesktopAdsSdk::DesktopAdsSdk(engine::Engine& engine, DesktopAdsSettings settings)
-    : engine_(engine), settings_(settings), thread_(std::make_shared<Thread>()) {}
+    : engine_(engine),
+      main_thread_(KilnThread::Queue(engine)),
+      settings_(settings),
+      thread_(std::make_shared<Thread>()) {}
 
 DesktopAdsSdk::~DesktopAdsSdk() = default;
 
@@ -227,7 +233,7 @@ void DesktopAdsSdk::Initialize(std::function<void()> done) {
 }
 
 std::shared_ptr<Ad> DesktopAdsSdk::Create(AdKind kind, const std::string& unit) {
-  return std::make_shared<DesktopAd>(engine_, kind, unit, settings_, thread_);
+  return std::make_shared<DesktopAd>(engine_, main_thread_, kind, unit, settings_, thread_);
 }
 
 std::string DesktopAdsSdk::TestUnit(AdKind kind) const {

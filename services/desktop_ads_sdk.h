@@ -15,6 +15,7 @@
 #include <string>
 #include <thread>
 
+#include "foundation/kiln_thread.h"
 #include "services/ads_sdk.h"
 #include "services/services_settings.h"
 
@@ -69,6 +70,8 @@ class DesktopAdsSdk final : public AdsSdk {
 
  private:
   engine::Engine& engine_;
+  // The engine's main-thread queue, where the ad cards are shown from.
+  std::shared_ptr<MainThreadQueue> main_thread_;
   DesktopAdsSettings settings_;
   std::shared_ptr<Thread> thread_;
 };

@@ -48,11 +48,12 @@ void IronsourceController::Awake() {
     return;
   }
   is_debug_build_ = engine().platform().developer_build();
-  KilnThread::initKilnThread(engine(), false);
+  KilnThread::InitKilnThread(engine(), false);
+  main_thread_ = KilnThread::Queue(engine());
   const engine::Ref<IronsourceController> self(this);
   if (sdk_) {
-    sdk_->Initialize([self] {
-      KilnThread::executeInUpdate([self] {
+    sdk_->Initialize([self, main_thread = main_thread_] {
+      main_thread->ExecuteInUpdate([self] {
         if (IronsourceController* controller = self.get()) controller->OnInit();
       });
     });
@@ -156,8 +157,8 @@ void IronsourceController::Load(RVType role, AdKind kind) {
 
 AdCallbacks IronsourceController::CallbacksFor(RVType role, AdKind kind, std::uint64_t id) {
   const engine::Ref<IronsourceController> self(this);
-  const auto on_main = [self](auto action) {
-    KilnThread::executeInUpdate([self, action = std::move(action)] {
+  const auto on_main = [self, main_thread = main_thread_](auto action) {
+    main_thread->ExecuteInUpdate([self, action = std::move(action)] {
       if (IronsourceController* controller = self.get()) action(*controller);
     });
   };

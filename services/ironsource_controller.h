@@ -14,6 +14,7 @@
 #include "foundation/interfaces/interstitial_ads.h"
 #include "foundation/interfaces/rewarded_video.h"
 #include <nlohmann/json.hpp>
+#include "foundation/kiln_thread.h"
 #include "services/ads_sdk.h"
 #include "services/rv_type.h"
 
@@ -124,6 +125,8 @@ class IronsourceController : public engine::Component,
   void Post(const char* event, nlohmann::ordered_json payload) const;
 
   std::unique_ptr<AdsSdk> sdk_;
+  // Where the SDK's callbacks are handed to the main thread.
+  std::shared_ptr<MainThreadQueue> main_thread_;
   AdUnits units_;
   bool is_debug_build_ = false;
   bool initialized_ = false;

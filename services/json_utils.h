@@ -7,13 +7,28 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <mutex>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <string>
 #include <type_traits>
 #include <string_view>
 #include <utility>
 
 namespace corvane {
+
+// The out-of-range remote values already logged: remote documents arrive again at every start and
+// every listener reads them, and one line per path and value is enough. The remote configuration
+// keeps one for as long as it lives. Any thread.
+class RemoteValueWarnings {
+ public:
+  // True the first time `key` is given.
+  bool FirstTime(std::string key);
+
+ private:
+  std::mutex mutex_;
+  std::set<std::string> seen_;
+};
 
 class JsonUtils {
  public:
@@ -62,25 +77,25 @@ class JsonUtils {
   }
 
   // Clamped reads for remote values. A value outside its range reads as the nearest end of it and
-  // is logged once (per path and value) at warning; an absent or mistyped one is the default, which
-  // is taken as it stands.
+  // is logged at warning the first time `warnings` sees it (per path and value); an absent or
+  // mistyped one is the default, which is taken as it stands.
   // A price, a count or an amount: 0 or more.
-  static int GetCount(const nlohmann::json* json, std::string_view selector, int default_value);
+  static int GetCount(RemoteValueWarnings& warnings, const nlohmann::json* json,
+                      std::string_view selector, int default_value);
   // A chance or a share: 0 to 100.
-  static float GetPercent(const nlohmann::json* json, std::string_view selector,
-                          float default_value);
-  static int GetPercent(const nlohmann::json* json, std::string_view selector, int default_value);
+  static float GetPercent(RemoteValueWarnings& warnings, const nlohmann::json* json,
+                          std::string_view selector, float default_value);
+  static int GetPercent(RemoteValueWarnings& warnings, const nlohmann::json* json,
+                        std::string_view selector, int default_value);
   // A {min, max} pair of counts read from two paths; a min above its max reads as min for both.
-  static std::pair<int, int> GetCountRange(const nlohmann::json* json, std::string_view min_selector,
+  static std::pair<int, int> GetCountRange(RemoteValueWarnings& warnings,
+                                           const nlohmann::json* json, std::string_view min_selector,
                                            std::string_view max_selector,
                                            std::pair<int, int> default_value);
 
   // Whether the JSON text's arrays and objects nest at most `max_depth` deep (strings are skipped),
   // checked before an untrusted text is parsed, copied or written.
   static bool NestingWithin(std::string_view text, int max_depth);
-
-  // Forgets which out-of-range values were logged (tests).
-  static void ForgetLoggedValues();
 
  private:
   template <class T, class Json>

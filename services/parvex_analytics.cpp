@@ -104,7 +104,8 @@ void ParvexAnalytics::Awake() {
     duplicate_ = true;
     return;
   }
-  KilnThread::initKilnThread(engine(), false);
+  KilnThread::InitKilnThread(engine(), false);
+  main_queue_ = KilnThread::Queue(engine());
   main_thread_ = std::this_thread::get_id();
   session_meta_.session_id = RandomGuid();
   session_meta_.session_start_ts = engine().platform().wall_clock().NowLocal().ToIso8601();
@@ -142,7 +143,7 @@ void ParvexAnalytics::Initialise() {
   client_meta_ = std::move(meta);
   SaveClientRecord();
   const engine::Ref<ParvexAnalytics> self(this);
-  KilnThread::executeInUpdate([self] {
+  main_queue_->ExecuteInUpdate([self] {
     ParvexAnalytics* const analytics = self.get();
     if (analytics == nullptr) return;
     analytics->initialized_.store(true, std::memory_order_release);
@@ -167,9 +168,10 @@ void ParvexAnalytics::OnEnable() {
   if (duplicate_ || log_sink_) return;
   const engine::Ref<ParvexAnalytics> self(this);
   // Called on whatever thread logged, under the log's lock: it only hands the entry on.
-  log_sink_ = engine::Log::AddSink([self](engine::LogLevel level, std::string_view message) {
+  log_sink_ = engine::Log::AddSink([self, main_queue = main_queue_](engine::LogLevel level,
+                                                                    std::string_view message) {
     if (level != engine::LogLevel::Error) return;
-    KilnThread::executeInUpdate([self, text = std::string(message)] {
+    main_queue->ExecuteInUpdate([self, text = std::string(message)] {
       if (ParvexAnalytics* const analytics = self.get()) analytics->OnErrorLogged(text);
     });
   });
@@ -214,7 +216,7 @@ void ParvexAnalytics::PostEventMessage(AnalyticsEventType event_type,
   if (!initialized()) return;
   if (!OnMainThread()) {
     const engine::Ref<ParvexAnalytics> self(this);
-    KilnThread::executeInUpdate([self, event_type, payload = std::move(payload)]() mutable {
+    main_queue_->ExecuteInUpdate([self, event_type, payload = std::move(payload)]() mutable {
       if (ParvexAnalytics* const analytics = self.get()) {
         analytics->PostOnMainThread(event_type, std::move(payload));
       }

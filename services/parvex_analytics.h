@@ -14,6 +14,7 @@
 #include "engine/log.h"
 #include "engine/object.h"
 #include "foundation/interfaces/analytics.h"
+#include "foundation/kiln_thread.h"
 #include "services/analytics_event_type.h"
 #include "services/analytics_records.h"
 #include "services/https_client.h"
@@ -107,6 +108,8 @@ class ParvexAnalytics : public engine::Component, public ParvexAnalyticsInterfac
   AnalyticsSettings settings_;
   std::string auth_header_value_;
   std::shared_ptr<const SendContext> send_context_;
+  // Where workers and the log sink hand their work to the main thread.
+  std::shared_ptr<MainThreadQueue> main_queue_;
   std::thread::id main_thread_;
   MessageSessionMeta session_meta_;
   std::optional<MessageClientMeta> client_meta_;

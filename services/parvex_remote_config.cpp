@@ -42,7 +42,7 @@ void ParvexRemoteConfig::Awake() {
     duplicate_ = true;
     return;
   }
-  KilnThread::initKilnThread(engine(), false);
+  KilnThread::InitKilnThread(engine(), false);
 }
 
 void ParvexRemoteConfig::Start() {
@@ -62,7 +62,8 @@ void ParvexRemoteConfig::Start() {
 
 void ParvexRemoteConfig::Fetch() {
   const engine::Ref<ParvexRemoteConfig> self(this);
-  engine().platform().workers().Post([self, url = remote_config_url_, https = https_] {
+  engine().platform().workers().Post([self, main_thread = KilnThread::Queue(engine()),
+                                      url = remote_config_url_, https = https_] {
     HttpsRequest request;
     request.url = url;
     const HttpsResult result = SendHttps(https, request);
@@ -83,7 +84,7 @@ void ParvexRemoteConfig::Fetch() {
     }
     engine::Log::Info("Remote configuration: fetched " +
                       std::to_string(result.response->body.size()) + " bytes from " + url);
-    KilnThread::executeInUpdate([self, document = std::move(document)]() mutable {
+    main_thread->ExecuteInUpdate([self, document = std::move(document)]() mutable {
       ParvexRemoteConfig* const config = self.get();
       if (config == nullptr) return;
       CacheStore(config->engine()).SaveInBackground(document);

@@ -10,6 +10,7 @@
 
 #include "engine/object.h"
 #include "services/https_client.h"
+#include "services/json_utils.h"
 
 namespace corvane {
 
@@ -41,6 +42,8 @@ class ParvexRemoteConfig : public engine::Component {
   const nlohmann::json* GetConfig() const { return active_config_ ? &*active_config_ : nullptr; }
   State state() const { return state_; }
   const std::string& remote_config_url() const { return remote_config_url_; }
+  // What the readers of this configuration's documents have logged of their bad values.
+  RemoteValueWarnings& value_warnings() { return value_warnings_; }
 
   void Awake() override;
   void Start() override;
@@ -56,6 +59,7 @@ class ParvexRemoteConfig : public engine::Component {
   bool duplicate_ = false;
   std::vector<std::pair<ListenerHandle, ConfigHandler>> listeners_;
   ListenerHandle next_handle_ = 1;
+  RemoteValueWarnings value_warnings_;
 };
 
 // Why a fetched body is no usable document (nested too deep, not JSON, not an object), or nullopt

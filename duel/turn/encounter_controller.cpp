@@ -38,7 +38,8 @@ void EncounterController::Awake() {
   wanted_controller = Find<WantedControllerInterface>(engine());
   slice_transition = engine().Find(SliceTransitionController::kObjectName);
   InitClassType();
-  KilnThread::initKilnThread(engine(), false);
+  KilnThread::InitKilnThread(engine(), false);
+  main_thread_ = KilnThread::Queue(engine());
 }
 
 void EncounterController::InitClassType() {
@@ -400,20 +401,20 @@ bool EncounterController::GiveUp() {
   return EndEarly([](WantedControllerInterface& run) { run.DoPlayerDeath(false); });
 }
 
-void EncounterController::OnGetEventError(const nlohmann::json& event) {
-  KilnThread::executeCoroutine(LogConnectionEvent(engine::LogLevel::Warning, "error", event));
+void EncounterController::OnGetEventError(const nlohmann::json& event) const {
+  main_thread_->ExecuteCoroutine(LogConnectionEvent(engine::LogLevel::Warning, "error", event));
 }
 
-void EncounterController::OnGetEventDisconnect(const nlohmann::json& event) {
-  KilnThread::executeCoroutine(LogConnectionEvent(engine::LogLevel::Warning, "lost", event));
+void EncounterController::OnGetEventDisconnect(const nlohmann::json& event) const {
+  main_thread_->ExecuteCoroutine(LogConnectionEvent(engine::LogLevel::Warning, "lost", event));
 }
 
-void EncounterController::OnGetEventReconnecting(const nlohmann::json& event) {
-  KilnThread::executeCoroutine(LogConnectionEvent(engine::LogLevel::Info, "reconnecting", event));
+void EncounterController::OnGetEventReconnecting(const nlohmann::json& event) const {
+  main_thread_->ExecuteCoroutine(LogConnectionEvent(engine::LogLevel::Info, "reconnecting", event));
 }
 
-void EncounterController::OnGetEventReconnect(const nlohmann::json& event) {
-  KilnThread::executeCoroutine(LogConnectionEvent(engine::LogLevel::Info, "back", event));
+void EncounterController::OnGetEventReconnect(const nlohmann::json& event) const {
+  main_thread_->ExecuteCoroutine(LogConnectionEvent(engine::LogLevel::Info, "back", event));
 }
 
 bool EncounterController::EndEarly(const std::function<void(WantedControllerInterface&)>& end) {

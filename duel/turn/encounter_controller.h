@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
@@ -13,6 +15,7 @@
 #include "foundation/interfaces/ingame_reward.h"
 #include "foundation/interfaces/onboarding.h"
 #include "foundation/interfaces/wanted_run.h"
+#include "foundation/kiln_thread.h"
 #include "foundation/wired.h"
 
 namespace corvane {
@@ -106,11 +109,11 @@ class EncounterController : public engine::Component {
   bool GiveUp();
 
   // Connection events of the online duel, from any thread: each reaches the main thread and is
-  // logged there as text. Nothing registers them.
-  static void OnGetEventError(const nlohmann::json& event);
-  static void OnGetEventDisconnect(const nlohmann::json& event);
-  static void OnGetEventReconnecting(const nlohmann::json& event);
-  static void OnGetEventReconnect(const nlohmann::json& event);
+  // logged there as text, through this controller's engine. Nothing registers them.
+  void OnGetEventError(const nlohmann::json& event) const;
+  void OnGetEventDisconnect(const nlohmann::json& event) const;
+  void OnGetEventReconnecting(const nlohmann::json& event) const;
+  void OnGetEventReconnect(const nlohmann::json& event) const;
 
  protected:
   engine::Routine LockPlayerActionsForIntro();
@@ -130,6 +133,8 @@ class EncounterController : public engine::Component {
 
   bool waiting_for_press_ = false;
   bool encounter_ended_ = false;
+  // Where the connection's events are handed to the main thread.
+  std::shared_ptr<MainThreadQueue> main_thread_;
 };
 
 }  // namespace corvane

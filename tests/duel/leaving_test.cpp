@@ -121,9 +121,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(DuelTest, ConnectionEventsReachTheMainThreadAsText) {
   StartDuel();
   LogCapture log;
-  std::thread connection([] {
-    EncounterController::OnGetEventError({{"message", "timeout"}});
-    EncounterController::OnGetEventReconnect({{"attempt", 2}});
+  std::thread connection([&duel = controller()] {
+    duel.OnGetEventError({{"message", "timeout"}});
+    duel.OnGetEventReconnect({{"attempt", 2}});
   });
   connection.join();
   EXPECT_FALSE(log.Contains(engine::LogLevel::Warning, "timeout")) << "not on the caller's thread";

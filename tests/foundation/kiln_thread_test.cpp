@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "engine/headless.h"
 #include "engine/routine.h"
+#include "foundation/managers.h"
 #include "tests/support/test_support.h"
 
 namespace corvane {
@@ -31,25 +33,29 @@ engine::Routine CountFrames(std::shared_ptr<int> frames) {
   }
 }
 
-// The waiting lists are process-wide and outlive each test's engine, so every test that queues
-// also drains before it ends.
 class KilnThreadTest : public testing::HeadlessTest {
  protected:
   // Makes the dispatcher and lets it run its first frame.
   void StartDispatcher() {
-    KilnThread::initKilnThread(engine(), false);
+    KilnThread::InitKilnThread(engine(), false);
     RunFrames(1);
   }
+  KilnThread* Dispatcher() { return Find<KilnThread>(engine()); }
+  MainThreadQueue& queue() { return *queue_; }
+
+ private:
+  std::shared_ptr<MainThreadQueue> queue_ = KilnThread::Queue(engine());
 };
 
 TEST_F(KilnThreadTest, ActionFromAWorkerRunsOnTheMainThreadInTheNextFrame) {
   StartDispatcher();
   const std::thread::id main_thread = std::this_thread::get_id();
   std::vector<std::thread::id> ran_on;
-  std::thread worker(
-      [&] { KilnThread::executeInUpdate([&] { ran_on.push_back(std::this_thread::get_id()); }); });
+  std::thread worker([&, queue = &queue()] {
+    queue->ExecuteInUpdate([&] { ran_on.push_back(std::this_thread::get_id()); });
+  });
   worker.join();
-  KilnThread::executeInUpdate([&] { ran_on.push_back(std::this_thread::get_id()); });
+  queue().ExecuteInUpdate([&] { ran_on.push_back(std::this_thread::get_id()); });
   EXPECT_TRUE(ran_on.empty());
 
   RunFrames(1);
@@ -61,11 +67,11 @@ TEST_F(KilnThreadTest, ActionFromAWorkerRunsOnTheMainThreadInTheNextFrame) {
 TEST_F(KilnThreadTest, ActionsFromOneThreadRunInOrderAndWorkTheyQueueWaitsAFrame) {
   StartDispatcher();
   std::vector<std::string> ran;
-  KilnThread::executeInUpdate([&] {
+  queue().ExecuteInUpdate([&] {
     ran.push_back("first");
-    KilnThread::executeInUpdate([&] { ran.push_back("queued by first"); });
+    queue().ExecuteInUpdate([&] { ran.push_back("queued by first"); });
   });
-  KilnThread::executeInUpdate([&] { ran.push_back("second"); });
+  queue().ExecuteInUpdate([&] { ran.push_back("second"); });
 
   RunFrames(1);
   EXPECT_EQ(ran, (std::vector<std::string>{"first", "second"}));
@@ -77,9 +83,9 @@ TEST_F(KilnThreadTest, AFailingActionIsLoggedAndTheRestOfItsBatchStillRuns) {
   StartDispatcher();
   testing::LogCapture log;
   std::vector<std::string> ran;
-  KilnThread::executeInUpdate([&] { ran.push_back("before"); });
-  KilnThread::executeInUpdate([] { throw std::runtime_error("the powder got wet"); });
-  KilnThread::executeInUpdate([&] { ran.push_back("after"); });
+  queue().ExecuteInUpdate([&] { ran.push_back("before"); });
+  queue().ExecuteInUpdate([] { throw std::runtime_error("the powder got wet"); });
+  queue().ExecuteInUpdate([&] { ran.push_back("after"); });
 
   RunFrames(1);
   EXPECT_EQ(ran, (std::vector<std::string>{"before", "after"}));
@@ -91,12 +97,11 @@ TEST_F(KilnThreadTest, AFailingActionIsLoggedAndTheRestOfItsBatchStillRuns) {
 
 TEST_F(KilnThreadTest, AnEmptyActionIsRefusedByName) {
   StartDispatcher();
-  using Queue = void (*)(KilnThread::Action);
-  for (const Queue queue :
-       {Queue{KilnThread::executeInUpdate}, Queue{KilnThread::executeInLateUpdate},
-        Queue{KilnThread::executeInFixedUpdate}}) {
+  using Lane = void (MainThreadQueue::*)(MainThreadQueue::Action);
+  for (const Lane lane : {&MainThreadQueue::ExecuteInUpdate, &MainThreadQueue::ExecuteInLateUpdate,
+                          &MainThreadQueue::ExecuteInFixedUpdate}) {
     try {
-      queue(KilnThread::Action());
+      (queue().*lane)(MainThreadQueue::Action());
       ADD_FAILURE() << "an empty action was accepted";
     } catch (const std::invalid_argument& error) {
       EXPECT_NE(std::string(error.what()).find("action"), std::string::npos) << error.what();
@@ -111,9 +116,9 @@ TEST_F(KilnThreadTest, LateActionsRunAfterTheFrameAndFixedOnesInAFixedStep) {
   StartDispatcher();
   std::vector<std::string> ran;
   bool fixed_ran_in_fixed_step = false;
-  KilnThread::executeInLateUpdate([&] { ran.push_back("late"); });
-  KilnThread::executeInUpdate([&] { ran.push_back("update"); });
-  KilnThread::executeInFixedUpdate([&] {
+  queue().ExecuteInLateUpdate([&] { ran.push_back("late"); });
+  queue().ExecuteInUpdate([&] { ran.push_back("update"); });
+  queue().ExecuteInFixedUpdate([&] {
     ran.push_back("fixed");
     fixed_ran_in_fixed_step = engine().time().in_fixed_step();
   });
@@ -126,10 +131,10 @@ TEST_F(KilnThreadTest, LateActionsRunAfterTheFrameAndFixedOnesInAFixedStep) {
 }
 
 TEST_F(KilnThreadTest, RoutineBeforeAnyDispatcherIsDroppedWithAWarning) {
-  ASSERT_EQ(KilnThread::instance.load(), nullptr);
+  ASSERT_EQ(Dispatcher(), nullptr);
   testing::LogCapture log;
   bool started = false;
-  KilnThread::executeCoroutine(SetFlag(started));
+  queue().ExecuteCoroutine(SetFlag(started));
   RunFrames(2);
   EXPECT_FALSE(started);
   EXPECT_EQ(engine().Find(KilnThread::kObjectName), nullptr);
@@ -143,11 +148,11 @@ TEST_F(KilnThreadTest, RoutineBeforeAnyDispatcherIsDroppedWithAWarning) {
 
 TEST_F(KilnThreadTest, ASecondInitMakesNoSecondDispatcher) {
   StartDispatcher();
-  KilnThread* const first = KilnThread::instance.load();
+  KilnThread* const first = Dispatcher();
   ASSERT_NE(first, nullptr);
-  KilnThread::initKilnThread(engine(), false);
+  KilnThread::InitKilnThread(engine(), false);
   RunFrames(1);
-  EXPECT_EQ(KilnThread::instance.load(), first);
+  EXPECT_EQ(Dispatcher(), first);
   EXPECT_EQ(engine().CountLive<KilnThread>(), 1);
   ASSERT_NE(engine().Find(KilnThread::kObjectName), nullptr);
   EXPECT_EQ(engine().Find(KilnThread::kObjectName)->GetComponent<KilnThread>(), first);
@@ -160,7 +165,7 @@ TEST_F(KilnThreadTest, HandedOverRoutineStartsAtTheNextDrainAndSurvivesASceneLoa
   StartDispatcher();
 
   const auto frames = std::make_shared<int>(0);
-  std::thread worker([&] { KilnThread::executeCoroutine(CountFrames(frames)); });
+  std::thread worker([&] { queue().ExecuteCoroutine(CountFrames(frames)); });
   worker.join();
   EXPECT_EQ(*frames, 0);
 
@@ -185,7 +190,7 @@ TEST_F(KilnThreadTest, ManyThreadsManyActionsEachRunOnceInTheirThreadsOrder) {
   for (int thread = 0; thread < kThreads; ++thread) {
     workers.emplace_back([&, thread] {
       for (int action = 0; action < kActions; ++action) {
-        KilnThread::executeInUpdate([&ran, thread, action] { ran[thread].push_back(action); });
+        queue().ExecuteInUpdate([&ran, thread, action] { ran[thread].push_back(action); });
       }
       ++threads_done;
     });
@@ -202,20 +207,37 @@ TEST_F(KilnThreadTest, ManyThreadsManyActionsEachRunOnceInTheirThreadsOrder) {
   }
 }
 
+TEST_F(KilnThreadTest, TwoEnginesNeverRunEachOthersWork) {
+  StartDispatcher();
+  const testing::TempDir other_folder;
+  engine::HeadlessBackend other_backend;
+  engine::Engine other(other_backend, testing::TestPlatformSettings(other_folder.str()));
+  KilnThread::InitKilnThread(other, false);
+  bool ran_here = false;
+  bool ran_there = false;
+  queue().ExecuteInUpdate([&] { ran_here = true; });
+  KilnThread::Queue(other)->ExecuteInUpdate([&] { ran_there = true; });
+  other.RunFrames(2);
+  EXPECT_TRUE(ran_there);
+  EXPECT_FALSE(ran_here) << "the other engine's dispatcher ran this engine's work";
+  RunFrames(1);
+  EXPECT_TRUE(ran_here);
+}
+
 TEST_F(KilnThreadTest, DisablingTheDispatcherClearsItAndALaterInitMakesANewOne) {
   StartDispatcher();
-  KilnThread* const first = KilnThread::instance.load();
+  KilnThread* const first = Dispatcher();
   engine::GameObject* const object = engine().Find(KilnThread::kObjectName);
   ASSERT_NE(object, nullptr);
   object->SetActive(false);
-  EXPECT_EQ(KilnThread::instance.load(), nullptr);
+  EXPECT_EQ(Dispatcher(), nullptr);
 
-  KilnThread::initKilnThread(engine(), false);
-  KilnThread* const second = KilnThread::instance.load();
+  KilnThread::InitKilnThread(engine(), false);
+  KilnThread* const second = Dispatcher();
   EXPECT_NE(second, nullptr);
   EXPECT_NE(second, first);
   bool ran = false;
-  KilnThread::executeInUpdate([&] { ran = true; });
+  queue().ExecuteInUpdate([&] { ran = true; });
   RunFrames(1);
   EXPECT_TRUE(ran);
 }

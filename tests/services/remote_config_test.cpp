@@ -175,20 +175,23 @@ TEST(JsonUtilsTest, GetOrDefaultFollowsDotsAndFallsBackOnAnyMismatch) {
 }
 
 TEST(JsonUtilsTest, RemoteValuesAreClampedAndEachBadValueIsLoggedOnce) {
-  JsonUtils::ForgetLoggedValues();
+  RemoteValueWarnings warnings;
   const nlohmann::json document = nlohmann::json::parse(R"({
     "merchant": {"gold": {"price": -5}}, "loot": {"drop_chance": 140, "rare_min_gold": 30,
     "rare_max_gold": 20, "ok": 50}})");
   LogCapture log;
-  EXPECT_EQ(JsonUtils::GetCount(&document, "merchant.gold.price", 10), 0);
-  EXPECT_EQ(JsonUtils::GetCount(&document, "merchant.gold.price", 10), 0);
-  EXPECT_EQ(JsonUtils::GetPercent(&document, "loot.drop_chance", 70.0f), 100.0f);
-  EXPECT_EQ(JsonUtils::GetPercent(&document, "loot.ok", 70), 50);
-  EXPECT_EQ(JsonUtils::GetCount(&document, "loot.absent", 4), 4);
-  EXPECT_EQ(JsonUtils::GetCountRange(&document, "loot.rare_min_gold", "loot.rare_max_gold", {5, 20}),
+  EXPECT_EQ(JsonUtils::GetCount(warnings, &document, "merchant.gold.price", 10), 0);
+  EXPECT_EQ(JsonUtils::GetCount(warnings, &document, "merchant.gold.price", 10), 0);
+  EXPECT_EQ(JsonUtils::GetPercent(warnings, &document, "loot.drop_chance", 70.0f), 100.0f);
+  EXPECT_EQ(JsonUtils::GetPercent(warnings, &document, "loot.ok", 70), 50);
+  EXPECT_EQ(JsonUtils::GetCount(warnings, &document, "loot.absent", 4), 4);
+  EXPECT_EQ(JsonUtils::GetCountRange(warnings, &document, "loot.rare_min_gold", "loot.rare_max_gold", {5, 20}),
             (std::pair<int, int>{30, 30}));
   EXPECT_EQ(log.Count(engine::LogLevel::Warning), 3);
   EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "merchant.gold.price"));
+  RemoteValueWarnings another_configuration;
+  EXPECT_EQ(JsonUtils::GetCount(another_configuration, &document, "merchant.gold.price", 10), 0);
+  EXPECT_EQ(log.Count(engine::LogLevel::Warning), 4) << "each configuration logs its own";
 }
 
 TEST(JsonUtilsTest, NestingIsMeasuredOutsideStrings) {

@@ -22,7 +22,6 @@ namespace corvane::testing {
 class ServicesTest : public HeadlessTest {
  protected:
   ServicesTest() {
-    JsonUtils::ForgetLoggedValues();
     authority.WritePem(ca_bundle);
     https.ca_bundle = ca_bundle;
     https.connect_timeout_seconds = 2;
