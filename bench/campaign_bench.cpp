@@ -46,9 +46,8 @@ void BM_FirstCompletionOpeningTheNextChapter(benchmark::State& state) {
   const auto assets = std::make_shared<const corvane::CampaignAssets>(
       corvane::LoadCampaignAssets(CORVANE_ASSETS_DIR));
   engine.RegisterScene("intro", [assets](engine::Engine& live) {
-    live.CreateObject("KilnApplicationDataProvider")
-        .AddComponent<corvane::KilnApplicationDataProvider>();
-    live.CreateObject("StatTracker").AddComponent<corvane::StatTracker>();
+    corvane::CreateManager<corvane::KilnApplicationDataProvider>(live);
+    corvane::CreateManager<corvane::StatTracker>(live);
     // The real client, refused before any connection: its main-thread side counts.
     corvane::AnalyticsSettings settings;
     settings.url = "http://bench.invalid/";

@@ -164,10 +164,8 @@ void BM_TenTurnDuel(benchmark::State& state) {
   engine::Engine engine(backend, BenchPlatform("corvane-bench-duel-turns"));
   corvane::CreateManager<corvane::KilnApplicationDataProvider>(engine);
   engine.RegisterScene(corvane::kGameScene, [](engine::Engine& live) {
-    if (live.Find("WantedController") == nullptr) {
-      live.CreateObject("WantedController").AddComponent<BenchRun>();
-    }
-    live.CreateObject("OnboardingController").AddComponent<LoadingEnemy>();
+    if (corvane::Find<BenchRun>(live) == nullptr) corvane::CreateManager<BenchRun>(live);
+    corvane::CreateManager<LoadingEnemy>(live);
     corvane::BuildGameScene(live);
   });
   const std::vector<const char*> presses{"LoadButton", "ShieldButton", "LoadButton",
@@ -180,7 +178,7 @@ void BM_TenTurnDuel(benchmark::State& state) {
   };
   for (auto _ : state) {
     engine.LoadSceneNow(corvane::kGameScene);
-    auto& run = *engine.Find("WantedController")->GetComponent<BenchRun>();
+    auto& run = *corvane::Find<BenchRun>(engine);
     const int ends = run.ends;
     for (const char* name : presses) {
       engine.RunUntil(waiting, 1000);

@@ -8,16 +8,15 @@
 #include "campaign/campaign_config.h"
 #include "engine/event.h"
 #include "engine/object.h"
+#include "foundation/interfaces/debug_unlock_target.h"
 
 namespace corvane {
 
 // The campaign's chapters and their posters, with the player's progress on them. A process-wide
 // manager. A chapter without a configuration (ComingSoon, or a stored chapter that content no
 // longer has) is locked and has no posters.
-class ChapterDataProvider : public engine::Component {
+class ChapterDataProvider : public engine::Component, public DebugUnlockTarget {
  public:
-  static constexpr const char* kObjectName = "ChapterDataProvider";
-
   // Content, set before the object wakes.
   std::vector<ChapterConfig> chapter_configs;
   std::vector<ChapterCard> chapter_cards;
@@ -43,8 +42,8 @@ class ChapterDataProvider : public engine::Component {
   void SetChapterUnlocked(ChapterType chapter);
   void UnlockChapterWanteds(ChapterType chapter);
   void CompleteChapterWanteds(ChapterType chapter);
-  void UnlockAllChapters();
-  void UnlockAllWanteds();
+  void UnlockAllChapters() override;
+  void UnlockAllWanteds() override;
   void CompleteAllWanteds();
 
   // The chapter whose list holds the wanted; None when no chapter lists it.

@@ -17,16 +17,6 @@
 namespace corvane {
 namespace {
 
-constexpr const char* kButtonControllerName = "EncounterButtonController";
-constexpr const char* kEnemyName = "EncounterEnemy";
-constexpr const char* kInfoControllerName = "InfoController";
-
-template <class T>
-T* FindNamed(const engine::Engine& engine, const char* name) {
-  engine::GameObject* object = engine.Find(name);
-  return object != nullptr ? object->GetComponent<T>() : nullptr;
-}
-
 bool IsWanted(const std::string& wanted, WantedType type) {
   return wanted == WantedTypeName(type);
 }
@@ -133,16 +123,16 @@ engine::Routine OnboardingController::OnEncounterWin(const std::string& wanted, 
 }
 
 engine::Routine OnboardingController::HandleBanjoOneIntroAfterActionUnlock() {
-  if (auto* buttons = FindNamed<EncounterButtonController>(engine(), kButtonControllerName)) {
+  if (auto* buttons = Find<EncounterButtonController>(engine())) {
     buttons->ShowButtons(0, {});
   }
   co_return;
 }
 
 engine::Routine OnboardingController::TutorialIntro() {
-  const engine::Ref<EncounterEnemy> enemy = FindNamed<EncounterEnemy>(engine(), kEnemyName);
+  const engine::Ref<EncounterEnemy> enemy = Find<EncounterEnemy>(engine());
   const engine::Ref<EncounterButtonController> buttons =
-      FindNamed<EncounterButtonController>(engine(), kButtonControllerName);
+      Find<EncounterButtonController>(engine());
   if (!enemy && Missing("intro", "enemy")) co_return;
   if (!buttons && Missing("intro", "action buttons")) co_return;
   // The enemy opens with a shot, so it starts with a bullet.
@@ -161,9 +151,9 @@ engine::Routine OnboardingController::TutorialIntro() {
 engine::Routine OnboardingController::ShieldLesson() {
   AdvanceStageFrom(OnboardingStage::FirstWanted);
   co_await LockInputAndWait(1.0f);
-  const engine::Ref<EncounterEnemy> enemy = FindNamed<EncounterEnemy>(engine(), kEnemyName);
+  const engine::Ref<EncounterEnemy> enemy = Find<EncounterEnemy>(engine());
   const engine::Ref<EncounterButtonController> buttons =
-      FindNamed<EncounterButtonController>(engine(), kButtonControllerName);
+      Find<EncounterButtonController>(engine());
   if (!enemy && Missing("shield", "enemy")) co_return;
   if (!buttons && Missing("shield", "action buttons")) co_return;
   const engine::Ref<EncounterActionButton> shield = buttons->shield_button;
@@ -187,9 +177,9 @@ engine::Routine OnboardingController::ShieldLesson() {
 
 engine::Routine OnboardingController::TurnLesson(int turn) {
   if (turn < 1 || turn > 3) co_return;
-  const engine::Ref<EncounterEnemy> enemy = FindNamed<EncounterEnemy>(engine(), kEnemyName);
+  const engine::Ref<EncounterEnemy> enemy = Find<EncounterEnemy>(engine());
   const engine::Ref<EncounterButtonController> buttons =
-      FindNamed<EncounterButtonController>(engine(), kButtonControllerName);
+      Find<EncounterButtonController>(engine());
   if (!enemy && Missing("turn", "enemy")) co_return;
   if (!buttons && Missing("turn", "action buttons")) co_return;
   DisableAll(*buttons);
@@ -226,8 +216,8 @@ engine::Routine OnboardingController::TurnLesson(int turn) {
 
 engine::Routine OnboardingController::TraitLesson() {
   const engine::Ref<EncounterButtonController> buttons =
-      FindNamed<EncounterButtonController>(engine(), kButtonControllerName);
-  const InfoController* info = FindNamed<InfoController>(engine(), kInfoControllerName);
+      Find<EncounterButtonController>(engine());
+  const InfoController* info = Find<InfoController>(engine());
   if (!buttons && Missing("trait", "action buttons")) co_return;
   const engine::Ref<CustomButton> trait(info != nullptr ? info->GetTraitButton() : nullptr);
   if (!trait) {

@@ -70,8 +70,8 @@ void WantedController::OnDestroy() {
 }
 
 void WantedController::FindSides() {
-  engine::GameObject* player = engine().Find("EncounterPlayer");
-  engine::GameObject* enemy = engine().Find("EncounterEnemy");
+  engine::GameObject* player = engine().Find(EncounterPlayer::kObjectName);
+  engine::GameObject* enemy = engine().Find(EncounterEnemy::kObjectName);
   player_ = player != nullptr ? player->GetComponent<EncounterPlayer>() : nullptr;
   enemy_ = enemy != nullptr ? enemy->GetComponent<EncounterEnemy>() : nullptr;
 }

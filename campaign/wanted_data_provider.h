@@ -19,7 +19,7 @@ class ChapterDataProvider;
 // through both.
 class WantedDataProvider : public engine::Component {
  public:
-  static constexpr const char* kObjectName = "WantedDataProvider";
+  static constexpr std::string_view kObjectName = "WantedDataProvider";
 
   ChapterType current_chapter = ChapterType::Banjo;
 

@@ -192,17 +192,16 @@ std::optional<int> RunReplay::PlayFight(int stage) {
 
 int RunReplay::Play() {
   engine().RegisterScene(kIntroScene, [assets = assets_](engine::Engine& live) {
-    live.CreateObject("KilnApplicationDataProvider").AddComponent<KilnApplicationDataProvider>();
+    CreateManager<KilnApplicationDataProvider>(live);
     CreateManager<InputController>(live);
-    live.CreateObject("StatTracker").AddComponent<StatTracker>();
+    CreateManager<StatTracker>(live);
     engine::GameObject& ads =
         live.CreateObject(std::string(IronsourceControllerInterface::kObjectName));
     ads.AddComponent<GrantedRevive>();
     live.DontDestroyOnLoad(ads);
     AddCampaignManagers(live, *assets);
     // The replay plays a wanted as a player past the lessons would.
-    live.Find(OnboardingController::kObjectName)
-        ->GetComponent<OnboardingController>()
+    Find<OnboardingController>(live)
         ->current_stage = OnboardingStage::Done;
   });
   RegisterCampaignScenes(engine(), assets_);

@@ -197,9 +197,9 @@ int Play(const Scenario& scenario, const std::string& assets_folder, std::ostrea
   engine.platform().preferences().SetInt(kPlayerHealthPref, scenario.player_hearts);
 
   engine.RegisterScene(kGameScene, [&scenario](engine::Engine& live) {
-    live.CreateObject("WantedController").AddComponent<ReplayStage>(scenario);
+    CreateManager<ReplayStage>(live, scenario);
     if (scenario.enemy_actions) {
-      live.CreateObject("OnboardingController").AddComponent<ReplayScript>(*scenario.enemy_actions);
+      CreateManager<ReplayScript>(live, *scenario.enemy_actions);
     }
     BuildGameScene(live);
   });

@@ -17,8 +17,6 @@ class ParvexAnalytics;
 // counts in the run's record, lifetime counts in the install's. Main thread.
 class AnalyticsReporter : public engine::Component, public AnalyticsReporterInterface {
  public:
-  static constexpr std::string_view kObjectName = "AnalyticsReporter";
-
   void AddExtraWhistleUsed();
   void AddReviveUsed() override;
   void AddBoosterUsed() override;

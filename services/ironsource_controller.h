@@ -44,7 +44,8 @@ class IronsourceController : public engine::Component,
                             public IronsourceControllerInterface,
                             public InterstitialAds {
  public:
-  static constexpr std::string_view kObjectName = "IronsourceController";
+  // Both interfaces name the one object.
+  static constexpr std::string_view kObjectName = IronsourceControllerInterface::kObjectName;
   static constexpr const char* kIntrTimeKey = "intr_time";
   static constexpr double kLoadSpacingSeconds = 3;
   static constexpr double kMonitorSeconds = 30;

@@ -44,7 +44,6 @@ struct AnalyticsSettings {
 // which it changed by a post or custom data (and at once on quitting).
 class ParvexAnalytics : public engine::Component, public ParvexAnalyticsInterface {
  public:
-  static constexpr std::string_view kObjectName = "ParvexAnalytics";
   static constexpr const char* kClientDataKey = "/pvq_client_data";
   static constexpr const char* kGame = "molleg";
   static constexpr const char* kIdentifier = "corvane";

@@ -9,9 +9,7 @@ namespace corvane {
 
 void GameoverButtons::Start() {
   EncounterActionButton::Start();
-  if (engine::GameObject* enemy_object = engine().Find("EncounterEnemy")) {
-    encounter_enemy = enemy_object->GetComponent<EncounterEnemy>();
-  }
+  if (EncounterEnemy* enemy = Find<EncounterEnemy>(engine())) encounter_enemy = enemy;
   wanted_controller = Find<WantedControllerInterface>(engine());
 }
 

@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "foundation/interfaces/rewarded_video.h"
+
 namespace corvane {
 
 // The ads controller's interstitials. The run asks for one at each of its scene changes once the
@@ -9,7 +11,7 @@ namespace corvane {
 // rule. Main thread.
 class InterstitialAds {
  public:
-  static constexpr std::string_view kObjectName = "IronsourceController";
+  static constexpr std::string_view kObjectName = IronsourceControllerInterface::kObjectName;
 
   virtual ~InterstitialAds() = default;
   virtual void ShowIntersitialIfAvailable() = 0;

@@ -2,23 +2,11 @@
 
 #if defined(CORVANE_DEVELOPER_BUILD)
 
-#include <string_view>
-
 #include "engine/event.h"
 #include "engine/object.h"
+#include "foundation/interfaces/debug_unlock_target.h"
 
 namespace corvane {
-
-// What the development panel unlocks; the campaign's chapter provider implements it.
-class DebugUnlockTarget {
- public:
-  static constexpr std::string_view kObjectName = "ChapterDataProvider";
-
-  virtual ~DebugUnlockTarget() = default;
-
-  virtual void UnlockAllChapters() = 0;
-  virtual void UnlockAllWanteds() = 0;
-};
 
 // The development panel: two buttons that unlock every chapter and every wanted of the
 // "ChapterDataProvider" object. A missing button or provider is logged, never fatal.

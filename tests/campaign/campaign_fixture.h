@@ -75,10 +75,10 @@ class CampaignTest : public HeadlessTest {
     const auto shared = std::make_shared<const CampaignAssets>(assets);
     engine().RegisterScene("intro", [shared, onboarding_done,
                                      remote_config = with_remote_config](engine::Engine& live) {
-      live.CreateObject("KilnApplicationDataProvider").AddComponent<KilnApplicationDataProvider>();
+      CreateManager<KilnApplicationDataProvider>(live);
       CreateManager<InputController>(live);
-      live.CreateObject("AudioController").AddComponent<AudioController>();
-      live.CreateObject("StatTracker").AddComponent<StatTracker>();
+      CreateManager<AudioController>(live);
+      CreateManager<StatTracker>(live);
       Persistent<RecordingAnalytics>(live, ParvexAnalyticsInterface::kObjectName);
       Persistent<CountingAds>(live, IronsourceControllerInterface::kObjectName);
       Persistent<FakeSacks>(live, RunLootSacks::kObjectName);

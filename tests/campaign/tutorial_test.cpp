@@ -135,7 +135,7 @@ TEST_F(TutorialTest, ALessonWithoutItsButtonsEndsWithAnErrorInsteadOfWaiting) {
   engine().RunUntil([this] { return !Find<EncounterController>(engine())->IsinTurnProcess(); }, 2000);
   // The load lesson has begun; its buttons go while it waits.
   LogCapture log;
-  engine().Destroy(*engine().Find("EncounterButtonController"));
+  engine().Destroy(*engine().Find(EncounterButtonControllerInterface::kObjectName));
   ASSERT_TRUE(engine().RunUntil(
       [&log] { return log.Contains(engine::LogLevel::Error, "found no action buttons"); }, 100));
   RunFrames(40);
@@ -170,7 +170,7 @@ TEST_F(TutorialTest, TheTraitLessonOpensTheInfoPanelInTheFirstDuelOfBanjoOne) {
   ASSERT_TRUE(WaitForDialog());
   EXPECT_EQ(Dialog()->text_box->text, "Use this to see your enemy's dueling style!");
   EXPECT_TRUE(Actionable().empty()) << "the action buttons wait behind the lesson";
-  auto& info = *engine().Find("InfoController")->GetComponent<InfoController>();
+  auto& info = *Find<InfoController>(engine());
   ASSERT_TRUE(info.GetTraitButton()->button_enabled);
   info.GetTraitButton()->OnClickWrapper();
   RunFrames(1);

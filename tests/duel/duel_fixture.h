@@ -58,12 +58,9 @@ struct DuelSceneSettings : GameSceneSettings {
 // run is made once and kept, as the campaign's is.
 inline void RegisterDuelScene(engine::Engine& engine, const DuelSceneSettings& settings) {
   engine.RegisterScene(kGameScene, [settings](engine::Engine& live) {
-    if (live.Find("WantedController") == nullptr) {
-      live.CreateObject("WantedController").AddComponent<FakeRun>(settings.run);
-    }
+    if (Find<FakeRun>(live) == nullptr) CreateManager<FakeRun>(live, settings.run);
     if (settings.scripted_enemy_actions) {
-      live.CreateObject("OnboardingController")
-          .AddComponent<ScriptedOnboarding>(*settings.scripted_enemy_actions);
+      CreateManager<ScriptedOnboarding>(live, *settings.scripted_enemy_actions);
     }
     BuildGameScene(live, settings);
   });

@@ -51,7 +51,7 @@ TEST_F(LeavingTest, ThePauseButtonEndsTheRunToTheMapAndIsRefusedDuringATurn) {
   EXPECT_EQ(engine().active_scene(), kMapScene);
   EXPECT_NEAR(engine().time().time() - left_at, FakeRun::kEncounterEndDelaySeconds, 0.25);
   EXPECT_NE(engine().Find("MapScreen"), nullptr);
-  EXPECT_EQ(engine().Find("WantedController"), nullptr);
+  EXPECT_EQ(engine().Find(WantedControllerInterface::kObjectName), nullptr);
   EXPECT_FALSE(preferences.HasKey(kHasRevivedPref));
   EXPECT_EQ(analytics().Last("EncounterDone"), nullptr);
   EXPECT_EQ(Stat(StatType::LoadAmount), 0) << "the encounter's counts are not added";

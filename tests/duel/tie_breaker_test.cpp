@@ -7,6 +7,7 @@
 
 #include "duel/indication/encounter_action_indicator.h"
 #include "duel/screen/encounter_button_controller.h"
+#include "duel/screen/info_controller.h"
 #include "foundation/interfaces/unlock_tracker.h"
 #include "tests/duel/duel_fixture.h"
 
@@ -52,7 +53,7 @@ class TieBreakerTest : public DuelTest, public ::testing::WithParamInterface<Tie
     settings.make_controller = [](engine::GameObject& object) -> EncounterController& {
       return object.AddComponent<QuickDrawController>();
     };
-    unlocks = &engine().CreateObject("UnlockTracker").AddComponent<CountingUnlocks>();
+    unlocks = &CreateManager<CountingUnlocks>(engine());
     engine().DontDestroyOnLoad(unlocks->game_object());
   }
 
@@ -60,10 +61,10 @@ class TieBreakerTest : public DuelTest, public ::testing::WithParamInterface<Tie
   std::string Picture() { return tie().sprite_renderer->sprite; }
   double Now() { return engine().time().time(); }
   EncounterButtonController& buttons() {
-    return *engine().Find("EncounterButtonController")->GetComponent<EncounterButtonController>();
+    return *Find<EncounterButtonController>(engine());
   }
   EncounterActionIndicator& indicator() {
-    return *engine().Find("EncounterActionIndicator")->GetComponent<EncounterActionIndicator>();
+    return *Find<EncounterActionIndicator>(engine());
   }
 
   // A tap of the scripted mouse on the shoot button in the next frame, left for Watch to run.
@@ -108,7 +109,7 @@ TEST_P(TieBreakerTest, TheQuickDrawDecidesOnceAndEndsAfterItsResult) {
   for (const char* other : {"ShieldButton", "LoadButton", "BoosterButton"}) {
     EXPECT_TRUE(button(other).IsHidden()) << other;
   }
-  EXPECT_FALSE(engine().Find("InfoController", true)->active_in_hierarchy());
+  EXPECT_FALSE(engine().Find(InfoController::kObjectName, true)->active_in_hierarchy());
 
   Watch([this] { return Picture() == tie().set; });
   ASSERT_EQ(pictures.size(), 2u);
