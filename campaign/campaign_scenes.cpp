@@ -15,12 +15,11 @@
 #include "engine/presentation/sprite_renderer.h"
 #include "engine/presentation/ui_text.h"
 #include "foundation/managers.h"
+#include "foundation/presentation/sorting_layers.h"
 #include "foundation/ui/slice_transition_controller.h"
 
 namespace corvane {
 namespace {
-
-constexpr const char* kDecorationLayer = "Default";
 
 engine::SpriteRenderer& Layer(engine::Engine& engine, engine::GameObject& parent, const char* name,
                               engine::Vec3 position, engine::Vec2 size, int order) {
@@ -28,7 +27,7 @@ engine::SpriteRenderer& Layer(engine::Engine& engine, engine::GameObject& parent
   object.transform().position = position;
   auto& look = object.AddComponent<engine::SpriteRenderer>();
   look.size = size;
-  look.sorting_layer = kDecorationLayer;
+  look.sorting_layer = kDefaultLayer;
   look.sorting_order = order;
   return look;
 }
@@ -73,7 +72,7 @@ void BuildBossIntro(engine::Engine& engine, const DuelDecorationContent& decorat
   picture.transform().position = {0, 2, 0};
   auto& look = picture.AddComponent<engine::SpriteRenderer>();
   look.size = {7, 7};
-  look.sorting_layer = "Highlight";
+  look.sorting_layer = kHighlightLayer;
   intro.boss_render = &look;
 }
 

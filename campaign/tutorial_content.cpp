@@ -7,6 +7,7 @@
 #include "engine/presentation/box_collider_2d.h"
 #include "engine/presentation/sprite_renderer.h"
 #include "engine/presentation/ui_text.h"
+#include "foundation/presentation/sorting_layers.h"
 
 namespace corvane {
 namespace {
@@ -87,7 +88,7 @@ engine::Template TutorialDialogTemplate(const TutorialContent& content) {
     auto& dark_look = dark.AddComponent<engine::SpriteRenderer>();
     dark_look.sprite = content.dark_screen_sprite;
     dark_look.size = kScreenCover;
-    dark_look.sorting_layer = "Highlight";
+    dark_look.sorting_layer = kHighlightLayer;
     dark_look.color = {0, 0, 0, 0.6f};
     box.dark_screen = &dark;
 
@@ -99,14 +100,14 @@ engine::Template TutorialDialogTemplate(const TutorialContent& content) {
     auto& frame = holder.AddComponent<engine::SpriteRenderer>();
     frame.sprite = content.box_sprite;
     frame.size = {9, 3};
-    frame.sorting_layer = "Highlight";
+    frame.sorting_layer = kHighlightLayer;
     frame.sorting_order = 1;
     box.holder = &holder;
     engine::GameObject& face = live.CreateObject("Mugshot", &holder);
     face.transform().position = {-3.2f, 0, 0};
     auto& face_look = face.AddComponent<engine::SpriteRenderer>();
     face_look.size = {2.2f, 2.2f};
-    face_look.sorting_layer = "Highlight";
+    face_look.sorting_layer = kHighlightLayer;
     face_look.sorting_order = 2;
     box.mugshot_sprite = &face_look;
     engine::GameObject& text = live.CreateObject("Text", &holder);
@@ -121,7 +122,7 @@ engine::Template TutorialDialogTemplate(const TutorialContent& content) {
     auto& ring = highlight.AddComponent<engine::SpriteRenderer>();
     ring.sprite = content.highlight_sprite;
     ring.size = {2.4f, 2.4f};
-    ring.sorting_layer = "Highlight";
+    ring.sorting_layer = kHighlightLayer;
     // See-through, so the button under it still shows.
     ring.color = {1, 1, 1, 0.4f};
     highlight.SetActive(false);

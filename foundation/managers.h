@@ -9,8 +9,11 @@
 // - No component reaches a global engine, and no static pointer or static instance stands in
 //   for a lookup.
 // - State that outlives a scene but has no scene object of its own (records read once per start,
-//   flags of a sequence) lives on the engine, Engine::Session<T>(), never in a mutable static: two
-//   engines in one process then never share it.
+//   flags of a sequence, the main-thread queues) lives on the engine, Engine::Session<T>(), or on
+//   a persistent manager, never in a mutable static: two engines in one process then never share
+//   it. A worker thread never looks anything up; it keeps the handle it was given on the main
+//   thread (KilnThread::Queue). What is the process's by nature stays process-wide: the locks of
+//   file paths, the log and the HTTP library's one-time set-up.
 // - A manager that lives for the whole game sits on an object of the first scene; the first of a
 //   kind keeps its object across scene loads, and a copy made while one lives destroys its own
 //   object at creation (ClaimSingleInstance).
