@@ -16,6 +16,7 @@
 #include "engine/headless.h"
 #include "engine/log.h"
 #include "foundation/managers.h"
+#include "foundation/scene_names.h"
 #include "foundation/store/kiln_application_data_provider.h"
 
 namespace {

@@ -28,7 +28,8 @@ void CollectPaths(const nlohmann::json& node, const std::string& prefix,
   }
 }
 
-void ReadEveryWay(const nlohmann::json& document, const std::string& path) {
+void ReadEveryWay(corvane::RemoteValueWarnings& warnings, const nlohmann::json& document,
+                  const std::string& path) {
   using corvane::JsonUtils;
   JsonUtils::GetOrDefault<bool>(document, path, false);
   JsonUtils::GetOrDefault<int>(document, path, 0);
@@ -37,10 +38,10 @@ void ReadEveryWay(const nlohmann::json& document, const std::string& path) {
   JsonUtils::GetOrDefault<float>(document, path, 0.0f);
   JsonUtils::GetOrDefault<double>(document, path, 0.0);
   JsonUtils::GetOrDefault<std::string>(document, path, "");
-  JsonUtils::GetCount(&document, path, 1);
-  JsonUtils::GetPercent(&document, path, 50.0f);
-  JsonUtils::GetPercent(&document, path, 50);
-  JsonUtils::GetCountRange(&document, path, path + ".max", {1, 2});
+  JsonUtils::GetCount(warnings, &document, path, 1);
+  JsonUtils::GetPercent(warnings, &document, path, 50.0f);
+  JsonUtils::GetPercent(warnings, &document, path, 50);
+  JsonUtils::GetCountRange(warnings, &document, path, path + ".max", {1, 2});
 }
 
 }  // namespace
@@ -56,8 +57,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (corvane::ParseRemoteConfigDocument(body, document)) return 0;
   std::vector<std::string> paths{""};
   CollectPaths(document, "", paths);
-  for (const std::string& path : paths) ReadEveryWay(document, path);
-  // The same value logged twice is logged once; forgetting keeps each input on its own.
-  corvane::JsonUtils::ForgetLoggedValues();
+  // Each input gets its own warn-once list, so one input's warnings never hide another's.
+  corvane::RemoteValueWarnings warnings;
+  for (const std::string& path : paths) ReadEveryWay(warnings, document, path);
   return 0;
 }

@@ -10,9 +10,12 @@
 #include "campaign/campaign_config.h"
 #include "campaign/campaign_types.h"
 #include "duel/rules/run_records.h"
+#include "engine/engine.h"
+#include "engine/headless.h"
 #include "engine/log.h"
 #include "engine/preferences.h"
 #include "foundation/audio/audio_settings.h"
+#include "foundation/managers.h"
 #include "foundation/store/data_serializer.h"
 #include "foundation/store/kiln_application_data_provider.h"
 #include "foundation/store/raw_files.h"
@@ -26,10 +29,29 @@ namespace {
 
 constexpr const char* kKey = "record";
 
+// A headless engine whose stores live in the scratch folder, made once for the process.
+struct StoreEngine {
+  static engine::PlatformSettings Settings() {
+    engine::PlatformSettings settings;
+    settings.data_folder = corvane::fuzz::ScratchFolder();
+    settings.worker_threads = 1;
+    return settings;
+  }
+  StoreEngine() { corvane::CreateManager<corvane::KilnApplicationDataProvider>(engine); }
+
+  engine::HeadlessBackend backend;
+  engine::Engine engine{backend, Settings()};
+};
+
+engine::Engine& Store() {
+  static StoreEngine store;
+  return store.engine;
+}
+
 template <class T>
 void LoadAs() {
   try {
-    [[maybe_unused]] const T value = corvane::DataSerializer<T>(kKey).Load();
+    [[maybe_unused]] const T value = corvane::DataSerializer<T>(Store(), kKey).Load();
   } catch (const corvane::DamagedFileError&) {
   }
 }
@@ -38,7 +60,7 @@ void LoadAs() {
 void LoadAsProgress() {
   nlohmann::json document;
   try {
-    document = corvane::DataSerializer<nlohmann::json>(kKey).Load();
+    document = corvane::DataSerializer<nlohmann::json>(Store(), kKey).Load();
   } catch (const corvane::DamagedFileError&) {
     return;
   }
@@ -67,10 +89,10 @@ void LoadAsEveryRecord() {
   LoadAs<corvane::OnboardingStage>();
   LoadAsProgress();
   try {
-    [[maybe_unused]] const std::optional<int> value = corvane::SingleIntFile(kKey).Load();
+    [[maybe_unused]] const std::optional<int> value = corvane::SingleIntFile(Store(), kKey).Load();
   } catch (const corvane::DamagedFileError&) {
   }
-  corvane::MarkerFile(kKey).Exists();
+  corvane::MarkerFile(Store(), kKey).Exists();
 }
 
 void LoadAsPreferences(const std::string& folder) {
@@ -84,13 +106,13 @@ void LoadAsPreferences(const std::string& folder) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   engine::Log::SetConsoleEnabled(false);
-  corvane::KilnApplicationDataProvider::persistentDataPath = corvane::fuzz::ScratchFolder();
+  Store();
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string& folder = corvane::fuzz::ScratchFolder();
-  corvane::fuzz::WriteInput(corvane::StorePath(kKey), data, size);
+  corvane::fuzz::WriteInput(corvane::StorePath(Store(), kKey), data, size);
   LoadAsEveryRecord();
   corvane::fuzz::WriteInput(folder + "/" + engine::Preferences::kFileName, data, size);
   LoadAsPreferences(folder);

@@ -160,11 +160,11 @@ TEST_F(CampaignTest, AStoredMarkerOfNoKnownValueIsDamaged) {
     SCOPED_TRACE(text);
     std::ofstream(data_folder() + "/last_played_chapter", std::ios::trunc) << text;
     std::ofstream(data_folder() + "/last_played_wanted", std::ios::trunc) << text;
-    EXPECT_THROW(DataSerializer<ChapterType>("last_played_chapter").Load(), DamagedFileError);
-    EXPECT_THROW(DataSerializer<WantedType>("last_played_wanted").Load(), DamagedFileError);
+    EXPECT_THROW(DataSerializer<ChapterType>(engine(), "last_played_chapter").Load(), DamagedFileError);
+    EXPECT_THROW(DataSerializer<WantedType>(engine(), "last_played_wanted").Load(), DamagedFileError);
   }
   std::ofstream(data_folder() + "/last_played_chapter", std::ios::trunc) << "3";
-  EXPECT_EQ(DataSerializer<ChapterType>("last_played_chapter").Load(), ChapterType::Robots);
+  EXPECT_EQ(DataSerializer<ChapterType>(engine(), "last_played_chapter").Load(), ChapterType::Robots);
 }
 
 TEST_F(CampaignTest, TheGatesFollowTheirPosters) {

@@ -55,7 +55,7 @@ TEST_F(DuelTest, AWonDuelEndsTheEncounterOnceAndSavesTheBooster) {
 // the files get them once the writer moves on.
 TEST_F(DuelTest, TheDuelsSavesWaitForNoDisk) {
   SaveBooster(BoosterType::QuickDraw, 3);
-  const std::string booster_file = engine::ReadFile(BoosterDataSerializer().path()).value_or("");
+  const std::string booster_file = engine::ReadFile(BoosterDataSerializer(engine()).path()).value_or("");
   settings.run.enemy_hearts = 1;
   settings.scripted_enemy_actions = std::vector<A>{A::Load, A::Load};
   RegisterDuelScene(engine(), settings);
@@ -70,15 +70,15 @@ TEST_F(DuelTest, TheDuelsSavesWaitForNoDisk) {
     PlayTurns({A::Load, A::BoosterQuickDraw});
     ASSERT_TRUE(engine().RunUntil(
         [this] { return run().outcome() == FakeRun::Outcome::Won; }, 200));
-    EXPECT_EQ(EnemySaveSerializer().Load().enemy_ix_in_bundle, 0);
-    EXPECT_EQ(BoosterDataSerializer().Load(), (BoosterWantedSave{BoosterType::QuickDraw, 2}));
-    EXPECT_FALSE(engine::FileExists(EnemySaveSerializer().path()));
-    EXPECT_EQ(engine::ReadFile(BoosterDataSerializer().path()), booster_file);
+    EXPECT_EQ(EnemySaveSerializer(engine()).Load().enemy_ix_in_bundle, 0);
+    EXPECT_EQ(BoosterDataSerializer(engine()).Load(), (BoosterWantedSave{BoosterType::QuickDraw, 2}));
+    EXPECT_FALSE(engine::FileExists(EnemySaveSerializer(engine()).path()));
+    EXPECT_EQ(engine::ReadFile(BoosterDataSerializer(engine()).path()), booster_file);
   }
   writes.Flush();
-  EXPECT_TRUE(engine::FileExists(EnemySaveSerializer().path()));
-  EXPECT_FALSE(writes.Latest(BoosterDataSerializer().path()).has_value());
-  EXPECT_EQ(BoosterDataSerializer().Load(), (BoosterWantedSave{BoosterType::QuickDraw, 2}));
+  EXPECT_TRUE(engine::FileExists(EnemySaveSerializer(engine()).path()));
+  EXPECT_FALSE(writes.Latest(BoosterDataSerializer(engine()).path()).has_value());
+  EXPECT_EQ(BoosterDataSerializer(engine()).Load(), (BoosterWantedSave{BoosterType::QuickDraw, 2}));
 }
 
 TEST_F(DuelTest, ALostDuelShowsTheGameOverScreenAndHomeEndsTheRunOnce) {

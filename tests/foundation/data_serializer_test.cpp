@@ -212,11 +212,11 @@ TEST_F(StoreTest, DamagedFileRaisesNamingTheKeyAndStaysUntouched) {
 // A number outside the type it is read as is damage wherever it sits in the record: nlohmann's own
 // conversion would truncate it, wrap it, or (beyond the range, as 1e300 into an int) be undefined.
 TEST_F(StoreTest, ANumberOutsideItsTypeIsDamage) {
-  const DataSerializer<int> numbers("record");
-  const DataSerializer<std::optional<Profile>> records("record");
-  const DataSerializer<Chapter> chapters("record");
-  const DataSerializer<StatMap> stats("record");
-  const DataSerializer<bool> flags("record");
+  const DataSerializer<int> numbers(engine(), "record");
+  const DataSerializer<std::optional<Profile>> records(engine(), "record");
+  const DataSerializer<Chapter> chapters(engine(), "record");
+  const DataSerializer<StatMap> stats(engine(), "record");
+  const DataSerializer<bool> flags(engine(), "record");
   struct Case {
     const char* text;
     std::function<void()> load;
@@ -260,8 +260,8 @@ TEST_F(StoreTest, ANumberOutsideItsTypeIsDamage) {
 // A stored value nested thousands deep is damage: copying or printing it would recurse as deep as
 // it nests and run out of stack.
 TEST_F(StoreTest, NestingBeyondTheBoundIsDamage) {
-  const DataSerializer<nlohmann::json> documents("pxrc_config");
-  const DataSerializer<int> numbers("pxrc_config");
+  const DataSerializer<nlohmann::json> documents(engine(), "pxrc_config");
+  const DataSerializer<int> numbers(engine(), "pxrc_config");
   const std::string deep = std::string(200000, '[') + std::string(200000, ']');
   WriteText("pxrc_config", deep);
   EXPECT_THROW(documents.Load(), DamagedFileError);
