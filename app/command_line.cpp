@@ -48,6 +48,15 @@ std::optional<CommandLine> ParseCommandLine(std::span<const std::string_view> ar
       options.screenshot = args[++i];
     } else if (arg == "--scene" && has_value) {
       options.scene = args[++i];
+#if defined(CORVANE_DEVELOPER_BUILD)
+    } else if (arg == "--grant" && has_value) {
+      std::string error;
+      options.grant = ParseDevGrant(args[++i], error);
+      if (!options.grant) {
+        err << "corvane: --grant: " << error << "\n";
+        return std::nullopt;
+      }
+#endif
     } else if (arg == "--headless") {
       options.mode = RunMode::Headless;
     } else {
@@ -64,7 +73,11 @@ std::optional<CommandLine> ParseCommandLine(std::span<const std::string_view> ar
 void PrintUsage(std::ostream& err) {
   err << "usage: corvane [--settings FILE] [--data-folder DIR] [--assets-folder DIR]\n"
          "               [--headless [--frames N]]\n"
-         "               [--screenshot FILE.png [--frames N] [--scene NAME]]\n";
+         "               [--screenshot FILE.png [--frames N] [--scene NAME]]\n"
+#if defined(CORVANE_DEVELOPER_BUILD)
+         "               [--grant gold=N,booster=NAME:N]\n"
+#endif
+      ;
 }
 
 }  // namespace corvane

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "app/dev_grant.h"
+
 namespace corvane {
 
 enum class RunMode { Window, Screenshot, Headless };
@@ -19,6 +21,9 @@ struct CommandLine {
   std::string scene;
   std::string settings;  // the settings file named on the command line; empty: the default one
   int frames = -1;  // the mode's own count when not given
+#if defined(CORVANE_DEVELOPER_BUILD)
+  std::optional<DevGrant> grant;
+#endif
 };
 
 // The options after the program's name. Anything it does not take gives nullopt, after a line on

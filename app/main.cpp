@@ -40,9 +40,13 @@ engine::sdl::RenderSettings GameRenderSettings(const std::string& assets_folder)
 
 // Loads the first scene, or the scene asked for once the first one has set the managers up.
 void StartScenes(engine::Engine& engine, const corvane::ServicesSettings& services,
-                 const std::string& scene) {
+                 const corvane::CommandLine& options) {
+  const std::string& scene = options.scene;
   corvane::RegisterScenes(engine, services);
   engine.LoadSceneNow(corvane::kIntroScene);
+#if defined(CORVANE_DEVELOPER_BUILD)
+  if (options.grant) corvane::ApplyDevGrant(engine, *options.grant);
+#endif
   if (scene.empty() || scene == corvane::kIntroScene) return;
   engine.LoadSceneNow(scene);
 }
@@ -51,7 +55,7 @@ int RunHeadless(const engine::PlatformSettings& settings,
                 const corvane::ServicesSettings& services, const corvane::CommandLine& options) {
   engine::HeadlessBackend backend;
   engine::Engine engine(backend, settings);
-  StartScenes(engine, services, options.scene);
+  StartScenes(engine, services, options);
   engine.RunFrames(options.frames < 0 ? kDefaultHeadlessFrames : options.frames);
   const corvane::StatTracker* stats = corvane::Find<corvane::StatTracker>(engine);
   const float days = stats ? stats->GetValue(corvane::StatType::DaysPlayed) : 0.0f;
@@ -70,7 +74,7 @@ int RunScreenshot(const engine::PlatformSettings& settings,
   shot.render = GameRenderSettings(settings.assets_folder);
   engine::sdl::OffscreenBackend backend(shot);
   engine::Engine engine(backend, settings);
-  StartScenes(engine, services, options.scene);
+  StartScenes(engine, services, options);
   engine.RunFrames(options.frames < 0 ? kDefaultScreenshotFrames : options.frames);
   const bool saved = backend.SavePng(options.screenshot);
   if (saved) engine::Log::Info("Wrote " + options.screenshot);
@@ -89,7 +93,7 @@ int RunWindow(const engine::PlatformSettings& settings,
   window.render = GameRenderSettings(settings.assets_folder);
   engine::sdl::SdlBackend backend(window);
   engine::Engine engine(backend, settings);
-  StartScenes(engine, services, options.scene);
+  StartScenes(engine, services, options);
   engine::sdl::RunLoop(engine);
   return 0;
 }

@@ -10,6 +10,10 @@
 #include "duel/indication/indication_content.h"
 #include "duel/screen/duel_hud_content.h"
 #include "duel/screen/info_provider.h"
+#include "economy/economy_content.h"
+#include "economy/economy_scenes.h"
+#include "economy/skins/action_skin_data.h"
+#include "economy/unlock_receive.h"
 #include "engine/content.h"
 #include "engine/presentation/camera.h"
 #include "engine/sdl/looks.h"
@@ -43,6 +47,8 @@ void BuildIntro(engine::Engine& engine, const ServicesSettings& services,
   CreateManager<SetFPS>(engine);
   CreateManager<VersionUpdater>(engine);
   AddCampaignManagers(engine, campaign);
+  // After the campaign's managers: the economy reads onboarding and the wanted progress.
+  AddEconomyManagers(engine);
   CreateManager<IntroRoute>(engine);
 
   engine::GameObject& camera = engine.CreateObject("Main Camera");
@@ -58,12 +64,16 @@ void RegisterScenes(engine::Engine& engine, ServicesSettings services) {
   engine.RegisterScene(kIntroScene, [services = std::move(services), campaign](engine::Engine& live) {
     BuildIntro(live, services, *campaign);
   });
-  RegisterCampaignScenes(engine, campaign);
+  RegisterCampaignScenes(engine, campaign, EconomyRunScenes());
+  RegisterEconomyScenes(engine);
 }
 
 bool IsSceneName(const std::string& name) {
-  return name == kIntroScene || name == kGameScene || name == kGameShopScene ||
-         name == kMapScene;
+  for (const char* scene : {kIntroScene, kGameScene, kGameShopScene, kMapScene, kLootHorseScene,
+                            kUnlockReceiveScene}) {
+    if (name == scene) return true;
+  }
+  return false;
 }
 
 std::span<const ContentCheck> ContentChecks() {
@@ -104,6 +114,14 @@ std::span<const ContentCheck> ContentChecks() {
       {DuelDecorationContent::kFileName,
        [](const std::string& folder) { LoadDuelDecorationContent(folder); }},
       {TutorialContent::kFileName, [](const std::string& folder) { LoadTutorialContent(folder); }},
+      {ActionSkinContent::kFileName,
+       [](const std::string& folder) {
+         ValidateSkinCatalogue(folder, LoadEnemyContent(folder + "/" + EnemyContent::kFileName));
+       },
+       EnemyContent::kFileName},
+      {LootLooks::kFileName, [](const std::string& folder) { LoadLootLooks(folder); }},
+      {BoosterLooks::kFileName, [](const std::string& folder) { LoadBoosterLooks(folder); }},
+      {MerchantOffers::kFileName, [](const std::string& folder) { LoadMerchantOffers(folder); }},
   };
   return kChecks;
 }

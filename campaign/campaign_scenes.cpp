@@ -147,13 +147,17 @@ void RegisterCampaignScenes(engine::Engine& engine, std::shared_ptr<const Campai
   engine.RegisterScene(kGameScene, [assets, settings](engine::Engine& live) {
     BuildRunScene(live, *assets, settings);
   });
-  engine.RegisterScene(kGameShopScene, [assets, settings](engine::Engine& live) {
-    BuildRunScene(live, *assets, settings);
-    if (settings.merchant_stop) {
-      settings.merchant_stop(live);
+  CampaignSceneSettings stop = settings;
+  stop.duel.extend = [merchant_stop = settings.merchant_stop](engine::Engine& live,
+                                                              const DuelScene& duel) {
+    if (merchant_stop) {
+      merchant_stop(live, duel);
     } else {
       BuildMerchantLeave(live);
     }
+  };
+  engine.RegisterScene(kGameShopScene, [assets, stop](engine::Engine& live) {
+    BuildRunScene(live, *assets, stop);
   });
   engine.RegisterScene(kMapScene, BuildPlaceholderMap);
 }

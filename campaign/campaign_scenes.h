@@ -25,9 +25,9 @@ CampaignAssets LoadCampaignAssets(const std::string& assets_folder);
 
 struct CampaignSceneSettings {
   GameSceneSettings duel;
-  // Adds what a merchant stop sells to "game_shop_scene"; none: the stop only lets the player
-  // leave.
-  std::function<void(engine::Engine&)> merchant_stop;
+  // Adds a merchant stop to "game_shop_scene" in place of `duel.extend`, once the duel's objects
+  // exist; none: the stop only lets the player leave.
+  std::function<void(engine::Engine&, const DuelScene&)> merchant_stop;
 };
 
 // The campaign's managers of the first scene, in their creation order: the chapter data, a

@@ -72,7 +72,6 @@ void BuildGameScene(engine::Engine& engine, const GameSceneSettings& settings) {
   EncounterBoosterButton& booster_button = *buttons.booster_button;
 
   EncounterActionIndicator& indication = BuildActionIndicator(engine);
-  auto& reward = CreateManager<NeverActiveReward>(engine);
 
   engine::GameObject& controller_object =
       engine.CreateObject(std::string(EncounterController::kObjectName));
@@ -143,8 +142,11 @@ void BuildGameScene(engine::Engine& engine, const GameSceneSettings& settings) {
   controller.enemy = &enemy;
   controller.player = &player;
   controller.gameover_controller = &game_over;
-  controller.ingame_reward_controller.set(&reward);
-  BuildDuelPanels(engine, controller, buttons, enemy, indication);
+  const DuelPanels panels = BuildDuelPanels(engine, controller, buttons, enemy, indication);
+  if (settings.extend) {
+    settings.extend(engine, DuelScene{&controller, &buttons, &enemy, &player, &player_hearts,
+                                      &indication, panels.info, panels.bullet_mode});
+  }
 }
 
 void RegisterGameScene(engine::Engine& engine, GameSceneSettings settings) {

@@ -2,22 +2,43 @@
 
 #include <functional>
 
-#include "duel/stand_ins.h"
 #include "engine/engine.h"
 
 namespace corvane {
 
+class BulletMode;
+class EncounterActionIndicator;
+class EncounterButtonController;
 class EncounterController;
+class EncounterEnemy;
+class EncounterPlayer;
+class HealthPointsController;
+class InfoController;
+
+// The duel's own objects, for the folders above the duel that add theirs to the scene.
+struct DuelScene {
+  EncounterController* controller = nullptr;
+  EncounterButtonController* buttons = nullptr;
+  EncounterEnemy* enemy = nullptr;
+  EncounterPlayer* player = nullptr;
+  HealthPointsController* player_hearts = nullptr;
+  EncounterActionIndicator* indication = nullptr;
+  InfoController* info = nullptr;
+  BulletMode* bullet_mode = nullptr;
+};
 
 struct GameSceneSettings {
   // Adds the duel controller to its object; empty adds the plain one.
   std::function<EncounterController&(engine::GameObject&)> make_controller;
+  // Adds what the folders above the duel put into the scene (the post-duel reward, a merchant
+  // stop) once the duel's objects exist; without it a won duel has no reward.
+  std::function<void(engine::Engine&, const DuelScene&)> extend;
 };
 
 // Composes the duel: the controller object with the controller, the enemy and the player
-// under it, the buttons, the indication, the reward, the game-over screen, the camera, and the
-// stand-ins of the managers that do not exist yet. The run ("WantedController") and onboarding
-// are the scene's composer's: they must exist before the duel's objects wake.
+// under it, the buttons, the indication, the game-over screen, the camera, and the stand-ins of
+// the managers that do not exist yet; then the settings' extension. The run ("WantedController")
+// and onboarding are the scene's composer's: they must exist before the duel's objects wake.
 void BuildGameScene(engine::Engine& engine, const GameSceneSettings& settings = {});
 void RegisterGameScene(engine::Engine& engine, GameSceneSettings settings = {});
 

@@ -17,11 +17,11 @@ class ParvexAnalytics;
 // counts in the run's record, lifetime counts in the install's. Main thread.
 class AnalyticsReporter : public engine::Component, public AnalyticsReporterInterface {
  public:
-  void AddExtraWhistleUsed();
+  void AddExtraWhistleUsed() override;
   void AddReviveUsed() override;
   void AddBoosterUsed() override;
-  void AddGold(int count);
-  void AddBooster();
+  void AddGold(int count) override;
+  void AddBooster() override;
   void AddEncounterCount(bool has_energy) override;
   void AddUserLtv(double added_revenue);
   void AddSeenRv();

@@ -23,6 +23,17 @@ E ReadEnum(const engine::ContentNode& node, std::string_view member, E fallback)
   return *value;
 }
 
+// A skin by its name; None and unknown names are refused.
+ActionSkinType ReadSkin(const engine::ContentNode& node, std::string_view member,
+                        ActionSkinType fallback) {
+  const auto field = node.Optional(member);
+  if (!field) return fallback;
+  const std::string name = field->As<std::string>();
+  const auto skin = ParseActionSkinType(name);
+  if (!skin || *skin == ActionSkinType::None) field->Fail("names no skin: \"" + name + "\"");
+  return *skin;
+}
+
 std::vector<std::string> ReadTexts(const engine::ContentNode& node, std::string_view member) {
   return node.GetOr<std::vector<std::string>>(member, {});
 }
@@ -66,9 +77,9 @@ EnemyConfig ParseEnemyConfig(const engine::ContentNode& node) {
     config.chance_to_spacial = countdown->As<int>();
     if (config.chance_to_spacial < 0) countdown->Fail("is negative");
   }
-  config.gun_skin = node.GetOr<std::string>("gun_skin", config.gun_skin);
-  config.shield_skin = node.GetOr<std::string>("shield_skin", config.shield_skin);
-  config.load_skin = node.GetOr<std::string>("load_skin", config.load_skin);
+  config.gun_skin = ReadSkin(node, "gun_skin", config.gun_skin);
+  config.shield_skin = ReadSkin(node, "shield_skin", config.shield_skin);
+  config.load_skin = ReadSkin(node, "load_skin", config.load_skin);
   config.enemy_behavior_name = ReadEnum(node, "enemy_behavior_name", config.enemy_behavior_name);
   if (config.enemy_behavior_name != EnemyBehaviorName::None &&
       !IsLiveBehavior(config.enemy_behavior_name)) {

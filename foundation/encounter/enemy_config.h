@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/encounter/action_skin_type.h"
 #include "foundation/encounter/enemy_types.h"
 
 namespace engine {
@@ -21,13 +22,13 @@ struct EnemyConfig {
   std::string Indication = "special_icon";
   // The special countdown, 0 or more; only the boss template's value is used.
   int chance_to_spacial = 0;
-  std::string gun_skin = "DefaultGun";
-  std::string shield_skin = "DefaultShield";
-  std::string load_skin = "DefaultAmmo";
+  ActionSkinType gun_skin = ActionSkinType::DefaultGun;
+  ActionSkinType shield_skin = ActionSkinType::DefaultShield;
+  ActionSkinType load_skin = ActionSkinType::DefaultAmmo;
   EnemyBehaviorName enemy_behavior_name = EnemyBehaviorName::None;
   std::string sprite;
 
-  void GetEnemyActionSkins(std::string& gun, std::string& shield, std::string& load) const {
+  void GetEnemyActionSkins(ActionSkinType& gun, ActionSkinType& shield, ActionSkinType& load) const {
     gun = gun_skin;
     shield = shield_skin;
     load = load_skin;

@@ -14,6 +14,10 @@ class AnalyticsReporterInterface {
   virtual void AddReviveUsed() = 0;
   // A booster taken from the stock into a run.
   virtual void AddBoosterUsed() = 0;
+  // The loot of the session: a whistle-loot video asked for, gold and booster entries opened.
+  virtual void AddExtraWhistleUsed() = 0;
+  virtual void AddGold(int count) = 0;
+  virtual void AddBooster() = 0;
 };
 
 }  // namespace corvane

@@ -34,9 +34,9 @@ TEST(EnemyContentTest, TheShippedFileCoversEveryTypeAndDrivingBehaviour) {
     EXPECT_FALSE(bundle->GetBoss().id.empty());
   }
   const EnemyConfig& worm = *content.FindTemplate("worm_old");
-  EXPECT_EQ(worm.gun_skin, "DefaultGun");
-  EXPECT_EQ(worm.shield_skin, "DefaultShield");
-  EXPECT_EQ(worm.load_skin, "DefaultAmmo");
+  EXPECT_EQ(worm.gun_skin, ActionSkinType::DefaultGun);
+  EXPECT_EQ(worm.shield_skin, ActionSkinType::DefaultShield);
+  EXPECT_EQ(worm.load_skin, ActionSkinType::DefaultAmmo);
   EXPECT_EQ(worm.enemy_behavior_name, EnemyBehaviorName::None);
 }
 

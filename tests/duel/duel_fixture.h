@@ -9,7 +9,6 @@
 #include "duel/rules/encounter_player.h"
 #include "duel/rules/run_records.h"
 #include "duel/screen/encounter_action_button.h"
-#include "duel/stand_ins.h"
 #include "tests/duel/run_doubles.h"
 #include "duel/turn/encounter_controller.h"
 #include "duel/turn/game_over_controller.h"

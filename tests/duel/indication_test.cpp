@@ -14,7 +14,6 @@
 #include "duel/indication/encounter_action_indicator.h"
 #include "duel/indication/indication_content.h"
 #include "duel/rules/encounter_entity.h"
-#include "duel/stand_ins.h"
 #include "tests/duel/run_doubles.h"
 #include "engine/presentation/camera.h"
 #include "engine/presentation/camera_shake.h"

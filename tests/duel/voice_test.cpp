@@ -11,7 +11,6 @@
 #include "duel/enemy/enemy_lines_content.h"
 #include "duel/enemy/sabar_speach_bubble.h"
 #include "duel/enemy/text_list.h"
-#include "duel/stand_ins.h"
 #include "tests/duel/run_doubles.h"
 #include "engine/content.h"
 #include "engine/log.h"

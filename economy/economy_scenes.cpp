@@ -1,0 +1,134 @@
+#include "economy/economy_scenes.h"
+
+#include "duel/bonus/bullet_mode.h"
+#include "duel/bonus/bullet_mode_button.h"
+#include "duel/indication/encounter_action_indicator.h"
+#include "duel/screen/encounter_action_button.h"
+#include "duel/screen/encounter_button_controller.h"
+#include "economy/economy_content.h"
+#include "economy/economy_displays.h"
+#include "economy/gold_controller.h"
+#include "economy/ingame_reward.h"
+#include "economy/loot_horse_controller.h"
+#include "economy/loot_mode.h"
+#include "economy/merchant.h"
+#include "economy/player_booster_inventory.h"
+#include "economy/skins/action_skin_data_provider.h"
+#include "economy/unlock_receive.h"
+#include "economy/unlock_tracker.h"
+#include "engine/content.h"
+#include "engine/presentation/sprite_renderer.h"
+
+namespace corvane {
+namespace {
+
+template <class T>
+void AddManager(engine::Engine& engine, const char* name) {
+  engine.CreateObject(name).AddComponent<T>();
+}
+
+void DressButton(EncounterActionButton* button, const ActionSkinData* skin) {
+  if (button == nullptr || skin == nullptr) return;
+  if (engine::SpriteRenderer* const look = button->sprite_renderer.get()) look->sprite = skin->original;
+  if (swapframes* const frames = button->render_animator.get()) frames->LoadSkin(*skin);
+}
+
+void DressParticle(engine::GameObject* particle, const ActionSkinData* skin) {
+  if (particle == nullptr || skin == nullptr) return;
+  if (auto* const look = particle->GetComponent<engine::SpriteRenderer>()) look->sprite = skin->particle;
+}
+
+}  // namespace
+
+void AddEconomyManagers(engine::Engine& engine) {
+  AddManager<GoldController>(engine, GoldController::kObjectName);
+  AddManager<PlayerBoosterInventory>(engine, PlayerBoosterInventory::kObjectName);
+  AddManager<LootSerializer>(engine, LootSerializer::kObjectName);
+  AddManager<LootHorseController>(engine, LootHorseController::kObjectName);
+  AddManager<BoosterDataProvider>(engine, BoosterDataProvider::kObjectName);
+  AddManager<ActionSkinDataProvider>(engine, ActionSkinDataProvider::kObjectName);
+  AddManager<UnlockTracker>(engine, UnlockTracker::kObjectName);
+  AddManager<UnlockReceiveSlots>(engine, UnlockReceiveSlots::kObjectName);
+}
+
+void ApplyEquippedSkins(engine::Engine& engine, const DuelScene& duel) {
+  const ActionSkinDataProvider* const skins = ActionSkinDataProvider::Find(engine);
+  if (skins == nullptr) return;
+  const ActionSkinData* const shoot = skins->GetSelectedActionSkinData(EncounterAction::Shoot);
+  const ActionSkinData* const shield = skins->GetSelectedActionSkinData(EncounterAction::Shield);
+  const ActionSkinData* const load = skins->GetSelectedActionSkinData(EncounterAction::Load);
+  if (EncounterButtonController* const buttons = duel.buttons) {
+    DressButton(buttons->shoot_button.get(), shoot);
+    DressButton(buttons->shield_button.get(), shield);
+    DressButton(buttons->load_button.get(), load);
+  }
+  if (EncounterActionIndicator* const indication = duel.indication) {
+    DressParticle(indication->skin_shoot_particle.get(), shoot);
+    DressParticle(indication->skin_shield_particle.get(), shield);
+  }
+  if (duel.bullet_mode != nullptr) {
+    if (BulletModeButton* const tap = duel.bullet_mode->button.get()) {
+      if (shoot != nullptr) tap->shoot_skin_sound = shoot->skin_audio;
+      if (load != nullptr) tap->load_skin_sound = load->skin_audio;
+    }
+  }
+}
+
+CampaignSceneSettings EconomyRunScenes(GameSceneSettings duel) {
+  const auto extend = duel.extend;
+  CampaignSceneSettings settings;
+  settings.duel = std::move(duel);
+  settings.duel.extend = [extend](engine::Engine& live, const DuelScene& scene) {
+    if (extend) extend(live, scene);
+    ApplyEquippedSkins(live, scene);
+    AddPostDuelReward(live, scene);
+  };
+  settings.merchant_stop = [extend](engine::Engine& live, const DuelScene& scene) {
+    if (extend) extend(live, scene);
+    ApplyEquippedSkins(live, scene);
+    AddMerchantStop(live, scene);
+  };
+  return settings;
+}
+
+void RegisterEconomyScenes(engine::Engine& engine) {
+  RegisterLootHorseScene(engine);
+  RegisterUnlockReceiveScene(engine);
+}
+
+void ValidateSkinCatalogue(const std::string& assets_folder, const EnemyContent& enemies) {
+  const std::string skins_path = assets_folder + "/" + ActionSkinContent::kFileName;
+  const ActionSkinContent catalogue = LoadActionSkinContent(skins_path);
+
+  const auto slot_of = [&](ActionSkinType type) -> const ActionSkinData* {
+    for (const ActionSkinData& skin : catalogue.skins) {
+      if (skin.action_skin_type == type) return &skin;
+    }
+    return nullptr;
+  };
+  for (const UnlockData& rule : UnlockTracker::unlock_list()) {
+    if (slot_of(rule.action_skin_type) == nullptr) {
+      throw engine::ContentError(skins_path, "/skins",
+                                 "has no record for the unlock rule's skin " +
+                                     std::string(ActionSkinTypeName(rule.action_skin_type)));
+    }
+  }
+  const std::string enemies_path = assets_folder + "/" + EnemyContent::kFileName;
+  for (const auto& [id, config] : enemies.templates) {
+    const std::pair<ActionSkinType, EncounterAction> worn[] = {
+        {config.gun_skin, EncounterAction::Shoot},
+        {config.shield_skin, EncounterAction::Shield},
+        {config.load_skin, EncounterAction::Load}};
+    for (const auto& [skin, action] : worn) {
+      const ActionSkinData* const record = slot_of(skin);
+      if (record == nullptr || record->action_type != action) {
+        throw engine::ContentError(enemies_path, "/templates/" + id,
+                                   "wears " + std::string(ActionSkinTypeName(skin)) +
+                                       ", which the skin catalogue has in another slot or not "
+                                       "at all");
+      }
+    }
+  }
+}
+
+}  // namespace corvane

@@ -1,0 +1,93 @@
+#include "economy/gold_controller.h"
+
+#include <limits>
+#include <stdexcept>
+#include <string>
+
+#include "economy/loot_grant.h"
+#include "economy/unlock_tracker.h"
+#include "engine/log.h"
+#include "foundation/managers.h"
+#include "foundation/trackers/stat_tracker.h"
+
+namespace corvane {
+
+void GoldData::Add(int value) {
+  if (value < 0) return;
+  const long long sum = static_cast<long long>(amount) + value;
+  amount = static_cast<int>(std::min<long long>(sum, std::numeric_limits<int>::max()));
+}
+
+bool GoldData::Remove(int value) {
+  if (value < 0 || amount < value) return false;
+  amount -= value;
+  return true;
+}
+
+void to_json(nlohmann::json& j, const GoldData& data) { j = {{"amount", data.amount}}; }
+
+void from_json(const nlohmann::json& j, GoldData& data) {
+  data.amount = ReadBoundedInt(j, "amount", 0, std::numeric_limits<int>::max(), data.amount);
+}
+
+GoldController* GoldController::Find(const engine::Engine& engine) {
+  engine::GameObject* const object = engine.Find(kObjectName);
+  return object != nullptr ? object->GetComponent<GoldController>() : nullptr;
+}
+
+void GoldController::Awake() {
+  if (!ClaimSingleInstance(*this)) return;
+  LootGrantJournal::ReplayIfPresent();
+  const StoreRead<GoldData> read = ReadStore(DataSerializer<GoldData>(kStoreKey));
+  data_ = read.value;
+  writable_ = read.writable();
+}
+
+bool GoldController::Save() {
+  if (!writable_) {
+    engine::Log::Error("The gold balance was not saved: \"golddata\" could not be read this run");
+    return false;
+  }
+  try {
+    DataSerializer<GoldData>(kStoreKey).Save(data_);
+    return true;
+  } catch (const std::exception& error) {
+    engine::Log::Error(std::string("Could not save the gold balance: ") + error.what());
+    return false;
+  }
+}
+
+void GoldController::Add(int amount) {
+  if (amount < 0) {
+    engine::Log::Error("Refused to add a negative amount of gold (" + std::to_string(amount) + ")");
+    return;
+  }
+  data_.Add(amount);
+  Save();
+  gold_changed_event.Invoke();
+}
+
+bool GoldController::Remove(int amount_to_remove) {
+  if (amount_to_remove < 0) {
+    engine::Log::Error("Refused to spend a negative amount of gold (" +
+                       std::to_string(amount_to_remove) + ")");
+    return false;
+  }
+  if (!data_.Remove(amount_to_remove)) return false;
+  if (StatTracker* const stats = StatTracker::GetInstance()) {
+    stats->AddAndSave(StatType::SpendGold, static_cast<float>(amount_to_remove));
+  }
+  if (UnlockTracker* const unlocks = UnlockTracker::Find(engine())) unlocks->EvaluateAll();
+  Save();
+  gold_changed_event.Invoke();
+  return true;
+}
+
+bool GoldController::SetGrantedAmount(int amount) {
+  data_.amount = amount < 0 ? 0 : amount;
+  const bool saved = Save();
+  gold_changed_event.Invoke();
+  return saved;
+}
+
+}  // namespace corvane

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <vector>
+
+#include "economy/loot_bag.h"
+#include "engine/engine.h"
+
+namespace corvane {
+
+// Grants the gold and boosters of a run's sacks exactly once, whenever the process may die. The
+// wallet's values after the grant go first into a small journal ("loot_grant"); then the wallet's
+// own files are written, then the sack list and at last the journal are removed. A journal found
+// at the next start is replayed before anything reads the wallet: it holds absolute values, so a
+// replay after the wallet was already written changes nothing.
+class LootGrantJournal {
+ public:
+  static constexpr const char* kStoreKey = "loot_grant";
+
+  struct Values {
+    int gold = 0;
+    BoosterEntries boosters;
+  };
+
+  // Adds every sack's gold and boosters to the wallet of `engine`. With `consume_sacks` the
+  // stored sack list goes once the wallet holds the grant. False when nothing could be granted
+  // now (no wallet, or the journal could not be written: the sacks then stay).
+  static bool Grant(engine::Engine& engine, const std::vector<LootBag>& bags, bool consume_sacks);
+
+  // At start, before the wallet is read: applies and clears a journal left by a grant that did
+  // not finish. A damaged journal is set aside.
+  static void ReplayIfPresent();
+};
+
+void to_json(nlohmann::json& j, const LootGrantJournal::Values& values);
+void from_json(const nlohmann::json& j, LootGrantJournal::Values& values);
+
+}  // namespace corvane

@@ -1,0 +1,308 @@
+#include "economy/skins/action_skin_data_provider.h"
+
+#include <algorithm>
+#include <exception>
+#include <string>
+
+#include "duel/duel_collaborators.h"
+#include "economy/remote_values.h"
+#include "economy/stored_values.h"
+#include "economy/unlock_tracker.h"
+#include "engine/log.h"
+#include "foundation/managers.h"
+#include "foundation/trackers/stat_tracker.h"
+
+namespace corvane {
+namespace {
+
+constexpr const char* kLastUnlockedWantedKey = "last_unlocked_wanted";
+
+std::string SlotKey(EncounterAction action) {
+  switch (action) {
+    case EncounterAction::Load: return "load";
+    case EncounterAction::Shield: return "shield";
+    default: return "shoot";
+  }
+}
+
+bool StoredFlag(const nlohmann::json& stored, const std::string& key, const char* flag) {
+  const auto skin = stored.find(key);
+  if (skin == stored.end() || !skin->is_object()) return false;
+  const auto value = skin->find(flag);
+  return value != skin->end() && value->is_boolean() && value->get<bool>();
+}
+
+nlohmann::json ReadObject(const StoreRead<nlohmann::json>& read) {
+  return read.value.is_object() ? read.value : nlohmann::json::object();
+}
+
+std::string Replace(std::string text, std::string_view place, const std::string& value) {
+  const std::size_t at = text.find(place);
+  if (at != std::string::npos) text.replace(at, place.size(), value);
+  return text;
+}
+
+}  // namespace
+
+ActionSkinDataProvider* ActionSkinDataProvider::Find(const engine::Engine& engine) {
+  engine::GameObject* const object = engine.Find(kObjectName);
+  return object != nullptr ? object->GetComponent<ActionSkinDataProvider>() : nullptr;
+}
+
+void ActionSkinDataProvider::Awake() {
+  if (!ClaimSingleInstance(*this)) return;
+  if (!content_file.empty()) {
+    std::vector<ActionSkinData> read =
+        LoadActionSkinContent(engine().platform().assets_folder() + "/" + content_file).skins;
+    action_skin_data_list.insert(action_skin_data_list.end(), read.begin(), read.end());
+  }
+  const StoreRead<nlohmann::json> stored = ReadStore(DataSerializer<nlohmann::json>(kSkinDataKey));
+  skin_data_writable_ = stored.writable();
+  nlohmann::json flags = ReadObject(stored);
+  bool changed = stored.outcome == StoreReadOutcome::SetAside;
+  LoadDynamicData(flags, changed);
+  if (changed && skin_data_writable_) {
+    try {
+      DataSerializer<nlohmann::json>(kSkinDataKey).Save(flags);
+    } catch (const std::exception& error) {
+      engine::Log::Error(std::string("Could not save the skin states: ") + error.what());
+    }
+  }
+  for (std::size_t i = 0; i < action_skin_data_list.size(); ++i) {
+    skin_name_to_data[action_skin_data_list[i].action_skin_type] = i;
+  }
+  EvaluateHasUnclaimedSkinsAndInvoke();
+  remote_.Listen(*this, [this](const nlohmann::json* document) { OnRemoteConfig(document); });
+}
+
+void ActionSkinDataProvider::OnDestroy() { remote_.Reset(); }
+
+// The default skins are unlocked and claimed at every start; the store can only turn a false flag
+// true. All of it lands in one write.
+void ActionSkinDataProvider::LoadDynamicData(nlohmann::json& stored, bool& changed) {
+  for (ActionSkinData& skin : action_skin_data_list) {
+    const std::string key = skin.GetDynamicDataKey();
+    if (ActionSkinData::IsDefault(skin.action_skin_type)) {
+      skin.claimed = true;
+      skin.unlocked = true;
+      const nlohmann::json wanted = {{"unlocked", true}, {"claimed", true}};
+      if (!stored.contains(key) || stored[key] != wanted) {
+        stored[key] = wanted;
+        changed = true;
+      }
+    }
+    if (!skin.unlocked) skin.unlocked = StoredFlag(stored, key, "unlocked");
+    if (!skin.claimed) skin.claimed = StoredFlag(stored, key, "claimed");
+  }
+}
+
+ActionSkinData* ActionSkinDataProvider::Record(ActionSkinType type) {
+  const auto found = skin_name_to_data.find(type);
+  return found == skin_name_to_data.end() ? nullptr : &action_skin_data_list[found->second];
+}
+
+const ActionSkinData* ActionSkinDataProvider::GetActionSkinData(ActionSkinType type) const {
+  const auto found = skin_name_to_data.find(type);
+  if (found == skin_name_to_data.end()) {
+    if (type != ActionSkinType::None) {
+      engine::Log::Error("The skin catalogue has no skin " + std::to_string(static_cast<int>(type)));
+    }
+    return nullptr;
+  }
+  return &action_skin_data_list[found->second];
+}
+
+ActionSkinType ActionSkinDataProvider::KnownSkinOrDefault(long long number, EncounterAction action,
+                                                         std::string_view source) const {
+  const ActionSkinType fallback = GetDefaultActionSkinForAction(action);
+  const auto type = ActionSkinTypeFromNumber(number);
+  if (type) {
+    const auto found = skin_name_to_data.find(*type);
+    if (found != skin_name_to_data.end() &&
+        action_skin_data_list[found->second].action_type == action) {
+      return *type;
+    }
+  }
+  engine::Log::Warning(std::string(source) + " names the skin " + std::to_string(number) +
+                       ", which is no skin of the " + SlotKey(action) + " slot; it shows " +
+                       std::string(ActionSkinTypeName(fallback)));
+  return fallback;
+}
+
+ActionSkinType ActionSkinDataProvider::GetSelectedActionSkin(EncounterAction action) const {
+  const ActionSkinType fallback = GetDefaultActionSkinForAction(action);
+  const StoreRead<nlohmann::json> read =
+      ReadStore(DataSerializer<nlohmann::json>(kSelectedSkinsKey));
+  if (!read.value.is_object()) return fallback;
+  const auto member = read.value.find(SlotKey(action));
+  if (member == read.value.end()) return fallback;
+  const auto type = member->is_string() ? ActionSkinTypeFromKey(member->get<std::string>())
+                                        : std::nullopt;
+  return KnownSkinOrDefault(type ? static_cast<long long>(*type) : -1, action,
+                            "The equipped skins");
+}
+
+const ActionSkinData* ActionSkinDataProvider::GetSelectedActionSkinData(
+    EncounterAction action) const {
+  if (const ActionSkinData* skin = GetActionSkinData(GetSelectedActionSkin(action))) return skin;
+  return GetActionSkinData(GetDefaultActionSkinForAction(action));
+}
+
+std::vector<ActionSkinType> ActionSkinDataProvider::GetSelectedActionSkinList() const {
+  return {GetSelectedActionSkin(EncounterAction::Load),
+          GetSelectedActionSkin(EncounterAction::Shield),
+          GetSelectedActionSkin(EncounterAction::Shoot)};
+}
+
+void ActionSkinDataProvider::SetSelectedActionSkin(EncounterAction action, ActionSkinType type) {
+  const ActionSkinData* const skin = GetActionSkinData(type);
+  if (skin == nullptr || !skin->IsUnlocked()) return;
+  if (skin->action_type != action) {
+    engine::Log::Error("Refused to equip " + std::string(ActionSkinTypeName(type)) + " in the " +
+                       SlotKey(action) + " slot");
+    return;
+  }
+  const DataSerializer<nlohmann::json> store(kSelectedSkinsKey);
+  const StoreRead<nlohmann::json> read = ReadStore(store);
+  if (!read.writable()) return;
+  nlohmann::json selected = ReadObject(read);
+  selected[SlotKey(action)] = ActionSkinTypeKey(type);
+  try {
+    store.Save(selected);
+  } catch (const std::exception& error) {
+    engine::Log::Error(std::string("Could not save the equipped skins: ") + error.what());
+  }
+}
+
+const ActionSkinData* ActionSkinDataProvider::GetRandomActionSkinData(
+    EncounterAction action) const {
+  std::vector<const ActionSkinData*> slot;
+  for (const ActionSkinData& skin : action_skin_data_list) {
+    if (skin.action_type == action) slot.push_back(&skin);
+  }
+  if (slot.empty()) return nullptr;
+  const int index = engine().platform().random().Range(0, static_cast<int>(slot.size()));
+  return slot[static_cast<std::size_t>(index)];
+}
+
+void ActionSkinDataProvider::SaveFlag(ActionSkinData& skin, const char* flag) {
+  if (!skin_data_writable_) {
+    engine::Log::Error("The skin states were not saved: \"skin_data\" could not be read this run");
+    return;
+  }
+  const DataSerializer<nlohmann::json> store(kSkinDataKey);
+  const StoreRead<nlohmann::json> read = ReadStore(store);
+  if (!read.writable()) return;
+  nlohmann::json stored = ReadObject(read);
+  const std::string key = skin.GetDynamicDataKey();
+  if (!stored.contains(key) || !stored[key].is_object()) {
+    stored[key] = {{"unlocked", false}, {"claimed", false}};
+  }
+  stored[key][flag] = std::string_view(flag) == "unlocked" ? skin.unlocked : skin.claimed;
+  try {
+    store.Save(stored);
+  } catch (const std::exception& error) {
+    engine::Log::Error(std::string("Could not save the skin states: ") + error.what());
+  }
+}
+
+void ActionSkinDataProvider::UnlockActionSkin(ActionSkinType type) {
+  ActionSkinData* const skin = Record(type);
+  if (skin == nullptr) {
+    engine::Log::Error("Cannot unlock the skin " + std::to_string(static_cast<int>(type)) +
+                       ": the catalogue lacks it");
+    return;
+  }
+  if (skin->unlocked) return;
+  skin->unlocked = true;
+  SaveFlag(*skin, "unlocked");
+  PostSkinUnlock(*skin);
+  if (skin->skin_unlock_type == SkinUnlockType::LootDrop) {
+    try {
+      DataSerializer<int>(kLootDropKey).Save(static_cast<int>(type));
+    } catch (const std::exception& error) {
+      engine::Log::Error(std::string("Could not save the pending loot-drop skin: ") +
+                         error.what());
+    }
+  }
+  EvaluateHasUnclaimedSkinsAndInvoke();
+}
+
+void ActionSkinDataProvider::PostSkinUnlock(const ActionSkinData& skin) {
+  auto* const analytics = FindCollaborator<ParvexAnalyticsInterface>(engine(), "ParvexAnalytics");
+  if (analytics == nullptr) return;
+  int wanted_progress = 0;
+  try {
+    wanted_progress = DataSerializer<int>(kLastUnlockedWantedKey).Load();
+  } catch (const std::exception&) {
+    // The campaign owns that file and reports its own damage; the event then says 0.
+  }
+  analytics->PostEventMessage(
+      "SkinUnlock",
+      {{"skin_name", std::string(ActionSkinTypeName(skin.action_skin_type))},
+       {"wanted_progress", wanted_progress}},
+      true);
+}
+
+void ActionSkinDataProvider::ClaimActionSkin(ActionSkinType type) {
+  ActionSkinData* const skin = Record(type);
+  if (skin == nullptr || skin->claimed) return;
+  skin->claimed = true;
+  SaveFlag(*skin, "claimed");
+}
+
+void ActionSkinDataProvider::EvaluateHasUnclaimedSkinsAndInvoke() {
+  has_unclaimed_skins = std::any_of(action_skin_data_list.begin(), action_skin_data_list.end(),
+                                    [](const ActionSkinData& skin) {
+                                      return skin.unlocked && !skin.claimed;
+                                    });
+  skin_claim_event.Invoke();
+}
+
+std::string ActionSkinDataProvider::GetQuestText(const ActionSkinData& skin) const {
+  if (skin.skin_unlock_type == SkinUnlockType::Gold) {
+    return "Purchase for <color=#ffd100>" + std::to_string(skin.gold_cost) + "</color> gold";
+  }
+  if (skin.skin_unlock_type != SkinUnlockType::Challenge || !skin.format_quest_text) {
+    return skin.quest_text;
+  }
+  const std::optional<UnlockData> rule =
+      UnlockTracker::GetActionSkinTypeUnlockData(skin.action_skin_type);
+  if (!rule) return skin.quest_text;
+  const StatTracker* const stats = StatTracker::GetInstance();
+  const float value = stats != nullptr ? stats->GetValue(rule->stat_type) : 0.0f;
+  const long long progress =
+      std::min<long long>(static_cast<long long>(value), rule->amount_to_unlock);
+  std::string text = Replace(skin.quest_text, "{0}", "<color=#ffd100>" + std::to_string(progress));
+  return Replace(std::move(text), "{1}", std::to_string(rule->amount_to_unlock) + "</color>");
+}
+
+void ActionSkinDataProvider::OnRemoteConfig(const nlohmann::json* document) {
+  for (ActionSkinData& skin : action_skin_data_list) {
+    if (skin.skin_unlock_type != SkinUnlockType::Gold) continue;
+    const std::string path =
+        "skins." + std::string(ActionSkinTypeName(skin.action_skin_type)) + ".gold";
+    skin.gold_cost = std::max(0, JsonUtils::GetOrDefault<int>(document, path, skin.gold_cost));
+  }
+}
+
+ActionSkinType ActionSkinDataProvider::LoadPendingLootDrop() {
+  const DataSerializer<nlohmann::json> store(kLootDropKey);
+  const StoreRead<nlohmann::json> read = ReadStore(store);
+  if (read.outcome != StoreReadOutcome::Read) return ActionSkinType::None;
+  const auto type = read.value.is_number_integer()
+                        ? ActionSkinTypeFromNumber(read.value.get<long long>())
+                        : std::nullopt;
+  if (type) return *type;
+  // Not a skin's number: kept aside for a look, and no skin drops.
+  store_detail::SetAside(kLootDropKey, store.path(),
+                         DamagedFileError(kLootDropKey, "names no skin: " + read.value.dump()),
+                         ".damaged");
+  return ActionSkinType::None;
+}
+
+void ActionSkinDataProvider::RemovePendingLootDrop() {
+  DataSerializer<nlohmann::json>(kLootDropKey).Remove();
+}
+
+}  // namespace corvane

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "economy/remote_values.h"
+#include "economy/skins/action_skin_data.h"
+#include "engine/engine.h"
+#include "engine/event.h"
+#include "engine/object.h"
+#include "foundation/store/data_serializer.h"
+
+namespace corvane {
+
+// The skin service: which skins exist, which are unlocked and claimed, which one is equipped in
+// each action slot, the gold prices, and the one skin waiting to drop in a sack. A manager of the
+// first scene kept across scene loads (a second copy destroys its own object). Every query of the
+// equipped skins reads its store again; none of them ever hands out a missing record. Main thread
+// only.
+class ActionSkinDataProvider final : public engine::Component {
+ public:
+  static constexpr const char* kObjectName = "ActionSkinDataProvider";
+  static constexpr const char* kSkinDataKey = "skin_data";
+  static constexpr const char* kSelectedSkinsKey = "selected_action_skins";
+  static constexpr const char* kLootDropKey = "sltskin";
+
+  static ActionSkinDataProvider* Find(const engine::Engine& engine);
+
+  // The catalogue file under the assets folder, read when the service wakes; empty reads none
+  // (a test then fills action_skin_data_list itself before the object wakes).
+  std::string content_file = ActionSkinContent::kFileName;
+  std::vector<ActionSkinData> action_skin_data_list;
+  bool has_unclaimed_skins = false;
+  // Raised after every re-evaluation of has_unclaimed_skins.
+  engine::Event<> skin_claim_event;
+
+  // Null for None and for a type the catalogue lacks (logged).
+  const ActionSkinData* GetActionSkinData(ActionSkinType type) const;
+  // The equipped skin of the slot; a missing, unknown or wrong-slot value gives the slot's default
+  // (an unknown one with a warning).
+  ActionSkinType GetSelectedActionSkin(EncounterAction action) const;
+  // Never null once the catalogue is loaded.
+  const ActionSkinData* GetSelectedActionSkinData(EncounterAction action) const;
+  // Load, Shield, Shoot.
+  std::vector<ActionSkinType> GetSelectedActionSkinList() const;
+  // Refuses (logged) a locked skin, a skin the catalogue lacks and a skin of another slot.
+  void SetSelectedActionSkin(EncounterAction action, ActionSkinType type);
+  // Uniform over the catalogue's skins of the slot, locked or not; null for a slot without skins.
+  const ActionSkinData* GetRandomActionSkinData(EncounterAction action) const;
+  // A skin named from outside (a file, a sack, a peer): the skin itself when the catalogue holds it
+  // in that slot, else the slot's default, with one warning naming `source`.
+  ActionSkinType KnownSkinOrDefault(long long number, EncounterAction action,
+                                    std::string_view source) const;
+
+  // Unlocks a locked skin: the flag is written, SkinUnlock is posted, a LootDrop skin becomes the
+  // pending drop, and skin_claim_event is raised. A skin already unlocked is left alone.
+  void UnlockActionSkin(ActionSkinType type);
+  void ClaimActionSkin(ActionSkinType type);
+  bool HasUnclaimedSkins() const { return has_unclaimed_skins; }
+  void EvaluateHasUnclaimedSkinsAndInvoke();
+  // The unlock hint of the skins screen.
+  std::string GetQuestText(const ActionSkinData& skin) const;
+  // Gold prices from the remote document ("skins.<name>.gold"); null or missing keys keep them,
+  // and a negative price reads as 0.
+  void OnRemoteConfig(const nlohmann::json* document);
+
+  // The pending loot-drop skin; None when there is none or the stored number names no skin.
+  static ActionSkinType LoadPendingLootDrop();
+  static void RemovePendingLootDrop();
+
+  void Awake() override;
+  void OnDestroy() override;
+
+ private:
+  ActionSkinData* Record(ActionSkinType type);
+  // Writes one flag of the skin into "skin_data"; refused while that file could not be read.
+  void SaveFlag(ActionSkinData& skin, const char* flag);
+  void LoadDynamicData(nlohmann::json& stored, bool& changed);
+  void PostSkinUnlock(const ActionSkinData& skin);
+
+  std::map<ActionSkinType, std::size_t> skin_name_to_data;
+  bool skin_data_writable_ = true;
+  RemoteConfigListener remote_;
+};
+
+}  // namespace corvane
