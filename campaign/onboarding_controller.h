@@ -10,6 +10,7 @@
 #include "engine/engine.h"
 #include "engine/object.h"
 #include "engine/routine.h"
+#include "foundation/interfaces/loot_onboarding.h"
 #include "foundation/interfaces/onboarding.h"
 #include "foundation/ui/custom_button.h"
 
@@ -31,8 +32,12 @@ struct OnboardingStageConfig {
 // The player's place in the onboarding lessons: one lasting stage that only moves forward along
 // the sequence, the questions the duel, the loot and the menus ask about it, and the lessons
 // themselves, which the duel and the loot scene wait for. A process-wide manager.
-class OnboardingController : public engine::Component, public OnboardingControllerInterface {
+class OnboardingController : public engine::Component,
+                             public OnboardingControllerInterface,
+                             public LootOnboarding {
  public:
+  using OnboardingControllerInterface::kObjectName;
+
   // Scene data: the order of the stages, and a stage that takes the place of the stored one.
   std::vector<OnboardingStageConfig> onboarding_sequence = DefaultSequence();
   OnboardingStage current_stage = OnboardingStage::None;
@@ -62,7 +67,9 @@ class OnboardingController : public engine::Component, public OnboardingControll
   bool ShouldShowTrait() const override { return IsOnboardingChapterDone(); }
   bool IsOnboardingDone() const override { return current_stage == OnboardingStage::Done; }
   bool IsStageComplete(OnboardingStage stage) const;
-  bool ShouldDropLoot() const { return IsStageComplete(OnboardingStage::FirstWanted); }
+  bool ShouldDropLoot() const override { return IsStageComplete(OnboardingStage::FirstWanted); }
+  bool IsFirstWantedComplete() const override { return ShouldDropLoot(); }
+  bool IsCollectingWhistleLoot() const override { return ShouldForceDropLoot(); }
   bool IsLootModeTutorialOver() const {
     return IsStageComplete(OnboardingStage::CollectingWhistleLootMode);
   }
@@ -82,10 +89,10 @@ class OnboardingController : public engine::Component, public OnboardingControll
   engine::Routine OnEncounterIntroAfterActionUnlock(const std::string& wanted, int stage) override;
   engine::Routine OnProcessTurnEnd(const std::string& wanted, int stage, int turn_count) override;
   engine::Routine OnEncounterWin(const std::string& wanted, int stage) override;
-  engine::Routine LootModeBeforeGettingTheWhistleDialog();
-  engine::Routine LootModeAfterGettingTheWhistleDialog();
-  engine::Routine DialogAfterLootDroped();
-  engine::Routine UnlockBoosterDialog();
+  engine::Routine LootModeBeforeGettingTheWhistleDialog() override;
+  engine::Routine LootModeAfterGettingTheWhistleDialog() override;
+  engine::Routine DialogAfterLootDroped() override;
+  engine::Routine UnlockBoosterDialog() override;
   engine::Routine HandleBanjoOneIntroAfterActionUnlock();
   // Opens a dialog and waits until it has gone. Tied to a button, it closes at that button's
   // press; otherwise at a tap anywhere.

@@ -9,6 +9,7 @@
 #include "engine/object.h"
 #include "engine/routine.h"
 #include "foundation/encounter/enemy_config.h"
+#include "foundation/interfaces/merchant_run.h"
 #include "foundation/interfaces/wanted_run.h"
 #include "foundation/scene_names.h"
 
@@ -23,8 +24,11 @@ class WantedDataProvider;
 // next, and the one transition routine that takes every end of an encounter to the next scene.
 // The first copy of a run keeps its object across the run's loads; a later copy removes itself,
 // and the run's controller goes when the run ends.
-class WantedController : public engine::Component, public WantedControllerInterface {
+class WantedController : public engine::Component,
+                         public WantedControllerInterface,
+                         public MerchantRun {
  public:
+  using WantedControllerInterface::kObjectName;
   static constexpr int kDefaultPlayerHearts = 3;
   static constexpr int kOnlineEnemyHearts = 3;
 
@@ -67,7 +71,7 @@ class WantedController : public engine::Component, public WantedControllerInterf
   void DoPlayerWin() override;
   void DoPlayerDeath(bool use_encounter_end_delay) override;
   void DoPlayerRevive() override;
-  void DoPlayerExitMerchant();
+  void DoPlayerExitMerchant() override;
   void GoToMapScene(bool use_encounter_end_delay) override;
   void GoToLootModeScene();
   void GoToMerchant();

@@ -131,4 +131,11 @@ bool WantedDataProvider::IsArbitraryWantedComplete(ChapterType chapter, WantedTy
   return config != nullptr && config->complete;
 }
 
+bool WantedDataProvider::IsArbitraryWantedComplete(std::string_view chapter,
+                                                   std::string_view wanted) const {
+  const std::optional<ChapterType> chapter_type = ParseChapterType(chapter);
+  const std::optional<WantedType> wanted_type = ParseWantedType(wanted);
+  return chapter_type && wanted_type && IsArbitraryWantedComplete(*chapter_type, *wanted_type);
+}
+
 }  // namespace corvane

@@ -6,6 +6,7 @@
 
 #include "campaign/campaign_config.h"
 #include "engine/object.h"
+#include "foundation/interfaces/wanted_progress.h"
 #include "services/parvex_remote_config.h"
 
 namespace corvane {
@@ -17,9 +18,9 @@ class ChapterDataProvider;
 // look at any chapter. A process-wide manager, created after the chapter data and a
 // ChapterController. The posters are the chapter data's own, so a flag set through either is seen
 // through both.
-class WantedDataProvider : public engine::Component {
+class WantedDataProvider : public engine::Component, public WantedProgress {
  public:
-  static constexpr std::string_view kObjectName = "WantedDataProvider";
+  using WantedProgress::kObjectName;
 
   ChapterType current_chapter = ChapterType::Banjo;
 
@@ -43,6 +44,7 @@ class WantedDataProvider : public engine::Component {
   WantedConfig* GetArbitraryWantedConfig(ChapterType chapter, WantedType wanted) const;
   bool IsArbitraryWantedUnlocked(ChapterType chapter, WantedType wanted) const;
   bool IsArbitraryWantedComplete(ChapterType chapter, WantedType wanted) const;
+  bool IsArbitraryWantedComplete(std::string_view chapter, std::string_view wanted) const override;
 
   // Listeners: a chapter change, and the remote document.
   void OnChapterChange(ChapterType chapter);

@@ -11,16 +11,4 @@ IronsourceControllerInterface* FindRewardedVideos(const engine::Engine& engine) 
   return ads;
 }
 
-LootOnboarding* LootOnboarding::Find(const engine::Engine& engine) {
-  return FindCollaborator<LootOnboarding>(engine, kObjectName);
-}
-
-MerchantRun* MerchantRun::Find(const engine::Engine& engine) {
-  return FindCollaborator<MerchantRun>(engine, kObjectName);
-}
-
-WantedProgress* WantedProgress::Find(const engine::Engine& engine) {
-  return FindCollaborator<WantedProgress>(engine, kObjectName);
-}
-
 }  // namespace corvane

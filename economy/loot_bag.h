@@ -10,6 +10,7 @@
 #include "economy/items.h"
 #include "economy/stored_values.h"
 #include "engine/object.h"
+#include "foundation/interfaces/run_loot_sacks.h"
 #include "foundation/encounter/action_skin_type.h"
 
 namespace corvane {
@@ -46,9 +47,9 @@ LootBag LootBagFromJson(const nlohmann::json& j);
 // The sacks of the running wanted, "in_wanted_loot", in the order they were collected. Pending
 // when the list holds at least one sack. The store is reached through the static operations; the
 // component, on a manager object of the first scene, answers the run's questions about it.
-class LootSerializer final : public engine::Component {
+class LootSerializer final : public engine::Component, public RunLootSacks {
  public:
-  static constexpr const char* kObjectName = "LootSerializer";
+  using RunLootSacks::kObjectName;
   static constexpr const char* kStoreKey = "in_wanted_loot";
 
   struct Sacks {
@@ -66,8 +67,8 @@ class LootSerializer final : public engine::Component {
   static void Remove();
   static bool HasPendingSacks();
 
-  bool HasStoredSacks() const { return HasPendingSacks(); }
-  void RemoveStoredSacks() { Remove(); }
+  bool HasStoredSacks() const override { return HasPendingSacks(); }
+  void RemoveStoredSacks() override { Remove(); }
 
   void Awake() override;
 };

@@ -8,6 +8,7 @@
 #include "engine/engine.h"
 #include "engine/object.h"
 #include "engine/wall_clock.h"
+#include "foundation/interfaces/whistle_record.h"
 
 namespace corvane {
 
@@ -38,9 +39,11 @@ void from_json(const nlohmann::json& j, LootHorseData& data);
 // up to 10. A manager of the first scene kept across scene loads (a second copy destroys its own
 // object). The count is brought up to date only when asked for; saves go to the background
 // writer from a copy. Main thread only.
-class LootHorseController final : public engine::Component, public LootHorseControllerInterface {
+class LootHorseController final : public engine::Component,
+                                  public LootHorseControllerInterface,
+                                  public WhistleRecord {
  public:
-  static constexpr const char* kObjectName = "LootHorseController";
+  using WhistleRecord::kObjectName;
   static constexpr const char* kStoreKey = "lhdata";
   static constexpr std::chrono::seconds horse_recovery_time{600};
 
@@ -56,7 +59,7 @@ class LootHorseController final : public engine::Component, public LootHorseCont
   std::chrono::seconds GetTimeToNextUseRecovery() const;
   static constexpr int GetMaxUses() { return LootHorseData::kMaxUses; }
   // Starts afresh with 10 whistles, saved at once.
-  void RemoveData();
+  void RemoveData() override;
 
   const LootHorseData& data() const { return data_; }
 

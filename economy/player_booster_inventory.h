@@ -5,6 +5,7 @@
 #include "engine/engine.h"
 #include "engine/event.h"
 #include "engine/object.h"
+#include "foundation/interfaces/booster_stock.h"
 
 namespace corvane {
 
@@ -12,9 +13,9 @@ namespace corvane {
 // types were first added. A manager of the first scene kept across scene loads (a second copy
 // destroys its own object); read once when it wakes (a missing file is written at once as an
 // empty list) and written after every change. Main thread only.
-class PlayerBoosterInventory final : public engine::Component {
+class PlayerBoosterInventory final : public engine::Component, public BoosterStock {
  public:
-  static constexpr const char* kObjectName = "PlayerBoosterInventory";
+  using BoosterStock::kObjectName;
   static constexpr const char* kStoreKey = "pbi_";
 
   static PlayerBoosterInventory* Find(const engine::Engine& engine);
@@ -26,9 +27,9 @@ class PlayerBoosterInventory final : public engine::Component {
   // add_items_event once, also for an empty list. Entries with a negative count are refused.
   void AddItems(const BoosterEntries& added);
   // Takes one of the type: false, and nothing taken, when none is held (no entry, or count 0).
-  bool ConsumeBooster(BoosterType type);
+  bool ConsumeBooster(BoosterType type) override;
   const BoosterEntry* GetBoosterByType(BoosterType type) const;
-  int GetBoosterCount(BoosterType type) const;
+  int GetBoosterCount(BoosterType type) const override;
   const BoosterEntries& items() const { return items_; }
 
   // The stock a grant has worked out, saved at once; false when the save failed.

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string_view>
+
+namespace corvane {
+
+// The run at a merchant stop. The campaign's run controller implements this on the object named
+// kObjectName. Main thread.
+class MerchantRun {
+ public:
+  static constexpr std::string_view kObjectName = "WantedController";
+
+  virtual ~MerchantRun() = default;
+  virtual void DoPlayerExitMerchant() = 0;
+  virtual void SavePlayerHealth(int health) = 0;
+};
+
+}  // namespace corvane
