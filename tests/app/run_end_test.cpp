@@ -1,0 +1,82 @@
+// The end of a run in the composed game: the run's sacks open in the real loot scene, whose
+// grant lands in the wallet before the map opens.
+
+#include <gtest/gtest.h>
+
+#include "app/scenes.h"
+#include "campaign/chapter_controller.h"
+#include "campaign/chapter_data_provider.h"
+#include "campaign/onboarding_controller.h"
+#include "campaign/play_button.h"
+#include "campaign/wanted_controller.h"
+#include "campaign/wanted_data_provider.h"
+#include "duel/turn/encounter_controller.h"
+#include "economy/gold_controller.h"
+#include "economy/loot_bag.h"
+#include "economy/loot_mode.h"
+#include "engine/engine.h"
+#include "tests/support/test_support.h"
+
+namespace corvane::testing {
+namespace {
+
+class RunEndTest : public HeadlessTest {
+ protected:
+  // A player past the tutorial, on the map.
+  void StartOnTheMap() {
+    backend().set_frame_delta(0.05);
+    RegisterScenes(engine());
+    engine().LoadSceneNow(kIntroScene);
+    RunFrames(1);
+    WantedDataProvider::Find(engine())
+        ->GetWantedConfig(WantedType::TutorialThree)
+        ->SetCompleteState(true);
+    OnboardingController::GetObject(engine())->SetStage(OnboardingStage::Done);
+    ASSERT_TRUE(engine().RunUntil([this] { return engine().active_scene() == kMapSceneName; }, 200));
+  }
+  void StartRun(WantedType wanted) {
+    const ChapterType chapter = ChapterDataProvider::Find(engine())->FindChapterOfWanted(wanted);
+    ChapterController::Find(engine())->SetActiveChapter(chapter);
+    PlayButton::StartWanted(engine(), ChapterType::None, wanted);
+    ASSERT_TRUE(engine().RunUntil(
+        [] {
+          const EncounterController* live = EncounterController::GetInstance();
+          return live != nullptr && live->IsWaitingForPress();
+        },
+        4000));
+  }
+  bool RunUntilScene(const char* scene) {
+    return engine().RunUntil([&] { return engine().active_scene() == scene; }, 400);
+  }
+};
+
+TEST_F(RunEndTest, ALostRunWithSacksOpensTheLootSceneAndItsGrantPrecedesTheMap) {
+  StartOnTheMap();
+  StartRun(WantedType::BanjoOne);
+  LootSerializer::Save({LootBag(LootRarity::Uncommon, {}, 12, ActionSkinType::None),
+                        LootBag(LootRarity::Rare, {}, 30, ActionSkinType::None)});
+  WantedController::Find(engine())->DoPlayerDeath(false);
+  ASSERT_TRUE(RunUntilScene(kLootHorseSceneName));
+  RunFrames(1);
+  LootMode& mode = *engine().Find("LootMode")->GetComponent<LootMode>();
+  ASSERT_TRUE(engine().RunUntil(
+      [&] { return mode.button->game_object().active_self() && mode.is_active; }, 400));
+  RunFrames(1);
+  mode.button->OnClickWrapper();
+  mode.button->OnClickWrapper();
+  EXPECT_EQ(GoldController::Find(engine())->GetAmount(), 42);
+  EXPECT_FALSE(LootSerializer::HasPendingSacks());
+  ASSERT_TRUE(engine().RunUntil([&] { return mode.button_exit->game_object().active_self(); }, 400));
+  mode.button_exit->OnClickWrapper();
+  EXPECT_TRUE(RunUntilScene(kMapSceneName));
+}
+
+TEST_F(RunEndTest, ALostRunWithoutSacksGoesStraightToTheMap) {
+  StartOnTheMap();
+  StartRun(WantedType::BanjoOne);
+  WantedController::Find(engine())->DoPlayerDeath(false);
+  EXPECT_TRUE(RunUntilScene(kMapSceneName));
+}
+
+}  // namespace
+}  // namespace corvane::testing
