@@ -426,7 +426,7 @@ void AddPostDuelReward(engine::Engine& engine, const DuelScene& duel) {
   courier.golden_button = &AddWhistle(engine, courier_object, "GoldenWhistleButton",
                                       {0, -7.6f, 0}, looks.whistle_golden);
   courier.energy_count = &AddText(engine, courier.button->game_object(), "EnergyCount",
-                                  {0, -1.4f, 0}, 40);
+                                  {0, -1.4f, 0}, 0.6f);
   courier.encounter_button_controller = duel.buttons;
   courier.resource_sorting_group_controller = &groups;
   courier.info_controller = duel.info;

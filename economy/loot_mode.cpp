@@ -394,10 +394,10 @@ void BuildLootHorseScene(engine::Engine& engine) {
   courier.loot_indication_controller = &icons;
   engine::GameObject& counters = engine.CreateObject("Counters", &root);
   counters.transform().position = {0, 8.6f, 0};
-  courier.gold_counter = &AddText(engine, counters, "GoldCounter", {-3.0f, 0, 0}, 48, "0");
-  courier.quickshot_counter = &AddText(engine, counters, "QuickshotCounter", {-1.0f, 0, 0}, 40, "0");
-  courier.fullclip_counter = &AddText(engine, counters, "FullclipCounter", {1.0f, 0, 0}, 40, "0");
-  courier.blocknload_counter = &AddText(engine, counters, "BlocknloadCounter", {3.0f, 0, 0}, 40, "0");
+  courier.gold_counter = &AddText(engine, counters, "GoldCounter", {-3.0f, 0, 0}, 0.7f, "0");
+  courier.quickshot_counter = &AddText(engine, counters, "QuickshotCounter", {-1.0f, 0, 0}, 0.6f, "0");
+  courier.fullclip_counter = &AddText(engine, counters, "FullclipCounter", {1.0f, 0, 0}, 0.6f, "0");
+  courier.blocknload_counter = &AddText(engine, counters, "BlocknloadCounter", {3.0f, 0, 0}, 0.6f, "0");
   icons.gold_counter = &courier.gold_counter->game_object();
 
   auto& shoot = AddButton<LootModeButton>(engine, root, "LootShootButton", {0, -7.6f, 0},

@@ -368,7 +368,7 @@ void AddMerchantStop(engine::Engine& engine, const DuelScene& duel) {
   engine::GameObject& gold_object = engine.CreateObject(GoldCountDisplay::kObjectName, &root);
   gold_object.transform().position = {3.2f, 10.2f, 0};
   auto& gold_display = gold_object.AddComponent<GoldCountDisplay>();
-  gold_display.gold_count_text = &AddText(engine, gold_object, "GoldCount", {0.8f, 0, 0}, 40, "0");
+  gold_display.gold_count_text = &AddText(engine, gold_object, "GoldCount", {0.8f, 0, 0}, 0.6f, "0");
   engine::GameObject& coin = engine.CreateObject("GoldCoin", &gold_object);
   AddSprite(coin, "gold_coin", {0.7f, 0.7f});
   gold_display.sprite = &coin;
@@ -404,7 +404,7 @@ void AddMerchantStop(engine::Engine& engine, const DuelScene& duel) {
     button.unlocked_sprite = offer.sprite;
     button.locked_sprite = offer.locked_sprite;
     button.render = button.GetComponent<engine::SpriteRenderer>();
-    button.price_txt = &AddText(engine, button.game_object(), "Price", {0, -1.6f, 0}, 36);
+    button.price_txt = &AddText(engine, button.game_object(), "Price", {0, -1.6f, 0}, 0.5f);
     button.booster_indication = &carried;
     button.player = duel.player;
     button.exit = &way_out;
@@ -412,8 +412,7 @@ void AddMerchantStop(engine::Engine& engine, const DuelScene& duel) {
   auto& video = AddButton<RVGoldButton>(engine, popup_object, "RVGoldButton", {0, -2.0f, 0},
                                         {3.6f, 1.2f}, "merchant_rv_gold");
   video.gold = offers.rv_gold;
-  engine::GameObject& video_label = engine.CreateObject("GoldText", &video.game_object());
-  video.gold_text = &video_label.AddComponent<engine::UIText>();
+  video.gold_text = &AddText(engine, video.game_object(), "GoldText", {0, -0.9f, 0}, 0.45f);
   video.gold_display = &gold_display;
   engine::GameObject& burst = engine.CreateObject("GoldBurst", &root);
   burst.SetActive(false);

@@ -15,6 +15,7 @@ namespace corvane {
 
 engine::SpriteRenderer& AddSprite(engine::GameObject& object, const std::string& sprite,
                                   engine::Vec2 size);
+// `font_size` in world units.
 engine::UIText& AddText(engine::Engine& engine, engine::GameObject& parent, const char* name,
                         engine::Vec3 position, float font_size, std::string text = {});
 

@@ -244,7 +244,7 @@ void BuildRewardDialog(engine::GameObject& object) {
   engine::GameObject& face = engine.CreateObject("Mugshot", &holder);
   face.transform().position = {-3.6f, 0, 0};
   auto& mugshot = AddSprite(face, "mugshot_happy", {1.6f, 1.6f});
-  auto& text = AddText(engine, holder, "Text", {0.8f, 0, 0}, 32);
+  auto& text = AddText(engine, holder, "Text", {0.8f, 0, 0}, 0.45f);
   auto& screen = AddButton<CustomButton>(engine, object, "AllScreenButton", {0, 0, 0},
                                          {40.0f, 40.0f}, "");
   engine::GameObject& dark = engine.CreateObject("DarkScreen", &object);
@@ -281,7 +281,7 @@ void BuildUnlockReceiveScene(engine::Engine& engine) {
   engine::GameObject& back = engine.CreateObject("BoosterBack", &root);
   back.transform().position = {0, 2.0f, 0};
   AddSprite(back, "loot_skin_back", {3.4f, 3.4f}).sorting_order = -1;
-  auto& name = AddText(engine, root, "SkinName", {0, 5.2f, 0}, 56);
+  auto& name = AddText(engine, root, "SkinName", {0, 5.2f, 0}, 0.8f);
 
   engine::GameObject& transition_object = engine.CreateObject(SliceTransitionController::kObjectName);
   transition_object.AddComponent<engine::ClipPlayer>().play_automatically = false;
