@@ -8,6 +8,7 @@
 #include "economy/gold_controller.h"
 #include "economy/player_booster_inventory.h"
 #include "engine/log.h"
+#include "foundation/managers.h"
 
 namespace corvane {
 namespace {
@@ -64,8 +65,8 @@ std::optional<DevGrant> ParseDevGrant(std::string_view text, std::string& error)
 }
 
 void ApplyDevGrant(engine::Engine& engine, const DevGrant& grant) {
-  GoldController* const gold = GoldController::Find(engine);
-  PlayerBoosterInventory* const stock = PlayerBoosterInventory::Find(engine);
+  GoldController* const gold = Find<GoldController>(engine);
+  PlayerBoosterInventory* const stock = Find<PlayerBoosterInventory>(engine);
   if (gold == nullptr || stock == nullptr) {
     engine::Log::Error("--grant found no wallet to set");
     return;

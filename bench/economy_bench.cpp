@@ -20,6 +20,7 @@
 #include "engine/engine.h"
 #include "engine/headless.h"
 #include "engine/log.h"
+#include "foundation/managers.h"
 #include "foundation/store/kiln_application_data_provider.h"
 #include "foundation/trackers/player_generic_data.h"
 #include "foundation/trackers/stat_tracker.h"
@@ -83,7 +84,6 @@ class Game {
     settings.random_seed = 1;
     engine::Log::SetConsoleLevel(engine::LogLevel::Error);
     engine_ = std::make_unique<engine::Engine>(backend_, settings);
-    corvane::PlayerGenericData::ResetForTests();
     engine_->CreateObject("KilnApplicationDataProvider")
         .AddComponent<corvane::KilnApplicationDataProvider>();
     engine_->CreateObject("StatTracker").AddComponent<corvane::StatTracker>();
@@ -105,11 +105,11 @@ class Game {
 void EvaluateAll(benchmark::State& state) {
   const bool reached = state.range(0) == 1;
   Game game;
-  corvane::StatTracker& stats = *corvane::StatTracker::GetInstance();
+  corvane::StatTracker& stats = *corvane::Find<corvane::StatTracker>(game.engine());
   for (const corvane::UnlockData& rule : corvane::UnlockTracker::unlock_list()) {
     stats.SetMax(rule.stat_type, static_cast<float>(rule.amount_to_unlock - (reached ? 0 : 1)));
   }
-  corvane::UnlockTracker& tracker = *corvane::UnlockTracker::Find(game.engine());
+  corvane::UnlockTracker& tracker = *corvane::Find<corvane::UnlockTracker>(game.engine());
   tracker.EvaluateAll();
   for (auto _ : state) tracker.EvaluateAll();
 }
@@ -125,7 +125,7 @@ void GrantTenSacks(benchmark::State& state) {
   }
   for (auto _ : state) {
     state.PauseTiming();
-    corvane::LootSerializer::Save(bags);
+    corvane::LootSerializer::Save(game.engine(), bags);
     state.ResumeTiming();
     corvane::LootGrantJournal::Grant(game.engine(), bags, true);
   }

@@ -6,6 +6,7 @@
 #include "engine/engine.h"
 #include "foundation/interfaces/loot_onboarding.h"
 #include "foundation/interfaces/merchant_run.h"
+#include "foundation/interfaces/rewarded_video.h"
 #include "foundation/interfaces/wanted_progress.h"
 
 namespace corvane {

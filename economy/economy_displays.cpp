@@ -8,10 +8,6 @@
 
 namespace corvane {
 
-BoosterDataProvider* BoosterDataProvider::Find(const engine::Engine& engine) {
-  engine::GameObject* const object = engine.Find(kObjectName);
-  return object != nullptr ? object->GetComponent<BoosterDataProvider>() : nullptr;
-}
 
 void BoosterDataProvider::Awake() {
   if (!ClaimSingleInstance(*this)) return;
@@ -64,7 +60,7 @@ std::string BoosterDataProvider::GetBoosterText(BoosterType type) const {
 }
 
 void HideDuringOnboardingChapter(engine::Component& display) {
-  const LootOnboarding* const onboarding = LootOnboarding::Find(display.engine());
+  const LootOnboarding* const onboarding = Find<LootOnboarding>(display.engine());
   if (onboarding != nullptr && !onboarding->IsOnboardingChapterDone()) {
     display.game_object().SetActive(false);
   }
@@ -72,7 +68,7 @@ void HideDuringOnboardingChapter(engine::Component& display) {
 
 void BoosterSelectionButton::Awake() {
   GetBoosterCountAndSetText();
-  if (PlayerBoosterInventory* const stock = PlayerBoosterInventory::Find(engine())) {
+  if (PlayerBoosterInventory* const stock = Find<PlayerBoosterInventory>(engine())) {
     stock_ = Subscription::To(stock->add_items_event, *stock, *this,
                                 [this] { GetBoosterCountAndSetText(); });
   }
@@ -81,7 +77,7 @@ void BoosterSelectionButton::Awake() {
 void BoosterSelectionButton::OnDestroy() { stock_.Reset(); }
 
 void BoosterSelectionButton::GetBoosterCountAndSetText() {
-  const PlayerBoosterInventory* const stock = PlayerBoosterInventory::Find(engine());
+  const PlayerBoosterInventory* const stock = Find<PlayerBoosterInventory>(engine());
   booster_count_ = stock != nullptr ? stock->GetBoosterCount(type) : 0;
   SetBoosterCount(booster_count_);
 }
@@ -112,7 +108,7 @@ void BoosterSelectionButton::TutorialSelect() {
 }
 
 void BoosterCountDisplay::Refresh() {
-  const PlayerBoosterInventory* const stock = PlayerBoosterInventory::Find(engine());
+  const PlayerBoosterInventory* const stock = Find<PlayerBoosterInventory>(engine());
   const auto show = [stock](const engine::Ref<engine::UIText>& text, BoosterType type) {
     if (engine::UIText* const label = text.get()) {
       label->text = std::to_string(stock != nullptr ? stock->GetBoosterCount(type) : 0);
@@ -125,7 +121,7 @@ void BoosterCountDisplay::Refresh() {
 
 void BoosterCountDisplay::Awake() {
   Refresh();
-  if (PlayerBoosterInventory* const stock = PlayerBoosterInventory::Find(engine())) {
+  if (PlayerBoosterInventory* const stock = Find<PlayerBoosterInventory>(engine())) {
     stock_ = Subscription::To(stock->add_items_event, *stock, *this, [this] { Refresh(); });
   }
 }
@@ -135,7 +131,7 @@ void BoosterCountDisplay::Start() { HideDuringOnboardingChapter(*this); }
 void BoosterCountDisplay::OnDestroy() { stock_.Reset(); }
 
 void GoldCountDisplay::Refresh() {
-  const GoldController* const gold = GoldController::Find(engine());
+  const GoldController* const gold = Find<GoldController>(engine());
   if (engine::UIText* const text = gold_count_text.get()) {
     text->text = std::to_string(gold != nullptr ? gold->GetAmount() : 0);
   }
@@ -143,7 +139,7 @@ void GoldCountDisplay::Refresh() {
 
 void GoldCountDisplay::Start() {
   Refresh();
-  if (GoldController* const gold = GoldController::Find(engine())) {
+  if (GoldController* const gold = Find<GoldController>(engine())) {
     gold_ = Subscription::To(gold->gold_changed_event, *gold, *this, [this] { Refresh(); });
   }
   HideDuringOnboardingChapter(*this);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "foundation/encounter/encounter_action.h"
 #include "economy/economy_content.h"
@@ -18,9 +19,8 @@ namespace corvane {
 // loads (a second copy destroys its own object); it reads boosters.json when it wakes.
 class BoosterDataProvider final : public engine::Component {
  public:
-  static constexpr const char* kObjectName = "BoosterDataProvider";
+  static constexpr std::string_view kObjectName = "BoosterDataProvider";
 
-  static BoosterDataProvider* Find(const engine::Engine& engine);
 
   // Empty reads none (the fields below stay as set).
   std::string content_file = BoosterLooks::kFileName;
@@ -94,7 +94,7 @@ class BoosterCountDisplay final : public engine::Component {
 // The gold balance, kept current while it lives; its coin is where flying gold lands.
 class GoldCountDisplay final : public engine::Component {
  public:
-  static constexpr const char* kObjectName = "GoldCountDisplay";
+  static constexpr std::string_view kObjectName = "GoldCountDisplay";
 
   engine::Ref<engine::UIText> gold_count_text;
   engine::Ref<engine::GameObject> sprite;

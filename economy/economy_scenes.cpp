@@ -18,14 +18,10 @@
 #include "economy/unlock_tracker.h"
 #include "engine/content.h"
 #include "engine/presentation/sprite_renderer.h"
+#include "foundation/managers.h"
 
 namespace corvane {
 namespace {
-
-template <class T>
-void AddManager(engine::Engine& engine, const char* name) {
-  engine.CreateObject(name).AddComponent<T>();
-}
 
 void DressButton(EncounterActionButton* button, const ActionSkinData* skin) {
   if (button == nullptr || skin == nullptr) return;
@@ -41,18 +37,18 @@ void DressParticle(engine::GameObject* particle, const ActionSkinData* skin) {
 }  // namespace
 
 void AddEconomyManagers(engine::Engine& engine) {
-  AddManager<GoldController>(engine, GoldController::kObjectName);
-  AddManager<PlayerBoosterInventory>(engine, PlayerBoosterInventory::kObjectName);
-  AddManager<LootSerializer>(engine, LootSerializer::kObjectName);
-  AddManager<LootHorseController>(engine, LootHorseController::kObjectName);
-  AddManager<BoosterDataProvider>(engine, BoosterDataProvider::kObjectName);
-  AddManager<ActionSkinDataProvider>(engine, ActionSkinDataProvider::kObjectName);
-  AddManager<UnlockTracker>(engine, UnlockTracker::kObjectName);
-  AddManager<UnlockReceiveSlots>(engine, UnlockReceiveSlots::kObjectName);
+  CreateManager<GoldController>(engine);
+  CreateManager<PlayerBoosterInventory>(engine);
+  CreateManager<LootSerializer>(engine);
+  CreateManager<LootHorseController>(engine);
+  CreateManager<BoosterDataProvider>(engine);
+  CreateManager<ActionSkinDataProvider>(engine);
+  CreateManager<UnlockTracker>(engine);
+  CreateManager<UnlockReceiveSlots>(engine);
 }
 
 void ApplyEquippedSkins(engine::Engine& engine, const DuelScene& duel) {
-  const ActionSkinDataProvider* const skins = ActionSkinDataProvider::Find(engine);
+  const ActionSkinDataProvider* const skins = Find<ActionSkinDataProvider>(engine);
   if (skins == nullptr) return;
   const ActionSkinData* const shoot = skins->GetSelectedActionSkinData(EncounterAction::Shoot);
   const ActionSkinData* const shield = skins->GetSelectedActionSkinData(EncounterAction::Shield);

@@ -30,15 +30,11 @@ void from_json(const nlohmann::json& j, GoldData& data) {
   data.amount = ReadBoundedInt(j, "amount", 0, std::numeric_limits<int>::max(), data.amount);
 }
 
-GoldController* GoldController::Find(const engine::Engine& engine) {
-  engine::GameObject* const object = engine.Find(kObjectName);
-  return object != nullptr ? object->GetComponent<GoldController>() : nullptr;
-}
 
 void GoldController::Awake() {
   if (!ClaimSingleInstance(*this)) return;
-  LootGrantJournal::ReplayIfPresent();
-  const StoreRead<GoldData> read = ReadStore(DataSerializer<GoldData>(kStoreKey));
+  LootGrantJournal::ReplayIfPresent(engine());
+  const StoreRead<GoldData> read = ReadStore(DataSerializer<GoldData>(engine(), kStoreKey));
   data_ = read.value;
   writable_ = read.writable();
 }
@@ -49,7 +45,7 @@ bool GoldController::Save() {
     return false;
   }
   try {
-    DataSerializer<GoldData>(kStoreKey).Save(data_);
+    DataSerializer<GoldData>(engine(), kStoreKey).Save(data_);
     return true;
   } catch (const std::exception& error) {
     engine::Log::Error(std::string("Could not save the gold balance: ") + error.what());
@@ -74,10 +70,10 @@ bool GoldController::Remove(int amount_to_remove) {
     return false;
   }
   if (!data_.Remove(amount_to_remove)) return false;
-  if (StatTracker* const stats = StatTracker::GetInstance()) {
+  if (StatTracker* const stats = Find<StatTracker>(engine())) {
     stats->AddAndSave(StatType::SpendGold, static_cast<float>(amount_to_remove));
   }
-  if (UnlockTracker* const unlocks = UnlockTracker::Find(engine())) unlocks->EvaluateAll();
+  if (UnlockTracker* const unlocks = Find<UnlockTracker>(engine())) unlocks->EvaluateAll();
   Save();
   gold_changed_event.Invoke();
   return true;

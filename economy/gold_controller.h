@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 #include <nlohmann/json.hpp>
 
 #include "economy/stored_values.h"
@@ -29,11 +31,10 @@ void from_json(const nlohmann::json& j, GoldData& data);
 // gold_changed_event follows every Add and every successful Remove. Main thread only.
 class GoldController final : public engine::Component {
  public:
-  static constexpr const char* kObjectName = "GoldController";
+  static constexpr std::string_view kObjectName = "GoldController";
   static constexpr const char* kStoreKey = "golddata";
 
   // The live wallet, or null.
-  static GoldController* Find(const engine::Engine& engine);
 
   engine::Event<> gold_changed_event;
 

@@ -14,6 +14,9 @@
 #include "economy/skins/action_skin_data_provider.h"
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "foundation/interfaces/analytics_reporter.h"
+#include "foundation/interfaces/rewarded_video.h"
+#include "foundation/managers.h"
 #include "foundation/trackers/player_generic_data.h"
 #include "foundation/animation/sorting_group_animator.h"
 #include "foundation/audio/ui_sound.h"
@@ -78,7 +81,7 @@ struct IngameLootCurrier::StoreJob {
 };
 
 void IngameLootCurrier::Awake() {
-  audio_ = AudioController::Find();
+  audio_ = Find<AudioController>(engine());
   animator_ = GetComponent<engine::Animator>();
 }
 
@@ -114,7 +117,7 @@ void IngameLootCurrier::OnClick(CustomButton& clicked) {
   }
   PlayUiSound(audio_, AudioSourceType::Wistle);
   if (&clicked == button.get()) {
-    if (LootHorseController* horse = LootHorseController::Find(engine())) {
+    if (LootHorseController* horse = Find<LootHorseController>(engine())) {
       if (engine::UIText* text = energy_count.get()) text->text = WhistleCount(horse->GetUses());
     }
   }
@@ -131,12 +134,13 @@ engine::Routine IngameLootCurrier::LootCurrierOuttro(LootBag bag) {
   HideEnemyResources(resource_sorting_group_controller.get());
 
   auto job = std::make_shared<StoreJob>();
-  engine().platform().workers().Post([job, bag] {
-    LootSerializer::Sacks sacks = LootSerializer::Load();
+  engine::Engine& live = engine();
+  live.platform().workers().Post([job, bag, &live] {
+    LootSerializer::Sacks sacks = LootSerializer::Load(live);
     sacks.bags.push_back(bag);
     if (sacks.writable) {
       try {
-        LootSerializer::Save(sacks.bags);
+        LootSerializer::Save(live, sacks.bags);
         job->stored = true;
       } catch (const std::exception& error) {
         engine::Log::Error(std::string("Could not store the sack: ") + error.what());
@@ -148,13 +152,13 @@ engine::Routine IngameLootCurrier::LootCurrierOuttro(LootBag bag) {
   while (!job->done.load(std::memory_order_acquire)) co_await engine::WaitForFixedStep{};
   const std::vector<LootBag> bags = job->bags;
   stored_sacks_ = job->stored ? static_cast<int>(bags.size()) : 0;
-  if (job->stored && bag.HasSkin()) ActionSkinDataProvider::RemovePendingLootDrop();
+  if (job->stored && bag.HasSkin()) ActionSkinDataProvider::RemovePendingLootDrop(engine());
   co_await engine::WaitForSeconds{1.0};
 
   if (LootController* falling = droped_loot_sack.get()) falling->DropLoot(bag.rarity, bag.HasSkin());
   co_await engine::WaitForSeconds{0.2};
 
-  LootOnboarding* const onboarding = LootOnboarding::Find(engine());
+  LootOnboarding* const onboarding = Find<LootOnboarding>(engine());
   const bool lesson = onboarding != nullptr && !onboarding->IsOnboardingChapterDone();
   BulletModeButton* const whistle = lesson ? nullptr : ShownWhistle();
   if (lesson) {
@@ -163,7 +167,7 @@ engine::Routine IngameLootCurrier::LootCurrierOuttro(LootBag bag) {
   } else {
     ShowWhistle(whistle);
     if (!activate_golden_button) {
-      if (LootHorseController* horse = LootHorseController::Find(engine())) {
+      if (LootHorseController* horse = Find<LootHorseController>(engine())) {
         if (engine::UIText* text = energy_count.get()) text->text = WhistleCount(horse->GetUses() + 1);
       }
     }
@@ -220,7 +224,7 @@ void RewardAnimationController::RemoveListeners() {
 engine::Routine RewardAnimationController::RewardSequence() {
   is_active = true;
   started = false;
-  audio_ = AudioController::Find();
+  audio_ = Find<AudioController>(engine());
   if (clean_ui) HideActionButtons(encounter_button_controller.get());
   HideEnemyResources(resource_sorting_group_controller.get());
   co_await engine::WaitForSeconds{0.5};
@@ -232,7 +236,7 @@ engine::Routine RewardAnimationController::RewardSequence() {
   co_await engine::WaitForSeconds{0.5};
 
   const engine::Ref<RewardAnimationController> self(this);
-  const bool video_offered = CanShowRVForLoot() && loot_bag_.has_value();
+  const bool video_offered = CanShowRVForLoot(engine()) && loot_bag_.has_value();
   if (video_offered) {
     ShowWhistle(button.get());
     PlayUiSound(audio_, AudioSourceType::LootCollectButton);
@@ -270,7 +274,7 @@ void RewardAnimationController::OnClickForceLoot(CustomButton&) {
   if (!is_active || started || video_pending_ || fetched_) return;
   PlayUiSound(audio_, AudioSourceType::Wistle);
   if (auto* reporter =
-          FindCollaborator<AnalyticsReporterInterface>(engine(), "AnalyticsReporter")) {
+          Find<AnalyticsReporterInterface>(engine())) {
     reporter->AddExtraWhistleUsed();
   }
   IronsourceControllerInterface* const ads = FindRewardedVideos(engine());
@@ -299,16 +303,16 @@ void RewardAnimationController::WhistleRvRoutine() {
   video_pending_ = false;
   fetched_ = true;
   RemoveListeners();
-  SetShowedRVForLoot();
+  SetShowedRVForLoot(engine());
   StartRoutine(PlayCurrier());
 }
 
 engine::Routine RewardAnimationController::PlayCurrier() {
-  LootSerializer::Sacks sacks = LootSerializer::Load();
+  LootSerializer::Sacks sacks = LootSerializer::Load(engine());
   if (loot_bag_) sacks.bags.push_back(*loot_bag_);
   if (sacks.writable) {
     try {
-      LootSerializer::Save(sacks.bags);
+      LootSerializer::Save(engine(), sacks.bags);
     } catch (const std::exception& error) {
       engine::Log::Error(std::string("Could not store the fetched sack: ") + error.what());
     }
@@ -333,7 +337,7 @@ engine::Routine RewardAnimationController::PlayCurrier() {
   started = true;
 }
 
-void IngameRewardController::Awake() { audio_ = AudioController::Find(); }
+void IngameRewardController::Awake() { audio_ = Find<AudioController>(engine()); }
 
 void IngameRewardController::CleanUI(bool clean_ui) {
   if (IngameLootCurrier* live = courier.get()) live->clean_ui = clean_ui;
@@ -342,9 +346,9 @@ void IngameRewardController::CleanUI(bool clean_ui) {
 
 bool IngameRewardController::Activate() {
   PlayUiSound(audio_, AudioSourceType::LootAppear);
-  const ActionSkinType skin = ActionSkinDataProvider::LoadPendingLootDrop();
+  const ActionSkinType skin = ActionSkinDataProvider::LoadPendingLootDrop(engine());
   // An empty or unreadable pending drop goes now; a real one only once its sack is stored.
-  if (skin == ActionSkinType::None) ActionSkinDataProvider::RemovePendingLootDrop();
+  if (skin == ActionSkinType::None) ActionSkinDataProvider::RemovePendingLootDrop(engine());
   RewardController* const roll = reward_controller.get();
   if (roll == nullptr) return true;
   std::optional<LootBag> sack;
@@ -352,7 +356,7 @@ bool IngameRewardController::Activate() {
   roll->DropLootIfShould(skin, sack, out_of_energy);
   if (sack) {
     if (IngameLootCurrier* live = courier.get()) {
-      live->activate_golden_button = sack->HasSkin() || PlayerGenericData::HasGoldenWhistle();
+      live->activate_golden_button = sack->HasSkin() || PlayerGenericData::HasGoldenWhistle(engine());
       live->PlayAddLootBag(*sack);
     }
   } else if (out_of_energy) {
@@ -400,7 +404,7 @@ std::vector<engine::Ref<LootController>> AddHorse(engine::Engine& engine, engine
 
 void AddPostDuelReward(engine::Engine& engine, const DuelScene& duel) {
   const LootLooks looks = LoadLootLooks(engine.platform().assets_folder());
-  auto& roll = engine.CreateObject(RewardController::kObjectName).AddComponent<RewardController>();
+  auto& roll = engine.CreateObject(std::string(RewardController::kObjectName)).AddComponent<RewardController>();
 
   engine::GameObject& groups_object = engine.CreateObject("RewardResourceGroups");
   auto& groups = groups_object.AddComponent<ResourceSortingGroupController>();
@@ -445,7 +449,7 @@ void AddPostDuelReward(engine::Engine& engine, const DuelScene& duel) {
   missed.encounter_button_controller = duel.buttons;
   missed.resource_sorting_group_controller = &groups;
 
-  auto& reward = engine.CreateObject(IngameRewardController::kObjectName)
+  auto& reward = engine.CreateObject(std::string(IngameRewardController::kObjectName))
                      .AddComponent<IngameRewardController>();
   reward.courier = &courier;
   reward.missed_loot = &missed;

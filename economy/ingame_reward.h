@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "duel/bonus/bullet_mode_button.h"
@@ -17,6 +18,7 @@
 #include "engine/presentation/ui_text.h"
 #include "engine/routine.h"
 #include "foundation/audio/audio_controller.h"
+#include "foundation/interfaces/ingame_reward.h"
 #include "foundation/presentation/resource_sorting_group_controller.h"
 
 namespace corvane {
@@ -41,7 +43,7 @@ class IngameLootCurrier final : public engine::Component {
   void PlayAddLootBag(LootBag bag);
   void OnClick(CustomButton& clicked);
   // Deletes the run's sack list (a new run starts).
-  static void RemoveData() { LootSerializer::Remove(); }
+  static void RemoveData(engine::Engine& engine) { LootSerializer::Remove(engine); }
   bool started() const { return started_; }
   // How many sacks the stored list held after this one was added; 0 when it could not be stored.
   int stored_sacks() const { return stored_sacks_; }
@@ -110,7 +112,7 @@ class RewardAnimationController final : public engine::Component {
 class IngameRewardController final : public engine::Component,
                                      public IngameRewardControllerInterface {
  public:
-  static constexpr const char* kObjectName = "IngameRewardController";
+  using IngameRewardControllerInterface::kObjectName;
 
   engine::Ref<IngameLootCurrier> courier;
   engine::Ref<RewardAnimationController> missed_loot;

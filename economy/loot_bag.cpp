@@ -11,7 +11,9 @@
 namespace corvane {
 namespace {
 
-DataSerializer<nlohmann::json> Store() { return DataSerializer<nlohmann::json>(LootSerializer::kStoreKey); }
+DataSerializer<nlohmann::json> Store(engine::Engine& engine) {
+  return DataSerializer<nlohmann::json>(engine, LootSerializer::kStoreKey);
+}
 
 nlohmann::json ToJson(const std::vector<LootBag>& bags) {
   nlohmann::json array = nlohmann::json::array();
@@ -58,16 +60,17 @@ LootBag LootBagFromJson(const nlohmann::json& j) {
   return bag;
 }
 
-LootSerializer::Sacks LootSerializer::Load() {
-  const DataSerializer<nlohmann::json> store = Store();
+LootSerializer::Sacks LootSerializer::Load(engine::Engine& engine) {
+  const DataSerializer<nlohmann::json> store = Store(engine);
   const StoreRead<nlohmann::json> read = ReadStore(store);
   Sacks sacks;
   sacks.writable = read.writable();
   if (read.outcome != StoreReadOutcome::Read || read.value.is_null()) return sacks;
   if (!read.value.is_array()) {
-    sacks.writable = store_detail::SetAside(
-        kStoreKey, store.path(), DamagedFileError(kStoreKey, "the sack list is not a JSON array"),
-        ".damaged");
+    store_detail::SetAside(engine, kStoreKey, store.path(),
+                           DamagedFileError(kStoreKey, "the sack list is not a JSON array"),
+                           ".damaged");
+    sacks.writable = !store_detail::WritesHeld(engine, store.path());
     return sacks;
   }
   bool damaged = false;
@@ -86,12 +89,12 @@ LootSerializer::Sacks LootSerializer::Load() {
                          aside + " and the readable sacks kept");
     } catch (const std::exception& error) {
       // Never written over: the readable sacks are used for this run only.
-      store_detail::HoldWrites(kStoreKey, store.path(), error);
+      store_detail::HoldWrites(engine, kStoreKey, store.path(), error);
       sacks.writable = false;
       return sacks;
     }
     try {
-      Save(sacks.bags);
+      Save(engine, sacks.bags);
     } catch (const std::exception& error) {
       engine::Log::Error(std::string("Could not write back the readable sacks: ") + error.what());
     }
@@ -99,26 +102,26 @@ LootSerializer::Sacks LootSerializer::Load() {
   return sacks;
 }
 
-void LootSerializer::Save(const std::vector<LootBag>& bags) {
-  const DataSerializer<nlohmann::json> store = Store();
+void LootSerializer::Save(engine::Engine& engine, const std::vector<LootBag>& bags) {
+  const DataSerializer<nlohmann::json> store = Store(engine);
   // A list that could not be read this run is never written over, and saying so matters: the
   // pending skin of a sack is forgotten only once the sack is stored.
-  if (store_detail::WritesHeld(store.path())) {
+  if (store_detail::WritesHeld(engine, store.path())) {
     throw std::runtime_error("the sack list could not be read this run and is not written");
   }
   store.Save(ToJson(bags));
 }
 
-void LootSerializer::SaveInBackground(const std::vector<LootBag>& bags) {
-  Store().SaveInBackground(ToJson(bags));
+void LootSerializer::SaveInBackground(engine::Engine& engine, const std::vector<LootBag>& bags) {
+  Store(engine).SaveInBackground(ToJson(bags));
 }
 
-void LootSerializer::Remove() { Store().Remove(); }
+void LootSerializer::Remove(engine::Engine& engine) { Store(engine).Remove(); }
 
 void LootSerializer::Awake() { ClaimSingleInstance(*this); }
 
-bool LootSerializer::HasPendingSacks() {
-  const Sacks sacks = Load();
+bool LootSerializer::HasPendingSacks(engine::Engine& engine) {
+  const Sacks sacks = Load(engine);
   return !sacks.bags.empty();
 }
 

@@ -9,6 +9,7 @@
 
 #include "economy/items.h"
 #include "economy/stored_values.h"
+#include "engine/engine.h"
 #include "engine/object.h"
 #include "foundation/interfaces/run_loot_sacks.h"
 #include "foundation/encounter/action_skin_type.h"
@@ -60,15 +61,15 @@ class LootSerializer final : public engine::Component, public RunLootSacks {
 
   // A sack that cannot be trusted is taken out: the whole file is first set aside (so nothing is
   // lost) and the good sacks are written back.
-  static Sacks Load();
+  static Sacks Load(engine::Engine& engine);
   // Throws on a failed write, and when the list's writes are held for this run.
-  static void Save(const std::vector<LootBag>& bags);
-  static void SaveInBackground(const std::vector<LootBag>& bags);
-  static void Remove();
-  static bool HasPendingSacks();
+  static void Save(engine::Engine& engine, const std::vector<LootBag>& bags);
+  static void SaveInBackground(engine::Engine& engine, const std::vector<LootBag>& bags);
+  static void Remove(engine::Engine& engine);
+  static bool HasPendingSacks(engine::Engine& engine);
 
-  bool HasStoredSacks() const override { return HasPendingSacks(); }
-  void RemoveStoredSacks() override { Remove(); }
+  bool HasStoredSacks() const override { return HasPendingSacks(engine()); }
+  void RemoveStoredSacks() override { Remove(engine()); }
 
   void Awake() override;
 };

@@ -7,6 +7,7 @@
 #include "economy/gold_controller.h"
 #include "economy/player_booster_inventory.h"
 #include "engine/log.h"
+#include "foundation/managers.h"
 
 namespace corvane {
 
@@ -22,16 +23,16 @@ void from_json(const nlohmann::json& j, LootGrantJournal::Values& values) {
 
 namespace {
 
-DataSerializer<LootGrantJournal::Values> Journal() {
-  return DataSerializer<LootGrantJournal::Values>(LootGrantJournal::kStoreKey);
+DataSerializer<LootGrantJournal::Values> Journal(engine::Engine& engine) {
+  return DataSerializer<LootGrantJournal::Values>(engine, LootGrantJournal::kStoreKey);
 }
 
 }  // namespace
 
 bool LootGrantJournal::Grant(engine::Engine& engine, const std::vector<LootBag>& bags,
                              bool consume_sacks) {
-  GoldController* const gold = GoldController::Find(engine);
-  PlayerBoosterInventory* const stock = PlayerBoosterInventory::Find(engine);
+  GoldController* const gold = Find<GoldController>(engine);
+  PlayerBoosterInventory* const stock = Find<PlayerBoosterInventory>(engine);
   if (gold == nullptr || stock == nullptr) {
     engine::Log::Error("The loot was not granted: the wallet is missing");
     return false;
@@ -48,7 +49,7 @@ bool LootGrantJournal::Grant(engine::Engine& engine, const std::vector<LootBag>&
   }
   const Values after{total.GetAmount(), boosters};
   try {
-    Journal().Save(after);
+    Journal(engine).Save(after);
   } catch (const std::exception& error) {
     engine::Log::Error(std::string("The loot was not granted: the grant journal could not be "
                                    "written (") +
@@ -63,8 +64,8 @@ bool LootGrantJournal::Grant(engine::Engine& engine, const std::vector<LootBag>&
     return true;
   }
   try {
-    if (consume_sacks) LootSerializer::Remove();
-    Journal().Remove();
+    if (consume_sacks) LootSerializer::Remove(engine);
+    Journal(engine).Remove();
   } catch (const std::exception& error) {
     engine::Log::Error(std::string("Could not finish the loot grant (") + error.what() +
                        "); the next start completes it");
@@ -72,14 +73,14 @@ bool LootGrantJournal::Grant(engine::Engine& engine, const std::vector<LootBag>&
   return true;
 }
 
-void LootGrantJournal::ReplayIfPresent() {
-  const DataSerializer<Values> journal = Journal();
+void LootGrantJournal::ReplayIfPresent(engine::Engine& engine) {
+  const DataSerializer<Values> journal = Journal(engine);
   const StoreRead<Values> read = ReadStore(journal);
   if (read.outcome != StoreReadOutcome::Read) return;
   try {
-    DataSerializer<GoldData>(GoldController::kStoreKey).Save(GoldData{read.value.gold});
-    DataSerializer<BoosterEntries>(PlayerBoosterInventory::kStoreKey).Save(read.value.boosters);
-    LootSerializer::Remove();
+    DataSerializer<GoldData>(engine, GoldController::kStoreKey).Save(GoldData{read.value.gold});
+    DataSerializer<BoosterEntries>(engine, PlayerBoosterInventory::kStoreKey).Save(read.value.boosters);
+    LootSerializer::Remove(engine);
     journal.Remove();
     engine::Log::Warning("Completed a loot grant that an earlier run left unfinished");
   } catch (const std::exception& error) {

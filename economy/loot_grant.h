@@ -28,7 +28,7 @@ class LootGrantJournal {
 
   // At start, before the wallet is read: applies and clears a journal left by a grant that did
   // not finish. A damaged journal is set aside.
-  static void ReplayIfPresent();
+  static void ReplayIfPresent(engine::Engine& engine);
 };
 
 void to_json(nlohmann::json& j, const LootGrantJournal::Values& values);

@@ -32,18 +32,19 @@ void from_json(const nlohmann::json& j, LootHorseData& data) {
   }
 }
 
-bool CanShowRVForLoot() { return !MarkerFile(kShowedRvForLootKey).Exists(); }
-void SetShowedRVForLoot() { MarkerFile(kShowedRvForLootKey).Create(); }
-void RemoveShowedRVForLoot() { MarkerFile(kShowedRvForLootKey).Remove(); }
-
-LootHorseController* LootHorseController::Find(const engine::Engine& engine) {
-  engine::GameObject* const object = engine.Find(kObjectName);
-  return object != nullptr ? object->GetComponent<LootHorseController>() : nullptr;
+bool CanShowRVForLoot(const engine::Engine& engine) {
+  return !MarkerFile(engine, kShowedRvForLootKey).Exists();
+}
+void SetShowedRVForLoot(const engine::Engine& engine) {
+  MarkerFile(engine, kShowedRvForLootKey).Create();
+}
+void RemoveShowedRVForLoot(const engine::Engine& engine) {
+  MarkerFile(engine, kShowedRvForLootKey).Remove();
 }
 
 void LootHorseController::Awake() {
   if (!ClaimSingleInstance(*this)) return;
-  const DataSerializer<LootHorseData> store(kStoreKey);
+  const DataSerializer<LootHorseData> store(engine(), kStoreKey);
   const StoreRead<LootHorseData> read = ReadStore(store);
   writable_ = read.writable();
   data_ = read.outcome == StoreReadOutcome::Read ? read.value : LootHorseData(LootHorseData::kMaxUses);
@@ -75,7 +76,7 @@ void LootHorseController::UpdateRecoveryTimeAndUses() const {
   const auto returned =
       static_cast<long long>(std::floor(static_cast<float>(elapsed) / static_cast<float>(period)));
   if (returned < 1) return;
-  RemoveShowedRVForLoot();
+  RemoveShowedRVForLoot(engine());
   const long long uses = std::min<long long>(data_.uses + returned, LootHorseData::kMaxUses);
   if (uses != LootHorseData::kMaxUses) {
     data_.recovery_start_ts = engine::DateTime{
@@ -109,7 +110,7 @@ std::chrono::seconds LootHorseController::GetTimeToNextUseRecovery() const {
 }
 
 void LootHorseController::RemoveData() {
-  const DataSerializer<LootHorseData> store(kStoreKey);
+  const DataSerializer<LootHorseData> store(engine(), kStoreKey);
   store.Remove();
   writable_ = true;
   data_ = LootHorseData(LootHorseData::kMaxUses);
@@ -125,7 +126,7 @@ void LootHorseController::SaveInBackground() const {
     engine::Log::Error("The whistles were not saved: \"lhdata\" could not be read this run");
     return;
   }
-  DataSerializer<LootHorseData>(kStoreKey).SaveInBackground(data_);
+  DataSerializer<LootHorseData>(engine(), kStoreKey).SaveInBackground(data_);
 }
 
 }  // namespace corvane

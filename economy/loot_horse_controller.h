@@ -1,14 +1,14 @@
 #pragma once
 
 #include <chrono>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
-#include "duel/duel_collaborators.h"
 #include "engine/engine.h"
 #include "engine/object.h"
 #include "engine/wall_clock.h"
-#include "foundation/interfaces/whistle_record.h"
+#include "foundation/interfaces/loot_horse.h"
 
 namespace corvane {
 
@@ -39,15 +39,12 @@ void from_json(const nlohmann::json& j, LootHorseData& data);
 // up to 10. A manager of the first scene kept across scene loads (a second copy destroys its own
 // object). The count is brought up to date only when asked for; saves go to the background
 // writer from a copy. Main thread only.
-class LootHorseController final : public engine::Component,
-                                  public LootHorseControllerInterface,
-                                  public WhistleRecord {
+class LootHorseController final : public engine::Component, public LootHorseControllerInterface {
  public:
-  using WhistleRecord::kObjectName;
+  using LootHorseControllerInterface::kObjectName;
   static constexpr const char* kStoreKey = "lhdata";
   static constexpr std::chrono::seconds horse_recovery_time{600};
 
-  static LootHorseController* Find(const engine::Engine& engine);
 
   // Asking brings the count up to date (a returned whistle also makes the missed-loot video
   // available again).
@@ -76,8 +73,8 @@ class LootHorseController final : public engine::Component,
 
 // The marker "showed_rv_for_loot": present while the missed-loot video of this empty period was
 // used.
-bool CanShowRVForLoot();
-void SetShowedRVForLoot();
-void RemoveShowedRVForLoot();
+bool CanShowRVForLoot(const engine::Engine& engine);
+void SetShowedRVForLoot(const engine::Engine& engine);
+void RemoveShowedRVForLoot(const engine::Engine& engine);
 
 }  // namespace corvane

@@ -9,6 +9,7 @@
 #include "economy/stored_values.h"
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "foundation/managers.h"
 #include "foundation/trackers/player_generic_data.h"
 
 namespace corvane {
@@ -31,7 +32,7 @@ std::string LootHorseDataDisplay::FormatWait(long long seconds) {
   return text;
 }
 
-void LootHorseDataDisplay::Awake() { horse_ = LootHorseController::Find(engine()); }
+void LootHorseDataDisplay::Awake() { horse_ = Find<LootHorseController>(engine()); }
 
 void LootHorseDataDisplay::Start() {
   UpdateDisplay();
@@ -48,7 +49,7 @@ void LootHorseDataDisplay::ShowWait(long long seconds) {
 }
 
 void LootHorseDataDisplay::UpdateDisplay() {
-  is_golden = PlayerGenericData::HasGoldenWhistle();
+  is_golden = PlayerGenericData::HasGoldenWhistle(engine());
   if (engine::GameObject* const golden = golden_whistle.get()) golden->SetActive(is_golden);
   if (engine::GameObject* const normal = normal_whistle.get()) normal->SetActive(!is_golden);
   const LootHorseController* const horse = horse_.get();
@@ -74,7 +75,7 @@ void LootHorseDataDisplay::FixedUpdate() {
 }
 
 bool LootHorseDataDisplay::ShouldDisplayOutOfWhistlesPopup() const {
-  const StoreRead<bool> shown = ReadStore(DataSerializer<bool>(kPopupShownKey));
+  const StoreRead<bool> shown = ReadStore(DataSerializer<bool>(engine(), kPopupShownKey));
   const LootHorseController* const horse = horse_.get();
   return !shown.value && horse != nullptr && horse->GetUses() == 0;
 }
@@ -83,7 +84,7 @@ void LootHorseDataDisplay::ShowOutOfEnegyPopup() {
   if (engine::GameObject* const popup = out_of_energy_popup.get()) popup->SetActive(true);
   out_of_energy_popup_active_ = true;
   try {
-    DataSerializer<bool>(kPopupShownKey).Save(true);
+    DataSerializer<bool>(engine(), kPopupShownKey).Save(true);
   } catch (const std::exception& error) {
     engine::Log::Error(std::string("Could not save the whistle popup's mark: ") + error.what());
   }

@@ -5,7 +5,10 @@
 #include <limits>
 #include <string>
 
-#include "campaign/wanted_controller.h"
+#include "foundation/interfaces/analytics_reporter.h"
+#include "foundation/interfaces/rewarded_video.h"
+#include "foundation/managers.h"
+#include "foundation/scene_names.h"
 #include "duel/duel_collaborators.h"
 #include "economy/campaign_links.h"
 #include "economy/loot_grant.h"
@@ -25,15 +28,15 @@ namespace {
 constexpr const char* kDoubleLootRole = "DoubleLoot";
 
 AnalyticsReporterInterface* Reporter(const engine::Engine& engine) {
-  return FindCollaborator<AnalyticsReporterInterface>(engine, "AnalyticsReporter");
+  return Find<AnalyticsReporterInterface>(engine);
 }
 
 void EvaluateUnlocks(const engine::Engine& engine) {
-  if (UnlockTracker* const unlocks = UnlockTracker::Find(engine)) unlocks->EvaluateAll();
+  if (UnlockTracker* const unlocks = Find<UnlockTracker>(engine)) unlocks->EvaluateAll();
 }
 
-void AddOpenLootStat(int sacks) {
-  if (StatTracker* const stats = StatTracker::GetInstance()) {
+void AddOpenLootStat(const engine::Engine& engine, int sacks) {
+  if (StatTracker* const stats = Find<StatTracker>(engine)) {
     stats->AddAndSave(StatType::OpenLoot, static_cast<float>(sacks));
   }
 }
@@ -98,11 +101,11 @@ void LootModeCourier::SetCount(const engine::Ref<engine::UIText>& text, int valu
 }
 
 void LootModeCourier::Start() {
-  audio_ = AudioController::Find();
+  audio_ = Find<AudioController>(engine());
   for (const auto* counter : {&gold_counter, &quickshot_counter, &fullclip_counter, &blocknload_counter}) {
     SetCount(*counter, 0);
   }
-  loot_bags = LootSerializer::Load().bags;
+  loot_bags = LootSerializer::Load(engine()).bags;
   std::reverse(loot_bags.begin(), loot_bags.end());
   const int slots = static_cast<int>(loot_list.size());
   current_loot_ix = std::max(0, slots - static_cast<int>(loot_bags.size()));
@@ -140,7 +143,7 @@ bool LootModeCourier::HitNextSack() {
   }
   if (loot_bag_ix < static_cast<int>(loot_bags.size())) return false;
   GainLoot();
-  AddOpenLootStat(static_cast<int>(loot_bags.size()));
+  AddOpenLootStat(engine(), static_cast<int>(loot_bags.size()));
   return true;
 }
 
@@ -160,13 +163,13 @@ void LootModeCourier::OpenLootBag(const LootBag& sack, bool show_skin) {
   }
   if (icons != nullptr) icons->StartLootCoins(sack.GetGold());
   if (show_skin && sack.HasSkin() && icons != nullptr) {
-    if (const ActionSkinDataProvider* const skins = ActionSkinDataProvider::Find(engine())) {
+    if (const ActionSkinDataProvider* const skins = Find<ActionSkinDataProvider>(engine())) {
       if (const ActionSkinData* const skin = skins->GetActionSkinData(sack.skin)) {
         icons->StartLootSkin(skin->original);
       }
     }
   }
-  if (const LootOnboarding* const onboarding = LootOnboarding::Find(engine());
+  if (const LootOnboarding* const onboarding = Find<LootOnboarding>(engine());
       onboarding != nullptr && onboarding->ShouldDropLoot() &&
       !onboarding->IsOnboardingChapterDone() && icons != nullptr) {
     icons->StartLootSprite(wistle_unlock);
@@ -190,7 +193,7 @@ void LootModeCourier::DoubleLoot() {
   doubled_ = true;
   GainLoot(false);
   for (const LootBag& sack : loot_bags) OpenLootBag(sack, false);
-  AddOpenLootStat(static_cast<int>(loot_bags.size()));
+  AddOpenLootStat(engine(), static_cast<int>(loot_bags.size()));
   EvaluateUnlocks(engine());
 }
 
@@ -207,7 +210,7 @@ engine::Routine LootModeCourier::PlayCountersCount(int gold, int quickshot, int 
   SetCount(blocknload_counter, blocknload);
   SetCount(fullclip_counter, fullclip);
   TimeInterpolator timer(1500);
-  timer.Activate();
+  timer.Activate(engine().time());
   while (timer.IsActive()) {
     SetCount(gold_counter, static_cast<int>(std::floor(static_cast<double>(gold) *
                                                        timer.GetInterpolation())));
@@ -216,12 +219,12 @@ engine::Routine LootModeCourier::PlayCountersCount(int gold, int quickshot, int 
   SetCount(gold_counter, gold);
 }
 
-void LootMode::Awake() { audio_ = AudioController::Find(); }
+void LootMode::Awake() { audio_ = Find<AudioController>(engine()); }
 
 void LootMode::Start() { StartRoutine(Flow()); }
 
 bool LootMode::TutorialLootLesson() const {
-  const LootOnboarding* const onboarding = LootOnboarding::Find(engine());
+  const LootOnboarding* const onboarding = Find<LootOnboarding>(engine());
   return onboarding != nullptr && onboarding->ShouldDropLoot() &&
          !onboarding->IsOnboardingChapterDone();
 }
@@ -234,7 +237,7 @@ engine::Routine LootMode::Flow() {
   co_await engine::WaitForSeconds{1.5};
 
   if (TutorialLootLesson()) {
-    co_await LootOnboarding::Find(engine())->LootModeBeforeGettingTheWhistleDialog();
+    co_await Find<LootOnboarding>(engine())->LootModeBeforeGettingTheWhistleDialog();
   }
   const engine::Ref<LootMode> self(this);
   PlayUiSound(audio_, AudioSourceType::LootCollectButton);
@@ -259,10 +262,10 @@ engine::Routine LootMode::Flow() {
   co_await engine::WaitForSeconds{1.0};
 
   if (TutorialLootLesson()) {
-    co_await LootOnboarding::Find(engine())->LootModeAfterGettingTheWhistleDialog();
+    co_await Find<LootOnboarding>(engine())->LootModeAfterGettingTheWhistleDialog();
   }
-  const LootOnboarding* const onboarding = LootOnboarding::Find(engine());
-  const WantedProgress* const progress = WantedProgress::Find(engine());
+  const LootOnboarding* const onboarding = Find<LootOnboarding>(engine());
+  const WantedProgress* const progress = Find<WantedProgress>(engine());
   if (onboarding != nullptr && onboarding->IsOnboardingDone() && progress != nullptr &&
       progress->IsArbitraryWantedComplete("Banjo", "BanjoOne")) {
     ShowDoubleLootOffer();
@@ -288,7 +291,7 @@ engine::Routine LootMode::Flow() {
     transition->PlayIntoTransition(true);
   }
   co_await engine::WaitForSeconds{0.2};
-  engine().LoadScene(kMapSceneName);
+  engine().LoadScene(kMapScene);
 }
 
 void LootMode::OnClick(CustomButton&) {
@@ -420,7 +423,7 @@ void BuildLootHorseScene(engine::Engine& engine) {
                                                {3.6f, 1.6f}, looks.double_loot);
   doubling.game_object().SetActive(false);
 
-  engine::GameObject& transition_object = engine.CreateObject(SliceTransitionController::kObjectName);
+  engine::GameObject& transition_object = engine.CreateObject(std::string(SliceTransitionController::kObjectName));
   transition_object.AddComponent<engine::ClipPlayer>().play_automatically = false;
   auto& transition = transition_object.AddComponent<SliceTransitionController>();
 
@@ -435,7 +438,7 @@ void BuildLootHorseScene(engine::Engine& engine) {
 }
 
 void RegisterLootHorseScene(engine::Engine& engine) {
-  engine.RegisterScene(kLootHorseSceneName, BuildLootHorseScene);
+  engine.RegisterScene(kLootHorseScene, BuildLootHorseScene);
 }
 
 }  // namespace corvane

@@ -16,6 +16,9 @@
 #include "engine/presentation/camera_shake.h"
 #include "foundation/audio/ui_sound.h"
 #include "foundation/input/input_controller.h"
+#include "foundation/interfaces/analytics.h"
+#include "foundation/interfaces/rewarded_video.h"
+#include "foundation/managers.h"
 #include "foundation/trackers/stat_tracker.h"
 
 namespace corvane {
@@ -25,8 +28,8 @@ constexpr int kRefilledUses = 3;
 constexpr const char* kMerchantGoldRole = "MerchantGold";
 const engine::Color kGrey{0.5f, 0.5f, 0.5f, 1};
 
-void AddStat(StatType type) {
-  if (StatTracker* const stats = StatTracker::GetInstance()) stats->AddAndSave(type, 1);
+void AddStat(const engine::Engine& engine, StatType type) {
+  if (StatTracker* const stats = Find<StatTracker>(engine)) stats->AddAndSave(type, 1);
 }
 
 }  // namespace
@@ -40,7 +43,7 @@ bool MerchantExit::Claim() {
 void MerchantExit::Leave() {
   if (left_) return;
   left_ = true;
-  if (MerchantRun* const run = MerchantRun::Find(engine())) {
+  if (MerchantRun* const run = Find<MerchantRun>(engine())) {
     run->DoPlayerExitMerchant();
   } else {
     engine::Log::Error("The merchant stop found no run to move on");
@@ -54,7 +57,7 @@ void MerchantSelectedBooster::Awake() {
 
 void MerchantSelectedBooster::SetBooster(BoosterType type) {
   active_booster = type;
-  const BoosterDataProvider* const data = BoosterDataProvider::Find(engine());
+  const BoosterDataProvider* const data = Find<BoosterDataProvider>(engine());
   if (engine::SpriteRenderer* const icon = icon_renderer.get()) {
     icon->sprite = data != nullptr ? data->GetBoosterSprite(type) : locked;
   }
@@ -63,7 +66,7 @@ void MerchantSelectedBooster::SetBooster(BoosterType type) {
 void MerchantSelectedBooster::SetBoosterUses() {
   std::optional<BoosterWantedSave> record;
   try {
-    record = BoosterDataSerializer().Load();
+    record = BoosterDataSerializer(engine()).Load();
   } catch (const std::exception& error) {
     engine::Log::Error(std::string("The carried booster could not be read: ") + error.what());
   }
@@ -79,10 +82,10 @@ void MerchantSelectedBooster::FillBoosterUses() {
 }
 
 void MerchantButton::Awake() {
-  audio_ = AudioController::Find();
+  audio_ = Find<AudioController>(engine());
   if (engine::TrailRenderer* const trail = trail_render.get()) trail_color_ = trail->start_color;
   EvaluateState();
-  if (GoldController* const wallet = GoldController::Find(engine())) {
+  if (GoldController* const wallet = Find<GoldController>(engine())) {
     gold_ = Subscription::To(wallet->gold_changed_event, *wallet, *this, [this] { EvaluateState(); });
   }
   remote_.Listen(*this, [this](const nlohmann::json* document) { LoadPriceFromRemoteConfig(document); });
@@ -117,7 +120,7 @@ bool MerchantButton::CanPressBasedOnResource() const {
 }
 
 bool MerchantButton::MeetingCondition() const {
-  const GoldController* const wallet = GoldController::Find(engine());
+  const GoldController* const wallet = Find<GoldController>(engine());
   return wallet != nullptr && wallet->CanPurchase(item_price) && CanPressBasedOnResource();
 }
 
@@ -134,7 +137,7 @@ void MerchantButton::EvaluateState() {
     if (engine::SpriteRenderer* const look = render.get()) look->sprite = unlocked_sprite;
     return;
   }
-  const GoldController* const wallet = GoldController::Find(engine());
+  const GoldController* const wallet = Find<GoldController>(engine());
   const bool affordable = wallet != nullptr && wallet->CanPurchase(item_price);
   if (price != nullptr) {
     price->text = !affordable && CanPressBasedOnResource() ? std::to_string(item_price) : "Full";
@@ -150,12 +153,12 @@ void MerchantButton::EvaluateState() {
 void MerchantButton::OnClick() {
   CustomButton::OnClick();
   if (!locked && MeetingCondition()) Buy();
-  if (UnlockTracker* const unlocks = UnlockTracker::Find(engine())) unlocks->EvaluateAll();
+  if (UnlockTracker* const unlocks = Find<UnlockTracker>(engine())) unlocks->EvaluateAll();
   EvaluateState();
 }
 
 void MerchantButton::PostPurchase() {
-  if (auto* const analytics = FindCollaborator<ParvexAnalyticsInterface>(engine(), "ParvexAnalytics")) {
+  if (auto* const analytics = Find<ParvexAnalyticsInterface>(engine())) {
     analytics->PostEventMessage(
         "MerchantPurchase",
         {{"item_price", item_price}, {"merchant_purchase_type", MerchantActionKey(action)}}, true);
@@ -163,7 +166,7 @@ void MerchantButton::PostPurchase() {
 }
 
 void MerchantButton::Buy() {
-  GoldController* const wallet = GoldController::Find(engine());
+  GoldController* const wallet = Find<GoldController>(engine());
   switch (action) {
     case MerchantEncounterAction::Sleep: {
       MerchantExit* const way_out = exit.get();
@@ -182,12 +185,12 @@ void MerchantButton::Buy() {
       }
       PlayUiSound(audio_, AudioSourceType::BoosterMerchant);
       try {
-        BoosterDataSerializer().Save(BoosterWantedSave{booster, kRefilledUses});
+        BoosterDataSerializer(engine()).Save(BoosterWantedSave{booster, kRefilledUses});
       } catch (const std::exception& error) {
         engine::Log::Error(std::string("Could not save the refilled booster: ") + error.what());
       }
       if (MerchantSelectedBooster* const display = booster_indication.get()) display->FillBoosterUses();
-      AddStat(StatType::RefillBoosterInMerchant);
+      AddStat(engine(), StatType::RefillBoosterInMerchant);
       locked = true;
       PostPurchase();
       break;
@@ -202,12 +205,12 @@ void MerchantButton::Buy() {
       if (side != nullptr && side->health) {
         if (auto* const row = dynamic_cast<HealthPointsController*>(side->health.get())) row->AddVisual();
         side->health->Add();
-        if (MerchantRun* const run = MerchantRun::Find(engine())) {
+        if (MerchantRun* const run = Find<MerchantRun>(engine())) {
           run->SavePlayerHealth(side->health->GetCount());
         }
       }
       PostPurchase();
-      AddStat(StatType::RefillHpInMerchant);
+      AddStat(engine(), StatType::RefillHpInMerchant);
       locked = true;
       break;
     }
@@ -273,7 +276,7 @@ void RVGoldButton::GainGold() {
 }
 
 engine::Routine RVGoldButton::GainGoldRoutine() {
-  if (GoldController* const wallet = GoldController::Find(engine())) wallet->Add(gold);
+  if (GoldController* const wallet = Find<GoldController>(engine())) wallet->Add(gold);
   const ActionIndicationIcon* const burst = gold_explotion_indication.get();
   const GoldCountDisplay* const display = gold_display.get();
   if (burst != nullptr && display != nullptr && display->GetSpriteTransform() != nullptr) {
@@ -306,7 +309,7 @@ void MechantPopUpController::OnDisable() {
 }
 
 void MechantPopUpController::ShowPopup() {
-  if (InputController* const input = InputController::Find(engine())) input->LockInputFor(0.5f);
+  if (InputController* const input = Find<InputController>(engine())) input->LockInputFor(0.5f);
   if (engine::Animator* const animator = animator_.get()) animator->SetBool("Show_Popup", true);
 }
 
@@ -319,14 +322,14 @@ void MechantPopUpController::OnExitClick(CustomButton&) {
 engine::Routine MechantPopUpController::LeaveRoutine() {
   if (swapframes* const frames = button_frames.get()) frames->SetFrame(FrameName::Locked);
   if (engine::Animator* const animator = animator_.get()) animator->SetBool("Show_Popup", false);
-  if (InputController* const input = InputController::Find(engine())) input->LockInputFor(1.5f);
+  if (InputController* const input = Find<InputController>(engine())) input->LockInputFor(1.5f);
   co_await engine::WaitForSeconds{1.5};
   if (MerchantExit* const way_out = exit.get()) way_out->Leave();
   game_object().SetActive(false);
 }
 
 void MerchantController::Start() {
-  audio_ = AudioController::Find();
+  audio_ = Find<AudioController>(engine());
   StartRoutine(Entrance());
   if (CustomButton* const button = merchant.get()) {
     const engine::Ref<MerchantController> self(this);
@@ -341,7 +344,7 @@ engine::Routine MerchantController::Entrance() {
   PlayUiSound(audio_, AudioSourceType::MerchantGate);
   if (engine::Animator* const animator = anim.get()) animator->SetTrigger("Enter");
   co_await engine::WaitForSeconds{0.06};
-  if (engine::Camera* const camera = engine::Camera::main()) {
+  if (engine::Camera* const camera = engine::Camera::main(engine())) {
     auto* shake = camera->GetComponent<engine::CameraShake>();
     if (shake == nullptr) shake = &camera->game_object().AddComponent<engine::CameraShake>();
     shake->Shake(2, 3, 0.1f, 1.0f);
@@ -365,7 +368,7 @@ void AddMerchantStop(engine::Engine& engine, const DuelScene& duel) {
       &AddButton<CustomButton>(engine, character, "MerchantFigure", {0, 0, 0}, {3.4f, 3.4f},
                                offers.merchant_sprite);
 
-  engine::GameObject& gold_object = engine.CreateObject(GoldCountDisplay::kObjectName, &root);
+  engine::GameObject& gold_object = engine.CreateObject(std::string(GoldCountDisplay::kObjectName), &root);
   gold_object.transform().position = {3.2f, 10.2f, 0};
   auto& gold_display = gold_object.AddComponent<GoldCountDisplay>();
   gold_display.gold_count_text = &AddText(engine, gold_object, "GoldCount", {0.8f, 0, 0}, 0.6f, "0");

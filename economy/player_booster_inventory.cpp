@@ -10,15 +10,11 @@
 
 namespace corvane {
 
-PlayerBoosterInventory* PlayerBoosterInventory::Find(const engine::Engine& engine) {
-  engine::GameObject* const object = engine.Find(kObjectName);
-  return object != nullptr ? object->GetComponent<PlayerBoosterInventory>() : nullptr;
-}
 
 void PlayerBoosterInventory::Awake() {
   if (!ClaimSingleInstance(*this)) return;
-  LootGrantJournal::ReplayIfPresent();
-  const StoreRead<BoosterEntries> read = ReadStore(DataSerializer<BoosterEntries>(kStoreKey));
+  LootGrantJournal::ReplayIfPresent(engine());
+  const StoreRead<BoosterEntries> read = ReadStore(DataSerializer<BoosterEntries>(engine(), kStoreKey));
   writable_ = read.writable();
   // A file from elsewhere may list a type twice; the stock keeps one entry per type.
   items_ = Merged({}, read.value);
@@ -93,7 +89,7 @@ bool PlayerBoosterInventory::Save() {
     return false;
   }
   try {
-    DataSerializer<BoosterEntries>(kStoreKey).Save(items_);
+    DataSerializer<BoosterEntries>(engine(), kStoreKey).Save(items_);
     return true;
   } catch (const std::exception& error) {
     engine::Log::Error(std::string("Could not save the booster stock: ") + error.what());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 #include "foundation/encounter/encounter_action.h"
 #include "economy/items.h"
 #include "engine/engine.h"
@@ -18,7 +20,6 @@ class PlayerBoosterInventory final : public engine::Component, public BoosterSto
   using BoosterStock::kObjectName;
   static constexpr const char* kStoreKey = "pbi_";
 
-  static PlayerBoosterInventory* Find(const engine::Engine& engine);
 
   // Raised once per AddItems call.
   engine::Event<> add_items_event;

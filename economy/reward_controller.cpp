@@ -7,6 +7,7 @@
 #include "economy/loot_horse_controller.h"
 #include "economy/remote_values.h"
 #include "engine/engine.h"
+#include "foundation/managers.h"
 #include "foundation/trackers/player_generic_data.h"
 
 namespace corvane {
@@ -88,7 +89,7 @@ LootBag LootRoller::GetTutorialLootBag(engine::Random& random) const {
 }
 
 void RewardController::Start() {
-  if (LootHorseController* const found = LootHorseController::Find(engine())) horse_ = found;
+  if (LootHorseController* const found = Find<LootHorseController>(engine())) horse_ = found;
   remote_.Listen(*this, [this](const nlohmann::json* document) { LoadLootConfigFromRemote(document); });
 }
 
@@ -97,11 +98,11 @@ void RewardController::OnDestroy() { remote_.Reset(); }
 engine::Random& RewardController::random() const { return engine().platform().random(); }
 
 LootHorseController* RewardController::horse() const {
-  return horse_ ? horse_.get() : LootHorseController::Find(engine());
+  return horse_ ? horse_.get() : Find<LootHorseController>(engine());
 }
 
 LootBag RewardController::GetLootBag(ActionSkinType skin_loot) {
-  const LootOnboarding* const onboarding = LootOnboarding::Find(engine());
+  const LootOnboarding* const onboarding = Find<LootOnboarding>(engine());
   if (onboarding != nullptr && onboarding->IsCollectingWhistleLoot()) return GetTutorialLootBag();
   return LootRoller(tunables).GetLootBag(skin_loot, random());
 }
@@ -119,13 +120,13 @@ bool RewardController::DropLootIfShould(ActionSkinType skin_drop, std::optional<
     loot_bag = GetLootBag(skin_drop);
     return true;
   }
-  if (PlayerGenericData::HasGoldenWhistle()) {
+  if (PlayerGenericData::HasGoldenWhistle(engine())) {
     loot_bag = GetLootBag(ActionSkinType::None);
     out_of_energy = false;
     return true;
   }
   if (out_of_energy) return false;
-  if (const LootOnboarding* const onboarding = LootOnboarding::Find(engine())) {
+  if (const LootOnboarding* const onboarding = Find<LootOnboarding>(engine())) {
     if (!onboarding->IsFirstWantedComplete()) return false;
     if (onboarding->IsCollectingWhistleLoot()) {
       loot_bag = GetTutorialLootBag();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -60,7 +61,7 @@ class LootRoller {
 // costs one whistle unless the player owns the golden whistle or the sack carries a skin.
 class RewardController final : public engine::Component {
  public:
-  static constexpr const char* kObjectName = "RewardController";
+  static constexpr std::string_view kObjectName = "RewardController";
 
   LootTunables tunables;
 

@@ -66,9 +66,10 @@ StoreRead<T> ReadStore(const DataSerializer<T>& store) {
   StoreRead<T> read;
   const auto set_aside = [&](const std::exception& problem, std::string_view suffix) {
     read.value = T{};
-    const bool moved = store_detail::SetAside(store.key(), store.path(), problem, suffix);
-    read.outcome = moved && !store_detail::WritesHeld(store.path()) ? StoreReadOutcome::SetAside
-                                                                    : StoreReadOutcome::Unreadable;
+    store_detail::SetAside(store.engine(), store.key(), store.path(), problem, suffix);
+    read.outcome = store_detail::WritesHeld(store.engine(), store.path())
+                       ? StoreReadOutcome::Unreadable
+                       : StoreReadOutcome::SetAside;
   };
   try {
     if (!store.Exists()) return read;

@@ -8,13 +8,14 @@
 #include "economy/player_booster_inventory.h"
 #include "economy/stored_values.h"
 #include "engine/log.h"
+#include "foundation/managers.h"
 #include "foundation/trackers/player_generic_data.h"
 #include "services/ironsource_controller.h"
 
 namespace corvane {
 
 void StreamerModeButton::Start() {
-  const LootOnboarding* const onboarding = LootOnboarding::Find(engine());
+  const LootOnboarding* const onboarding = Find<LootOnboarding>(engine());
   if (onboarding != nullptr && !onboarding->IsOnboardingChapterDone()) {
     game_object().SetActive(false);
     return;
@@ -28,16 +29,16 @@ void StreamerModeButton::OnClick() {
 }
 
 void StreamerModeButton::Activate(engine::Engine& engine) {
-  const DataSerializer<bool> received = HasReceivedStreamerModeLoot();
+  const DataSerializer<bool> received = HasReceivedStreamerModeLoot(engine);
   const StoreRead<bool> read = ReadStore(received);
   // An unreadable marker may hide a gift already given: no second gift this run.
   if (!read.value && read.writable()) {
-    if (PlayerBoosterInventory* const stock = PlayerBoosterInventory::Find(engine)) {
+    if (PlayerBoosterInventory* const stock = Find<PlayerBoosterInventory>(engine)) {
       stock->AddItems({MakeBoosterEntry(BoosterType::EmergencyReload, 20)});
       stock->AddItems({MakeBoosterEntry(BoosterType::FullClip, 20)});
       stock->AddItems({MakeBoosterEntry(BoosterType::QuickDraw, 20)});
     }
-    if (GoldController* const gold = GoldController::Find(engine)) {
+    if (GoldController* const gold = Find<GoldController>(engine)) {
       gold->Add(20000);
       gold->Add(20000);
     }
@@ -48,7 +49,7 @@ void StreamerModeButton::Activate(engine::Engine& engine) {
       engine::Log::Error(std::string("Could not save the streamer gift's mark: ") + error.what());
     }
   }
-  PlayerGenericData::SetStreamerModeOn();
+  PlayerGenericData::SetStreamerModeOn(engine);
 }
 
 }  // namespace corvane

@@ -14,7 +14,9 @@ class StreamerModeButton final : public CustomButton {
   static constexpr const char* kLootKey = "strm_loot";
 
   static void Activate(engine::Engine& engine);
-  static DataSerializer<bool> HasReceivedStreamerModeLoot() { return DataSerializer<bool>(kLootKey); }
+  static DataSerializer<bool> HasReceivedStreamerModeLoot(engine::Engine& engine) {
+    return DataSerializer<bool>(engine, kLootKey);
+  }
 
   void Start() override;
   void OnClick() override;

@@ -11,6 +11,7 @@
 #include "foundation/audio/ui_sound.h"
 #include "foundation/input/input_controller.h"
 #include "foundation/managers.h"
+#include "foundation/scene_names.h"
 
 namespace corvane {
 namespace {
@@ -19,17 +20,13 @@ constexpr float kDialogHeight = -4.0f;
 
 }  // namespace
 
-UnlockReceiveSlots* UnlockReceiveSlots::Find(const engine::Engine& engine) {
-  engine::GameObject* const object = engine.Find(kObjectName);
-  return object != nullptr ? object->GetComponent<UnlockReceiveSlots>() : nullptr;
-}
 
 void UnlockReceiveSlots::Awake() { ClaimSingleInstance(*this); }
 
 namespace {
 
 UnlockReceiveSlots* Slots(engine::Engine& engine) {
-  UnlockReceiveSlots* const slots = UnlockReceiveSlots::Find(engine);
+  UnlockReceiveSlots* const slots = Find<UnlockReceiveSlots>(engine);
   if (slots == nullptr) engine::Log::Error("No UnlockReceiveSlots to hand a reward over in");
   return slots;
 }
@@ -71,7 +68,7 @@ void UnlockReceiveSceneController::SetupForOnboardingBoosterUnlock(engine::Engin
 
 void UnlockReceiveSceneController::Start() {
   animator_ = GetComponent<engine::Animator>();
-  audio_ = AudioController::Find();
+  audio_ = Find<AudioController>(engine());
   if (engine::GameObject* const object = engine().Find(SliceTransitionController::kObjectName)) {
     slice_transition = object->GetComponent<SliceTransitionController>();
   }
@@ -80,14 +77,14 @@ void UnlockReceiveSceneController::Start() {
   }
   if (use_transition && slice_transition) slice_transition->PlayTransition(true);
 
-  UnlockReceiveSlots* const slots = UnlockReceiveSlots::Find(engine());
+  UnlockReceiveSlots* const slots = Find<UnlockReceiveSlots>(engine());
   if (AudioController* const audio = audio_.get()) audio->MuteTheme();
   if (slots == nullptr) return;
   if (const std::optional<UnlockReceiveConfig> unlock =
           std::exchange(slots->unlock_receive_config_to_play, std::nullopt)) {
     is_active = true;
     if (unlock->unlock_type == UnlockReceiveType::Skin) {
-      const ActionSkinDataProvider* const skins = ActionSkinDataProvider::Find(engine());
+      const ActionSkinDataProvider* const skins = Find<ActionSkinDataProvider>(engine());
       const ActionSkinData* const skin =
           skins != nullptr ? skins->GetActionSkinData(unlock->action_skin_type) : nullptr;
       if (skin != nullptr) {
@@ -111,7 +108,7 @@ void UnlockReceiveSceneController::Start() {
   }
   if (const std::optional<ShopPurchaseReceiveSpriteConfig> picture =
           std::exchange(slots->shop_purchase_receive_sprite_config_to_play, std::nullopt)) {
-    if (SpriteDataProvider* const sprites = SpriteDataProvider::Find()) {
+    if (SpriteDataProvider* const sprites = Find<SpriteDataProvider>(engine())) {
       unlock_description = sprites->GetDescription(picture->sprite);
       if (engine::SpriteRenderer* const item = unlocked_item.get()) {
         item->sprite = sprites->GetSprite(picture->sprite);
@@ -132,7 +129,7 @@ void UnlockReceiveSceneController::Spawn(const engine::Template& effect) {
 
 void UnlockReceiveSceneController::Shake(float magnitude, float roughness, float fade_in,
                                          float fade_out) {
-  engine::Camera* const camera = engine::Camera::main();
+  engine::Camera* const camera = engine::Camera::main(engine());
   if (camera == nullptr) return;
   auto* shake = camera->GetComponent<engine::CameraShake>();
   if (shake == nullptr) shake = &camera->game_object().AddComponent<engine::CameraShake>();
@@ -220,14 +217,14 @@ engine::Routine UnlockReceiveSceneController::BoosterReveal(std::string exit_sce
   Spawn(explotion_pr);
   Spawn(loop_pr);
   co_await engine::WaitForSeconds{1.0};
-  if (LootOnboarding* const onboarding = LootOnboarding::Find(engine())) {
+  if (LootOnboarding* const onboarding = Find<LootOnboarding>(engine())) {
     co_await onboarding->UnlockBoosterDialog();
   }
   co_await StartExitScene(std::move(exit_scene));
 }
 
 engine::Routine UnlockReceiveSceneController::StartExitScene(std::string scene) {
-  if (InputController* const input = InputController::Find(engine())) input->LockInputFor(1.25f);
+  if (InputController* const input = Find<InputController>(engine())) input->LockInputFor(1.25f);
   if (slice_transition && use_transition) {
     slice_transition->PlayIntoTransition(true);
     co_await engine::WaitForSeconds{1.0};
@@ -283,7 +280,7 @@ void BuildUnlockReceiveScene(engine::Engine& engine) {
   AddSprite(back, "loot_skin_back", {3.4f, 3.4f}).sorting_order = -1;
   auto& name = AddText(engine, root, "SkinName", {0, 5.2f, 0}, 0.8f);
 
-  engine::GameObject& transition_object = engine.CreateObject(SliceTransitionController::kObjectName);
+  engine::GameObject& transition_object = engine.CreateObject(std::string(SliceTransitionController::kObjectName));
   transition_object.AddComponent<engine::ClipPlayer>().play_automatically = false;
   transition_object.AddComponent<SliceTransitionController>();
 

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "economy/skins/action_skin_data.h"
 #include "engine/engine.h"
@@ -18,7 +19,6 @@
 
 namespace corvane {
 
-inline constexpr const char* kUnlockReceiveScene = "unlock_receive_scene";
 
 enum class UnlockReceiveType : int { None = 0, OnboardingBooster = 1, Skin = 2 };
 
@@ -58,9 +58,8 @@ class PurchaseOpening {
 // that is loaded next; each set-up replaces its slot, and the presentation empties what it plays.
 class UnlockReceiveSlots final : public engine::Component {
  public:
-  static constexpr const char* kObjectName = "UnlockReceiveSlots";
+  static constexpr std::string_view kObjectName = "UnlockReceiveSlots";
 
-  static UnlockReceiveSlots* Find(const engine::Engine& engine);
 
   std::optional<UnlockReceiveConfig> unlock_receive_config_to_play;
   std::optional<ShopPurchaseReceiveConfig> shop_purchase_receive_config_to_play;

@@ -62,25 +62,14 @@ std::optional<UnlockData> UnlockTracker::GetActionSkinTypeUnlockData(ActionSkinT
   return std::nullopt;
 }
 
-UnlockTracker* UnlockTracker::Find(const engine::Engine& engine) {
-  engine::GameObject* const object = engine.Find(kObjectName);
-  return object != nullptr ? object->GetComponent<UnlockTracker>() : nullptr;
-}
-
 void UnlockTracker::Awake() {
   if (!ClaimSingleInstance(*this)) return;
-  stats_ = StatTracker::GetInstance();
-  skins_ = ActionSkinDataProvider::Find(engine());
+  stats_ = Find<StatTracker>(engine());
+  skins_ = Find<ActionSkinDataProvider>(engine());
   if (!stats_ || !skins_) {
     engine::Log::Error("The unlock tracker woke before the stat tracker or the skin service");
   }
-  SetCurrent(this);
-  registered_ = true;
   EvaluateAll();
-}
-
-void UnlockTracker::OnDestroy() {
-  if (registered_ && Current() == this) SetCurrent(nullptr);
 }
 
 void UnlockTracker::EvaluateAll() {

@@ -3,13 +3,14 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "duel/duel_collaborators.h"
 #include "engine/engine.h"
 #include "engine/object.h"
 #include "foundation/encounter/action_skin_type.h"
-#include "foundation/skin_unlock_evaluator.h"
+#include "foundation/interfaces/unlock_tracker.h"
 #include "foundation/trackers/stat_tracker.h"
 
 namespace corvane {
@@ -28,12 +29,10 @@ struct UnlockData {
 // second copy destroys its own object); it takes the stat tracker and the skin service when it
 // wakes, so both must wake first. Main thread only.
 class UnlockTracker final : public engine::Component,
-                            public UnlockTrackerInterface,
-                            public SkinUnlockEvaluator {
+                            public UnlockTrackerInterface {
  public:
-  static constexpr const char* kObjectName = "UnlockTracker";
+  using UnlockTrackerInterface::kObjectName;
 
-  static UnlockTracker* Find(const engine::Engine& engine);
 
   // The rules in evaluation order.
   static const std::vector<UnlockData>& unlock_list();
@@ -45,12 +44,10 @@ class UnlockTracker final : public engine::Component,
   void EvaluateAll() override;
 
   void Awake() override;
-  void OnDestroy() override;
 
  private:
   engine::Ref<StatTracker> stats_;
   engine::Ref<ActionSkinDataProvider> skins_;
-  bool registered_ = false;
 };
 
 }  // namespace corvane

@@ -9,6 +9,7 @@
 #include "economy/stored_values.h"
 #include "economy/unlock_tracker.h"
 #include "engine/log.h"
+#include "foundation/interfaces/analytics.h"
 #include "foundation/managers.h"
 #include "foundation/trackers/stat_tracker.h"
 
@@ -44,10 +45,6 @@ std::string Replace(std::string text, std::string_view place, const std::string&
 
 }  // namespace
 
-ActionSkinDataProvider* ActionSkinDataProvider::Find(const engine::Engine& engine) {
-  engine::GameObject* const object = engine.Find(kObjectName);
-  return object != nullptr ? object->GetComponent<ActionSkinDataProvider>() : nullptr;
-}
 
 void ActionSkinDataProvider::Awake() {
   if (!ClaimSingleInstance(*this)) return;
@@ -56,14 +53,14 @@ void ActionSkinDataProvider::Awake() {
         LoadActionSkinContent(engine().platform().assets_folder() + "/" + content_file).skins;
     action_skin_data_list.insert(action_skin_data_list.end(), read.begin(), read.end());
   }
-  const StoreRead<nlohmann::json> stored = ReadStore(DataSerializer<nlohmann::json>(kSkinDataKey));
+  const StoreRead<nlohmann::json> stored = ReadStore(DataSerializer<nlohmann::json>(engine(), kSkinDataKey));
   skin_data_writable_ = stored.writable();
   nlohmann::json flags = ReadObject(stored);
   bool changed = stored.outcome == StoreReadOutcome::SetAside;
   LoadDynamicData(flags, changed);
   if (changed && skin_data_writable_) {
     try {
-      DataSerializer<nlohmann::json>(kSkinDataKey).Save(flags);
+      DataSerializer<nlohmann::json>(engine(), kSkinDataKey).Save(flags);
     } catch (const std::exception& error) {
       engine::Log::Error(std::string("Could not save the skin states: ") + error.what());
     }
@@ -132,7 +129,7 @@ ActionSkinType ActionSkinDataProvider::KnownSkinOrDefault(long long number, Enco
 ActionSkinType ActionSkinDataProvider::GetSelectedActionSkin(EncounterAction action) const {
   const ActionSkinType fallback = GetDefaultActionSkinForAction(action);
   const StoreRead<nlohmann::json> read =
-      ReadStore(DataSerializer<nlohmann::json>(kSelectedSkinsKey));
+      ReadStore(DataSerializer<nlohmann::json>(engine(), kSelectedSkinsKey));
   if (!read.value.is_object()) return fallback;
   const auto member = read.value.find(SlotKey(action));
   if (member == read.value.end()) return fallback;
@@ -162,7 +159,7 @@ void ActionSkinDataProvider::SetSelectedActionSkin(EncounterAction action, Actio
                        SlotKey(action) + " slot");
     return;
   }
-  const DataSerializer<nlohmann::json> store(kSelectedSkinsKey);
+  const DataSerializer<nlohmann::json> store(engine(), kSelectedSkinsKey);
   const StoreRead<nlohmann::json> read = ReadStore(store);
   if (!read.writable()) return;
   nlohmann::json selected = ReadObject(read);
@@ -190,7 +187,7 @@ void ActionSkinDataProvider::SaveFlag(ActionSkinData& skin, const char* flag) {
     engine::Log::Error("The skin states were not saved: \"skin_data\" could not be read this run");
     return;
   }
-  const DataSerializer<nlohmann::json> store(kSkinDataKey);
+  const DataSerializer<nlohmann::json> store(engine(), kSkinDataKey);
   const StoreRead<nlohmann::json> read = ReadStore(store);
   if (!read.writable()) return;
   nlohmann::json stored = ReadObject(read);
@@ -219,7 +216,7 @@ void ActionSkinDataProvider::UnlockActionSkin(ActionSkinType type) {
   PostSkinUnlock(*skin);
   if (skin->skin_unlock_type == SkinUnlockType::LootDrop) {
     try {
-      DataSerializer<int>(kLootDropKey).Save(static_cast<int>(type));
+      DataSerializer<int>(engine(), kLootDropKey).Save(static_cast<int>(type));
     } catch (const std::exception& error) {
       engine::Log::Error(std::string("Could not save the pending loot-drop skin: ") +
                          error.what());
@@ -229,11 +226,11 @@ void ActionSkinDataProvider::UnlockActionSkin(ActionSkinType type) {
 }
 
 void ActionSkinDataProvider::PostSkinUnlock(const ActionSkinData& skin) {
-  auto* const analytics = FindCollaborator<ParvexAnalyticsInterface>(engine(), "ParvexAnalytics");
+  auto* const analytics = Find<ParvexAnalyticsInterface>(engine());
   if (analytics == nullptr) return;
   int wanted_progress = 0;
   try {
-    wanted_progress = DataSerializer<int>(kLastUnlockedWantedKey).Load();
+    wanted_progress = DataSerializer<int>(engine(), kLastUnlockedWantedKey).Load();
   } catch (const std::exception&) {
     // The campaign owns that file and reports its own damage; the event then says 0.
   }
@@ -269,7 +266,7 @@ std::string ActionSkinDataProvider::GetQuestText(const ActionSkinData& skin) con
   const std::optional<UnlockData> rule =
       UnlockTracker::GetActionSkinTypeUnlockData(skin.action_skin_type);
   if (!rule) return skin.quest_text;
-  const StatTracker* const stats = StatTracker::GetInstance();
+  const StatTracker* const stats = Find<StatTracker>(engine());
   const float value = stats != nullptr ? stats->GetValue(rule->stat_type) : 0.0f;
   const long long progress =
       std::min<long long>(static_cast<long long>(value), rule->amount_to_unlock);
@@ -286,8 +283,8 @@ void ActionSkinDataProvider::OnRemoteConfig(const nlohmann::json* document) {
   }
 }
 
-ActionSkinType ActionSkinDataProvider::LoadPendingLootDrop() {
-  const DataSerializer<nlohmann::json> store(kLootDropKey);
+ActionSkinType ActionSkinDataProvider::LoadPendingLootDrop(engine::Engine& engine) {
+  const DataSerializer<nlohmann::json> store(engine, kLootDropKey);
   const StoreRead<nlohmann::json> read = ReadStore(store);
   if (read.outcome != StoreReadOutcome::Read) return ActionSkinType::None;
   const auto type = read.value.is_number_integer()
@@ -295,14 +292,14 @@ ActionSkinType ActionSkinDataProvider::LoadPendingLootDrop() {
                         : std::nullopt;
   if (type) return *type;
   // Not a skin's number: kept aside for a look, and no skin drops.
-  store_detail::SetAside(kLootDropKey, store.path(),
+  store_detail::SetAside(engine, kLootDropKey, store.path(),
                          DamagedFileError(kLootDropKey, "names no skin: " + read.value.dump()),
                          ".damaged");
   return ActionSkinType::None;
 }
 
-void ActionSkinDataProvider::RemovePendingLootDrop() {
-  DataSerializer<nlohmann::json>(kLootDropKey).Remove();
+void ActionSkinDataProvider::RemovePendingLootDrop(engine::Engine& engine) {
+  DataSerializer<nlohmann::json>(engine, kLootDropKey).Remove();
 }
 
 }  // namespace corvane

@@ -24,12 +24,11 @@ namespace corvane {
 // only.
 class ActionSkinDataProvider final : public engine::Component {
  public:
-  static constexpr const char* kObjectName = "ActionSkinDataProvider";
+  static constexpr std::string_view kObjectName = "ActionSkinDataProvider";
   static constexpr const char* kSkinDataKey = "skin_data";
   static constexpr const char* kSelectedSkinsKey = "selected_action_skins";
   static constexpr const char* kLootDropKey = "sltskin";
 
-  static ActionSkinDataProvider* Find(const engine::Engine& engine);
 
   // The catalogue file under the assets folder, read when the service wakes; empty reads none
   // (a test then fills action_skin_data_list itself before the object wakes).
@@ -70,8 +69,8 @@ class ActionSkinDataProvider final : public engine::Component {
   void OnRemoteConfig(const nlohmann::json* document);
 
   // The pending loot-drop skin; None when there is none or the stored number names no skin.
-  static ActionSkinType LoadPendingLootDrop();
-  static void RemovePendingLootDrop();
+  static ActionSkinType LoadPendingLootDrop(engine::Engine& engine);
+  static void RemovePendingLootDrop(engine::Engine& engine);
 
   void Awake() override;
   void OnDestroy() override;

@@ -165,6 +165,7 @@ class DataSerializer {
 
   const std::string& key() const { return key_; }
   const std::string& path() const { return path_; }
+  engine::Engine& engine() const { return *engine_; }
 
  private:
   static std::string Serialise(const T& value) { return nlohmann::json(value).dump(); }

@@ -15,6 +15,8 @@
 #include "economy/loot_bag.h"
 #include "economy/loot_mode.h"
 #include "engine/engine.h"
+#include "foundation/managers.h"
+#include "foundation/scene_names.h"
 #include "tests/support/test_support.h"
 
 namespace corvane::testing {
@@ -28,19 +30,19 @@ class RunEndTest : public HeadlessTest {
     RegisterScenes(engine());
     engine().LoadSceneNow(kIntroScene);
     RunFrames(1);
-    WantedDataProvider::Find(engine())
+    Find<WantedDataProvider>(engine())
         ->GetWantedConfig(WantedType::TutorialThree)
-        ->SetCompleteState(true);
-    OnboardingController::GetObject(engine())->SetStage(OnboardingStage::Done);
-    ASSERT_TRUE(engine().RunUntil([this] { return engine().active_scene() == kMapSceneName; }, 200));
+        ->SetCompleteState(engine(), true);
+    Find<OnboardingController>(engine())->SetStage(OnboardingStage::Done);
+    ASSERT_TRUE(engine().RunUntil([this] { return engine().active_scene() == kMapScene; }, 200));
   }
   void StartRun(WantedType wanted) {
-    const ChapterType chapter = ChapterDataProvider::Find(engine())->FindChapterOfWanted(wanted);
-    ChapterController::Find(engine())->SetActiveChapter(chapter);
+    const ChapterType chapter = Find<ChapterDataProvider>(engine())->FindChapterOfWanted(wanted);
+    Find<ChapterController>(engine())->SetActiveChapter(chapter);
     PlayButton::StartWanted(engine(), ChapterType::None, wanted);
     ASSERT_TRUE(engine().RunUntil(
-        [] {
-          const EncounterController* live = EncounterController::GetInstance();
+        [this] {
+          const EncounterController* live = Find<EncounterController>(engine());
           return live != nullptr && live->IsWaitingForPress();
         },
         4000));
@@ -53,10 +55,10 @@ class RunEndTest : public HeadlessTest {
 TEST_F(RunEndTest, ALostRunWithSacksOpensTheLootSceneAndItsGrantPrecedesTheMap) {
   StartOnTheMap();
   StartRun(WantedType::BanjoOne);
-  LootSerializer::Save({LootBag(LootRarity::Uncommon, {}, 12, ActionSkinType::None),
+  LootSerializer::Save(engine(), {LootBag(LootRarity::Uncommon, {}, 12, ActionSkinType::None),
                         LootBag(LootRarity::Rare, {}, 30, ActionSkinType::None)});
-  WantedController::Find(engine())->DoPlayerDeath(false);
-  ASSERT_TRUE(RunUntilScene(kLootHorseSceneName));
+  Find<WantedController>(engine())->DoPlayerDeath(false);
+  ASSERT_TRUE(RunUntilScene(kLootHorseScene));
   RunFrames(1);
   LootMode& mode = *engine().Find("LootMode")->GetComponent<LootMode>();
   ASSERT_TRUE(engine().RunUntil(
@@ -64,18 +66,18 @@ TEST_F(RunEndTest, ALostRunWithSacksOpensTheLootSceneAndItsGrantPrecedesTheMap) 
   RunFrames(1);
   mode.button->OnClickWrapper();
   mode.button->OnClickWrapper();
-  EXPECT_EQ(GoldController::Find(engine())->GetAmount(), 42);
-  EXPECT_FALSE(LootSerializer::HasPendingSacks());
+  EXPECT_EQ(Find<GoldController>(engine())->GetAmount(), 42);
+  EXPECT_FALSE(LootSerializer::HasPendingSacks(engine()));
   ASSERT_TRUE(engine().RunUntil([&] { return mode.button_exit->game_object().active_self(); }, 400));
   mode.button_exit->OnClickWrapper();
-  EXPECT_TRUE(RunUntilScene(kMapSceneName));
+  EXPECT_TRUE(RunUntilScene(kMapScene));
 }
 
 TEST_F(RunEndTest, ALostRunWithoutSacksGoesStraightToTheMap) {
   StartOnTheMap();
   StartRun(WantedType::BanjoOne);
-  WantedController::Find(engine())->DoPlayerDeath(false);
-  EXPECT_TRUE(RunUntilScene(kMapSceneName));
+  Find<WantedController>(engine())->DoPlayerDeath(false);
+  EXPECT_TRUE(RunUntilScene(kMapScene));
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include "economy/loot_horse_controller.h"
 #include "economy/reward_controller.h"
 #include "economy/skins/action_skin_data_provider.h"
+#include "foundation/managers.h"
+#include "foundation/scene_names.h"
 #include "foundation/trackers/player_generic_data.h"
 #include "tests/duel/duel_fixture.h"
 #include "tests/economy/economy_fixture.h"
@@ -17,7 +19,6 @@ using A = EncounterAction;
 class DuelRewardTest : public DuelTest {
  protected:
   DuelRewardTest() {
-    PlayerGenericData::ResetForTests();
     AddKept<CountingReporter>(engine(), "AnalyticsReporter");
     AddEconomyManagers(engine());
   }
@@ -34,7 +35,7 @@ TEST_F(DuelRewardTest, AWonDuelDropsASackTheHorseCarriesOff) {
   settings.run.enemy_hearts = 1;
   settings.scripted_enemy_actions = std::vector<A>{A::Load, A::Load, A::Load};
   // One more clean win unlocks a skin: the duel asks the unlock tracker at its end.
-  StatTracker::GetInstance()->Add(StatType::BeatEncounterWithoutGettingHit, 9);
+  Find<StatTracker>(engine())->Add(StatType::BeatEncounterWithoutGettingHit, 9);
   StartEconomyDuel();
   PlayTurns({A::Load, A::Shoot});
   auto* courier = engine().Find("IngameLootCurrier", true)->GetComponent<IngameLootCurrier>();
@@ -44,17 +45,17 @@ TEST_F(DuelRewardTest, AWonDuelDropsASackTheHorseCarriesOff) {
   ASSERT_TRUE(engine().RunUntil([&] { return courier->button->game_object().active_self(); }, 400));
   courier->button->OnClickWrapper();
   ASSERT_TRUE(engine().RunUntil([this] { return run().outcome() == FakeRun::Outcome::Won; }, 400));
-  EXPECT_EQ(LootSerializer::Load().bags.size(), 1u);
-  EXPECT_EQ(LootHorseController::Find(engine())->GetUses(), 9);
+  EXPECT_EQ(LootSerializer::Load(engine()).bags.size(), 1u);
+  EXPECT_EQ(Find<LootHorseController>(engine())->GetUses(), 9);
   const auto* reporter = engine().Find("AnalyticsReporter")->GetComponent<CountingReporter>();
   EXPECT_EQ(reporter->encounters_with_whistles, 1);
-  EXPECT_TRUE(ActionSkinDataProvider::Find(engine())
+  EXPECT_TRUE(Find<ActionSkinDataProvider>(engine())
                   ->GetActionSkinData(ActionSkinType::CardShield)
                   ->IsUnlocked());
 }
 
 TEST_F(DuelRewardTest, TheDuelWearsTheEquippedSkins) {
-  ActionSkinDataProvider& skins = *ActionSkinDataProvider::Find(engine());
+  ActionSkinDataProvider& skins = *Find<ActionSkinDataProvider>(engine());
   skins.UnlockActionSkin(ActionSkinType::SkullGun);
   skins.SetSelectedActionSkin(EncounterAction::Shoot, ActionSkinType::SkullGun);
   StartEconomyDuel();

@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "foundation/interfaces/analytics_reporter.h"
+#include "foundation/interfaces/rewarded_video.h"
+#include "foundation/managers.h"
 #include "tests/duel/duel_doubles.h"
 #include "economy/campaign_links.h"
 #include "economy/economy_scenes.h"
@@ -97,7 +100,6 @@ class EconomyTest : public HeadlessTest {
   EconomyTest() { BuildManagers(); }
 
   void BuildManagers() {
-    PlayerGenericData::ResetForTests();
     engine().CreateObject("KilnApplicationDataProvider").AddComponent<KilnApplicationDataProvider>();
     engine().CreateObject("StatTracker").AddComponent<StatTracker>();
     AddEconomyManagers(engine());
@@ -109,12 +111,12 @@ class EconomyTest : public HeadlessTest {
     BuildManagers();
   }
 
-  GoldController& gold() { return *GoldController::Find(engine()); }
-  PlayerBoosterInventory& stock() { return *PlayerBoosterInventory::Find(engine()); }
-  LootHorseController& horse() { return *LootHorseController::Find(engine()); }
-  ActionSkinDataProvider& skins() { return *ActionSkinDataProvider::Find(engine()); }
-  UnlockTracker& unlocks() { return *UnlockTracker::Find(engine()); }
-  StatTracker& stats() { return *StatTracker::GetInstance(); }
+  GoldController& gold() { return *Find<GoldController>(engine()); }
+  PlayerBoosterInventory& stock() { return *Find<PlayerBoosterInventory>(engine()); }
+  LootHorseController& horse() { return *Find<LootHorseController>(engine()); }
+  ActionSkinDataProvider& skins() { return *Find<ActionSkinDataProvider>(engine()); }
+  UnlockTracker& unlocks() { return *Find<UnlockTracker>(engine()); }
+  StatTracker& stats() { return *Find<StatTracker>(engine()); }
 
   template <class T>
   T& AddNamed(const char* name) {
@@ -123,10 +125,10 @@ class EconomyTest : public HeadlessTest {
 
   std::optional<std::string> FileText(const std::string& key) {
     engine().platform().background_writes().Flush();
-    return engine::ReadFile(StorePath(key));
+    return engine::ReadFile(StorePath(engine(), key));
   }
   void WriteText(const std::string& key, const std::string& text) {
-    engine::WriteFileAtomic(StorePath(key), text);
+    engine::WriteFileAtomic(StorePath(engine(), key), text);
   }
   bool Exists(const std::string& key) { return FileText(key).has_value(); }
 

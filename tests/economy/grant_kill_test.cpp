@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "economy/loot_grant.h"
+#include "foundation/managers.h"
 #include "tests/economy/economy_fixture.h"
 
 namespace corvane::testing {
@@ -36,7 +37,6 @@ template <class Work>
 void RunGame(const std::string& folder, Work work) {
   engine::HeadlessBackend backend;
   engine::Engine engine(backend, TestPlatformSettings(folder));
-  PlayerGenericData::ResetForTests();
   engine.CreateObject("KilnApplicationDataProvider").AddComponent<KilnApplicationDataProvider>();
   engine.CreateObject("StatTracker").AddComponent<StatTracker>();
   AddEconomyManagers(engine);
@@ -55,8 +55,8 @@ TEST(LootGrantKill, AKilledGrantNeverGrantsTwiceAndNeverLosesASack) {
     TempDir dir;
     const std::string folder = dir.str();
     RunGame(folder, [](engine::Engine& engine) {
-      GoldController::Find(engine)->Add(kStartGold);
-      LootSerializer::Save(TenSacks());
+      Find<GoldController>(engine)->Add(kStartGold);
+      LootSerializer::Save(engine, TenSacks());
       engine.platform().background_writes().Flush();
     });
 
@@ -69,7 +69,7 @@ TEST(LootGrantKill, AKilledGrantNeverGrantsTwiceAndNeverLosesASack) {
       RunGame(folder, [&](engine::Engine& engine) {
         const char go = 1;
         (void)!::write(ready[1], &go, 1);
-        LootGrantJournal::Grant(engine, LootSerializer::Load().bags, true);
+        LootGrantJournal::Grant(engine, LootSerializer::Load(engine).bags, true);
       });
       ::_exit(0);
     }
@@ -93,9 +93,9 @@ TEST(LootGrantKill, AKilledGrantNeverGrantsTwiceAndNeverLosesASack) {
     }
 
     RunGame(folder, [&](engine::Engine& engine) {
-      const int gold = GoldController::Find(engine)->GetAmount();
-      const int quick = PlayerBoosterInventory::Find(engine)->GetBoosterCount(BoosterType::QuickDraw);
-      const std::vector<LootBag> left = LootSerializer::Load().bags;
+      const int gold = Find<GoldController>(engine)->GetAmount();
+      const int quick = Find<PlayerBoosterInventory>(engine)->GetBoosterCount(BoosterType::QuickDraw);
+      const std::vector<LootBag> left = LootSerializer::Load(engine).bags;
       if (left.empty()) {
         EXPECT_EQ(gold, kStartGold + SackGold()) << "round " << round;
         EXPECT_EQ(quick, kSacks) << "round " << round;
@@ -105,12 +105,12 @@ TEST(LootGrantKill, AKilledGrantNeverGrantsTwiceAndNeverLosesASack) {
         EXPECT_EQ(quick, 0) << "round " << round;
         LootGrantJournal::Grant(engine, left, true);
       }
-      EXPECT_FALSE(std::filesystem::exists(StorePath(LootGrantJournal::kStoreKey)));
+      EXPECT_FALSE(std::filesystem::exists(StorePath(engine, LootGrantJournal::kStoreKey)));
     });
     RunGame(folder, [&](engine::Engine& engine) {
-      EXPECT_EQ(GoldController::Find(engine)->GetAmount(), kStartGold + SackGold()) << round;
-      EXPECT_EQ(PlayerBoosterInventory::Find(engine)->GetBoosterCount(BoosterType::QuickDraw), kSacks);
-      EXPECT_FALSE(LootSerializer::HasPendingSacks());
+      EXPECT_EQ(Find<GoldController>(engine)->GetAmount(), kStartGold + SackGold()) << round;
+      EXPECT_EQ(Find<PlayerBoosterInventory>(engine)->GetBoosterCount(BoosterType::QuickDraw), kSacks);
+      EXPECT_FALSE(LootSerializer::HasPendingSacks(engine));
     });
   }
 }

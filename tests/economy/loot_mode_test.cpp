@@ -1,6 +1,6 @@
 #include <filesystem>
 
-#include "campaign/wanted_controller.h"
+#include "foundation/scene_names.h"
 #include "economy/loot_grant.h"
 #include "economy/loot_mode.h"
 #include "tests/economy/economy_fixture.h"
@@ -15,12 +15,12 @@ class LootModeTest : public EconomyTest {
     ads = &AddKept<FakeAds>(engine(), "IronsourceController");
     reporter = &AddKept<CountingReporter>(engine(), "AnalyticsReporter");
     RegisterLootHorseScene(engine());
-    engine().RegisterScene(kMapSceneName, [](engine::Engine& live) { live.CreateObject("MapStandIn"); });
+    engine().RegisterScene(kMapScene, [](engine::Engine& live) { live.CreateObject("MapStandIn"); });
   }
 
-  void Store(std::vector<LootBag> bags) { LootSerializer::Save(bags); }
+  void Store(std::vector<LootBag> bags) { LootSerializer::Save(engine(), bags); }
   void Open() {
-    engine().LoadSceneNow(kLootHorseSceneName);
+    engine().LoadSceneNow(kLootHorseScene);
     RunFrames(1);
     mode = engine().Find("LootMode")->GetComponent<LootMode>();
     courier = mode->loot_mode_courier.get();
@@ -75,7 +75,7 @@ TEST_F(LootModeTest, SacksOpenLastFirstAndAreGrantedAtTheLastTap) {
   EXPECT_EQ(courier->total_gold_count, 40);
   Tap();
   EXPECT_EQ(gold().GetAmount(), 5);
-  EXPECT_TRUE(LootSerializer::HasPendingSacks());
+  EXPECT_TRUE(LootSerializer::HasPendingSacks(engine()));
   Tap();
   EXPECT_EQ(gold().GetAmount(), 75);
   EXPECT_EQ(stock().GetBoosterCount(BoosterType::QuickDraw), 2);
@@ -97,7 +97,7 @@ TEST_F(LootModeTest, SacksOpenLastFirstAndAreGrantedAtTheLastTap) {
   EXPECT_EQ(courier->quickshot_counter->text, "2");
   EXPECT_EQ(courier->blocknload_counter->text, "1");
   EXPECT_EQ(courier->fullclip_counter->text, "0");
-  ASSERT_TRUE(engine().RunUntil([this] { return engine().active_scene() == kMapSceneName; }, 200));
+  ASSERT_TRUE(engine().RunUntil([this] { return engine().active_scene() == kMapScene; }, 200));
 }
 
 TEST_F(LootModeTest, DoubleLootGrantsEverythingOnceMore) {
@@ -173,7 +173,7 @@ TEST_F(LootModeTest, ADamagedSackIsSetAsideWithoutLosingTheOthers) {
   Open();
   ASSERT_EQ(courier->loot_bags.size(), 2u);
   EXPECT_EQ(courier->loot_bags[0].skin, ActionSkinType::None);
-  EXPECT_TRUE(std::filesystem::exists(StorePath("in_wanted_loot") + ".damaged"));
+  EXPECT_TRUE(std::filesystem::exists(StorePath(engine(), "in_wanted_loot") + ".damaged"));
   EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "damaged"));
   EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "unknown skin 999"));
 }
@@ -186,7 +186,7 @@ TEST_F(LootModeTest, AGrantLeftHalfwayIsCompletedAtTheNextStart) {
   StartAgain();
   EXPECT_EQ(gold().GetAmount(), 40);
   EXPECT_EQ(stock().GetBoosterCount(BoosterType::FullClip), 2);
-  EXPECT_FALSE(LootSerializer::HasPendingSacks());
+  EXPECT_FALSE(LootSerializer::HasPendingSacks(engine()));
   EXPECT_FALSE(Exists("loot_grant"));
 }
 

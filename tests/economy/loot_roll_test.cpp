@@ -51,7 +51,7 @@ TEST_F(LootRollTest, TheDropDecisionTable) {
   // The golden whistle drops after every win, before the onboarding gate, for free.
   auto& onboarding = AddNamed<FakeOnboarding>("OnboardingController");
   onboarding.first_wanted_complete = false;
-  PlayerGenericData::SetGoldenWhistle();
+  PlayerGenericData::SetGoldenWhistle(engine());
   drop = Ask();
   EXPECT_TRUE(drop.dropped);
   EXPECT_FALSE(drop.out_of_energy);
@@ -166,7 +166,6 @@ TEST_F(EconomyTest, TheLootRollAndThePricesFollowTheCachedRemoteDocument) {
                            R"("skins":{"TvGun":{"gold":1234}}})");
   // The first scene's order: the services before the economy.
   Restart();
-  PlayerGenericData::ResetForTests();
   AddNamed<KilnApplicationDataProvider>("KilnApplicationDataProvider");
   AddNamed<StatTracker>("StatTracker");
   AddNamed<ParvexRemoteConfig>(std::string(ParvexRemoteConfig::kObjectName).c_str());

@@ -1,4 +1,4 @@
-#include "campaign/wanted_controller.h"
+#include "foundation/scene_names.h"
 #include "duel/rules/run_records.h"
 #include "duel/turn/encounter_controller.h"
 #include "economy/economy_scenes.h"
@@ -30,7 +30,7 @@ class MerchantTest : public EconomyTest {
     run.stage = 2;
     engine::GameObject& object = engine().CreateObject("WantedController");
     run_ = &object.AddComponent<MerchantRunStandIn>(run);
-    engine().RegisterScene(kMerchantSceneName, [](engine::Engine& live) {
+    engine().RegisterScene(kGameShopScene, [](engine::Engine& live) {
       GameSceneSettings stop;
       stop.extend = EconomyRunScenes().merchant_stop;
       BuildGameScene(live, stop);
@@ -39,14 +39,14 @@ class MerchantTest : public EconomyTest {
 
   void Open(int hearts, std::optional<BoosterWantedSave> carried = std::nullopt) {
     engine().platform().preferences().SetInt(kPlayerHealthPref, hearts);
-    if (carried) BoosterDataSerializer().Save(carried);
-    engine().LoadSceneNow(kMerchantSceneName);
+    if (carried) BoosterDataSerializer(engine()).Save(carried);
+    engine().LoadSceneNow(kGameShopScene);
     RunFrames(40);
   }
   MerchantButton& Offer(const char* action) {
     return *engine().Find(std::string("Merchant") + action)->GetComponent<MerchantButton>();
   }
-  EncounterPlayer& player() { return *EncounterController::GetInstance()->player; }
+  EncounterPlayer& player() { return *Find<EncounterController>(engine())->player; }
   int Hearts() { return player().health->GetCount(); }
   const std::string& Price(const char* action) { return Offer(action).price_txt->text; }
 
@@ -99,7 +99,7 @@ TEST_F(MerchantTest, ARefillBringsTheCarriedBoosterBackToThreeUses) {
   EXPECT_EQ(Price("refreshbooster"), "60");
   Offer("refreshbooster").OnClickWrapper();
   EXPECT_EQ(gold().GetAmount(), 40);
-  EXPECT_EQ(BoosterDataSerializer().Load(), (BoosterWantedSave{BoosterType::FullClip, 3}));
+  EXPECT_EQ(BoosterDataSerializer(engine()).Load(), (BoosterWantedSave{BoosterType::FullClip, 3}));
   auto* carried = engine().Find("MerchantSelectedBooster")->GetComponent<MerchantSelectedBooster>();
   EXPECT_EQ(carried->booster_uses, 3);
   EXPECT_EQ(carried->icon_renderer->sprite, "booster_full_clip");

@@ -1,4 +1,5 @@
-#include "campaign/wanted_controller.h"
+#include "foundation/managers.h"
+#include "foundation/scene_names.h"
 #include "economy/economy_displays.h"
 #include "economy/loot_mode.h"
 #include "economy/unlock_receive.h"
@@ -12,7 +13,7 @@ class PresentationTest : public EconomyTest {
   PresentationTest() {
     backend().set_frame_delta(0.05);
     RegisterUnlockReceiveScene(engine());
-    engine().RegisterScene(kMapSceneName, [](engine::Engine& live) { live.CreateObject("MapStandIn"); });
+    engine().RegisterScene(kMapScene, [](engine::Engine& live) { live.CreateObject("MapStandIn"); });
   }
   UnlockReceiveSceneController* Presentation() {
     engine::GameObject* object = engine().Find("UnlockReceiveSceneController");
@@ -36,11 +37,11 @@ TEST_F(PresentationTest, TheSceneShowsTheLastSkinSetUpAndGoesToTheMap) {
   EXPECT_TRUE(presentation.is_active);
   EXPECT_EQ(presentation.name_skin->text, "Dragun");
   EXPECT_EQ(presentation.unlocked_item->sprite, "skin_dragun");
-  EXPECT_FALSE(UnlockReceiveSlots::Find(engine())->unlock_receive_config_to_play);
+  EXPECT_FALSE(Find<UnlockReceiveSlots>(engine())->unlock_receive_config_to_play);
   ASSERT_TRUE(CloseDialog(presentation));
   EXPECT_EQ(presentation.dialog()->text_box->text,
             skins().GetActionSkinData(ActionSkinType::Dragun)->description_text);
-  ASSERT_TRUE(engine().RunUntil([this] { return engine().active_scene() == kMapSceneName; }, 400));
+  ASSERT_TRUE(engine().RunUntil([this] { return engine().active_scene() == kMapScene; }, 400));
 }
 
 TEST_F(PresentationTest, AsATemplateItEndsWithoutAChangeOfScene) {
@@ -94,7 +95,7 @@ TEST_F(PresentationTest, TheBoosterPickFollowsTheStockAndLetsGoWithItsOwner) {
 }
 
 TEST_F(PresentationTest, TheGoldCounterFollowsTheWalletAndBoosterTextsAreTheirs) {
-  engine::GameObject& object = engine().CreateObject(GoldCountDisplay::kObjectName);
+  engine::GameObject& object = engine().CreateObject(std::string(GoldCountDisplay::kObjectName));
   auto& display = object.AddComponent<GoldCountDisplay>();
   display.gold_count_text = &engine().CreateObject("Text", &object).AddComponent<engine::UIText>();
   RunFrames(1);
@@ -105,7 +106,7 @@ TEST_F(PresentationTest, TheGoldCounterFollowsTheWalletAndBoosterTextsAreTheirs)
   EXPECT_TRUE(gold().gold_changed_event.empty());
   gold().Add(1);
 
-  const BoosterDataProvider& data = *BoosterDataProvider::Find(engine());
+  const BoosterDataProvider& data = *Find<BoosterDataProvider>(engine());
   EXPECT_EQ(data.GetBoosterText(BoosterType::None), "");
   EXPECT_EQ(data.GetBoosterText(BoosterType::QuickDraw), "[Quick Draw] - SHOOT without spending bullets");
   EXPECT_EQ(data.GetBoosterSprite(BoosterType::None), "booster_locked");

@@ -89,7 +89,7 @@ class RewardTest : public EconomyTest {
     Settle();
     return engine().RunUntil([this] { return !reward->RewardIsActive(); }, frames);
   }
-  std::vector<LootBag> StoredSacks() { return LootSerializer::Load().bags; }
+  std::vector<LootBag> StoredSacks() { return LootSerializer::Load(engine()).bags; }
   void EmptyTheHorse() {
     while (horse().ConsumeUse()) {
     }
@@ -163,13 +163,13 @@ TEST_F(RewardTest, ASackThatCannotBeStoredKeepsItsSkinPending) {
   WriteText("sltskin", "13");
   Open();
   // As when the list could not be read nor moved aside: the store holds its writes.
-  store_detail::HoldWrites("in_wanted_loot", StorePath("in_wanted_loot"),
+  store_detail::HoldWrites(engine(), "in_wanted_loot", StorePath(engine(), "in_wanted_loot"),
                            std::runtime_error("unreadable"));
   reward->Activate();
   Settle();
   ASSERT_TRUE(engine().RunUntil([this] { return courier->golden_button->game_object().active_self(); }, 200));
   EXPECT_EQ(courier->stored_sacks(), 0);
-  EXPECT_EQ(ActionSkinDataProvider::LoadPendingLootDrop(), ActionSkinType::Dragun);
+  EXPECT_EQ(ActionSkinDataProvider::LoadPendingLootDrop(engine()), ActionSkinType::Dragun);
 }
 
 TEST_F(RewardTest, DuringTheOnboardingChapterTheCourierCarriesTheSackWithoutAWhistle) {
@@ -184,7 +184,7 @@ TEST_F(RewardTest, DuringTheOnboardingChapterTheCourierCarriesTheSackWithoutAWhi
 
 TEST_F(RewardTest, OutOfWhistlesWithTheVideoUsedOnlyTheWayOutIsOffered) {
   EmptyTheHorse();
-  SetShowedRVForLoot();
+  SetShowedRVForLoot(engine());
   Open();
   EXPECT_FALSE(reward->Activate());
   engine().RunUntil([this] { return missed->exit_button->game_object().active_self(); }, 200);
@@ -219,7 +219,7 @@ TEST_F(RewardTest, TheMissedSackVideoPaysOnceWhateverIsTappedOrAnsweredTwice) {
   ads->Grant();
   ASSERT_TRUE(WaitWhileActive());
   EXPECT_EQ(StoredSacks().size(), 1u);
-  EXPECT_FALSE(CanShowRVForLoot());
+  EXPECT_FALSE(CanShowRVForLoot(engine()));
   ads->Grant();
   RunFrames(10);
   EXPECT_EQ(StoredSacks().size(), 1u);

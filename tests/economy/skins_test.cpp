@@ -68,10 +68,10 @@ TEST_F(SkinsTest, EquippedSkinsReadBackAndBadValuesFallBackToTheSlotDefault) {
     EXPECT_EQ(skins().GetSelectedActionSkin(EncounterAction::Shield), ActionSkinType::DefaultShield);
     EXPECT_EQ(log.Count(LogLevel::Warning), c.warns ? 1 : 0);
   }
-  std::filesystem::remove(StorePath("selected_action_skins"));
+  std::filesystem::remove(StorePath(engine(), "selected_action_skins"));
   EXPECT_EQ(skins().GetSelectedActionSkinData(EncounterAction::Load)->action_skin_type,
             ActionSkinType::DefaultAmmo);
-  EXPECT_TRUE(std::filesystem::exists(StorePath("selected_action_skins") + ".damaged"));
+  EXPECT_TRUE(std::filesystem::exists(StorePath(engine(), "selected_action_skins") + ".damaged"));
 }
 
 TEST_F(SkinsTest, TheButtonFlipBookTakesTheEquippedSkinsPictures) {
@@ -98,7 +98,7 @@ TEST_F(SkinsTest, UnlockingPostsOnceArmsTheLootDropAndRaisesTheClaimEvent) {
   EXPECT_TRUE(skins().HasUnclaimedSkins());
 
   // Again, or after the drop went: nothing happens.
-  std::filesystem::remove(StorePath("sltskin"));
+  std::filesystem::remove(StorePath(engine(), "sltskin"));
   skins().UnlockActionSkin(ActionSkinType::BanjosSixShooter);
   EXPECT_EQ(analytics().events.size(), 1u);
   EXPECT_EQ(claim_events, 1);
@@ -107,7 +107,7 @@ TEST_F(SkinsTest, UnlockingPostsOnceArmsTheLootDropAndRaisesTheClaimEvent) {
   // Two loot-drop unlocks before a win leave only the second pending.
   skins().UnlockActionSkin(ActionSkinType::ScrapGun);
   skins().UnlockActionSkin(ActionSkinType::Dragun);
-  EXPECT_EQ(ActionSkinDataProvider::LoadPendingLootDrop(), ActionSkinType::Dragun);
+  EXPECT_EQ(ActionSkinDataProvider::LoadPendingLootDrop(engine()), ActionSkinType::Dragun);
 
   skins().ClaimActionSkin(ActionSkinType::BanjosSixShooter);
   StartAgain();

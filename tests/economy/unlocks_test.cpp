@@ -50,7 +50,7 @@ TEST_F(UnlocksTest, TheRuleTable) {
 
 TEST_F(UnlocksTest, ASkinUnlockedOtherwiseIsNeverUnlockedAgain) {
   skins().UnlockActionSkin(ActionSkinType::BanjosSixShooter);
-  ActionSkinDataProvider::RemovePendingLootDrop();
+  ActionSkinDataProvider::RemovePendingLootDrop(engine());
   int events = 0;
   skins().skin_claim_event.Add([&events] { ++events; });
   stats().Add(StatType::BanjoBoss, 1);

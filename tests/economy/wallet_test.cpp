@@ -113,8 +113,8 @@ TEST_F(WalletTest, DamagedFilesAreSetAsideAndUnreadableOnesAreNeverWrittenOver) 
     EXPECT_EQ(gold().GetAmount(), 0);
     EXPECT_EQ(stock().items().size(), 0u);
     EXPECT_TRUE(log.Contains(LogLevel::Error, "damaged"));
-    EXPECT_TRUE(std::filesystem::exists(StorePath(damaged.key) + ".damaged"));
-    std::filesystem::remove(StorePath(damaged.key) + ".damaged");
+    EXPECT_TRUE(std::filesystem::exists(StorePath(engine(), damaged.key) + ".damaged"));
+    std::filesystem::remove(StorePath(engine(), damaged.key) + ".damaged");
   }
 
   // A damaged file that cannot even be moved aside is never written over.
@@ -143,17 +143,17 @@ TEST_F(WalletTest, StreamerModeGivesItsGiftOnceAndTurnsTheFlagOnEveryTime) {
   EXPECT_EQ(stock().GetBoosterCount(BoosterType::QuickDraw), 22);
   EXPECT_EQ(stock().GetBoosterCount(BoosterType::FullClip), 20);
   EXPECT_EQ(stock().GetBoosterCount(BoosterType::EmergencyReload), 20);
-  EXPECT_TRUE(PlayerGenericData::HasNoAds());
-  EXPECT_TRUE(PlayerGenericData::HasGoldenWhistle());
+  EXPECT_TRUE(PlayerGenericData::HasNoAds(engine()));
+  EXPECT_TRUE(PlayerGenericData::HasGoldenWhistle(engine()));
   EXPECT_EQ(stats().GetValue(StatType::HasNoAds), 1);
   EXPECT_TRUE(skins().GetActionSkinData(ActionSkinType::BrickShield)->IsUnlocked());
-  EXPECT_TRUE(PlayerGenericData::IsStreamerModeOn());
+  EXPECT_TRUE(PlayerGenericData::IsStreamerModeOn(engine()));
   EXPECT_EQ(FileText("strm_loot"), "true");
 
   StreamerModeButton::Activate(engine());
   EXPECT_EQ(gold().GetAmount(), 40000);
   EXPECT_EQ(stats().GetValue(StatType::HasNoAds), 1);
-  EXPECT_TRUE(PlayerGenericData::IsStreamerModeOn());
+  EXPECT_TRUE(PlayerGenericData::IsStreamerModeOn(engine()));
 }
 
 TEST_F(WalletTest, TheStreamerButtonHidesUntilTheOnboardingChapterIsDone) {

@@ -127,19 +127,19 @@ TEST_F(WhistleTest, StoredCountsAreClampedAndBadRecordsSetAside) {
   for (const char* damaged : {R"({"uses":2.5})", R"({"uses":3,"recovery_start_ts":"noon"})"}) {
     StartWith(damaged, Utc(12, 1));
     EXPECT_EQ(horse().GetUses(), 10) << damaged;
-    EXPECT_TRUE(std::filesystem::exists(StorePath("lhdata") + ".damaged")) << damaged;
-    std::filesystem::remove(StorePath("lhdata") + ".damaged");
+    EXPECT_TRUE(std::filesystem::exists(StorePath(engine(), "lhdata") + ".damaged")) << damaged;
+    std::filesystem::remove(StorePath(engine(), "lhdata") + ".damaged");
   }
 }
 
 TEST_F(WhistleTest, AReturnedWhistleMakesTheMissedLootVideoAvailableAgain) {
   StartWith(R"({"uses":0,"recovery_start_ts":"2024-05-01T12:00:00+00:00"})", Utc(12, 5));
-  SetShowedRVForLoot();
+  SetShowedRVForLoot(engine());
   EXPECT_EQ(horse().GetUses(), 0);
-  EXPECT_FALSE(CanShowRVForLoot());
+  EXPECT_FALSE(CanShowRVForLoot(engine()));
   SetClock(Utc(12, 10));
   EXPECT_EQ(horse().GetUses(), 1);
-  EXPECT_TRUE(CanShowRVForLoot());
+  EXPECT_TRUE(CanShowRVForLoot(engine()));
 }
 
 TEST_F(WhistleTest, TheDisplayShowsTheCountTheWaitAndThePopupOnce) {
