@@ -84,9 +84,8 @@ class Game {
     settings.random_seed = 1;
     engine::Log::SetConsoleLevel(engine::LogLevel::Error);
     engine_ = std::make_unique<engine::Engine>(backend_, settings);
-    engine_->CreateObject("KilnApplicationDataProvider")
-        .AddComponent<corvane::KilnApplicationDataProvider>();
-    engine_->CreateObject("StatTracker").AddComponent<corvane::StatTracker>();
+    corvane::CreateManager<corvane::KilnApplicationDataProvider>(*engine_);
+    corvane::CreateManager<corvane::StatTracker>(*engine_);
     corvane::AddEconomyManagers(*engine_);
   }
   ~Game() {

@@ -19,7 +19,7 @@ using A = EncounterAction;
 class DuelRewardTest : public DuelTest {
  protected:
   DuelRewardTest() {
-    AddKept<CountingReporter>(engine(), "AnalyticsReporter");
+    AddKept<CountingReporter>(engine(), AnalyticsReporterInterface::kObjectName);
     AddEconomyManagers(engine());
   }
   void StartEconomyDuel() {
@@ -47,7 +47,7 @@ TEST_F(DuelRewardTest, AWonDuelDropsASackTheHorseCarriesOff) {
   ASSERT_TRUE(engine().RunUntil([this] { return run().outcome() == FakeRun::Outcome::Won; }, 400));
   EXPECT_EQ(LootSerializer::Load(engine()).bags.size(), 1u);
   EXPECT_EQ(Find<LootHorseController>(engine())->GetUses(), 9);
-  const auto* reporter = engine().Find("AnalyticsReporter")->GetComponent<CountingReporter>();
+  const auto* reporter = engine().Find(std::string(AnalyticsReporterInterface::kObjectName))->GetComponent<CountingReporter>();
   EXPECT_EQ(reporter->encounters_with_whistles, 1);
   EXPECT_TRUE(Find<ActionSkinDataProvider>(engine())
                   ->GetActionSkinData(ActionSkinType::CardShield)

@@ -100,8 +100,8 @@ class EconomyTest : public HeadlessTest {
   EconomyTest() { BuildManagers(); }
 
   void BuildManagers() {
-    engine().CreateObject("KilnApplicationDataProvider").AddComponent<KilnApplicationDataProvider>();
-    engine().CreateObject("StatTracker").AddComponent<StatTracker>();
+    CreateManager<KilnApplicationDataProvider>(engine());
+    CreateManager<StatTracker>(engine());
     AddEconomyManagers(engine());
   }
   // A new start of the game on the same data folder.
@@ -119,8 +119,8 @@ class EconomyTest : public HeadlessTest {
   StatTracker& stats() { return *Find<StatTracker>(engine()); }
 
   template <class T>
-  T& AddNamed(const char* name) {
-    return engine().CreateObject(name).AddComponent<T>();
+  T& AddNamed(std::string_view name) {
+    return engine().CreateObject(std::string(name)).AddComponent<T>();
   }
 
   std::optional<std::string> FileText(const std::string& key) {
@@ -189,8 +189,8 @@ class CountingReporter final : public engine::Component, public AnalyticsReporte
 
 // Keeps a test's collaborator across the scene loads it drives.
 template <class T>
-T& AddKept(engine::Engine& engine, const char* name) {
-  engine::GameObject& object = engine.CreateObject(name);
+T& AddKept(engine::Engine& engine, std::string_view name) {
+  engine::GameObject& object = engine.CreateObject(std::string(name));
   engine.DontDestroyOnLoad(object);
   return object.AddComponent<T>();
 }

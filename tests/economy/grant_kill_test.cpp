@@ -37,8 +37,8 @@ template <class Work>
 void RunGame(const std::string& folder, Work work) {
   engine::HeadlessBackend backend;
   engine::Engine engine(backend, TestPlatformSettings(folder));
-  engine.CreateObject("KilnApplicationDataProvider").AddComponent<KilnApplicationDataProvider>();
-  engine.CreateObject("StatTracker").AddComponent<StatTracker>();
+  CreateManager<KilnApplicationDataProvider>(engine);
+  CreateManager<StatTracker>(engine);
   AddEconomyManagers(engine);
   work(engine);
 }

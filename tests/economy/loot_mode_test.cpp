@@ -12,8 +12,8 @@ class LootModeTest : public EconomyTest {
  protected:
   LootModeTest() {
     backend().set_frame_delta(0.05);
-    ads = &AddKept<FakeAds>(engine(), "IronsourceController");
-    reporter = &AddKept<CountingReporter>(engine(), "AnalyticsReporter");
+    ads = &AddKept<FakeAds>(engine(), IronsourceControllerInterface::kObjectName);
+    reporter = &AddKept<CountingReporter>(engine(), AnalyticsReporterInterface::kObjectName);
     RegisterLootHorseScene(engine());
     engine().RegisterScene(kMapScene, [](engine::Engine& live) { live.CreateObject("MapStandIn"); });
   }
@@ -38,8 +38,8 @@ class LootModeTest : public EconomyTest {
     return mode->double_loot_button->game_object().active_self();
   }
   void AddCampaign(bool onboarding_done, bool banjo_one_complete) {
-    AddKept<FakeOnboarding>(engine(), "OnboardingController").onboarding_done = onboarding_done;
-    AddKept<FakeProgress>(engine(), "WantedDataProvider").banjo_one_complete = banjo_one_complete;
+    AddKept<FakeOnboarding>(engine(), LootOnboarding::kObjectName).onboarding_done = onboarding_done;
+    AddKept<FakeProgress>(engine(), WantedProgress::kObjectName).banjo_one_complete = banjo_one_complete;
   }
   std::vector<LootRarity> SlotRarities() {
     std::vector<LootRarity> rarities;

@@ -9,7 +9,7 @@ namespace {
 
 class LootRollTest : public EconomyTest {
  protected:
-  LootRollTest() : reward(AddNamed<RewardController>("RewardController")) { RunFrames(1); }
+  LootRollTest() : reward(AddNamed<RewardController>(RewardController::kObjectName)) { RunFrames(1); }
 
   struct Drop {
     bool dropped;
@@ -49,7 +49,7 @@ TEST_F(LootRollTest, TheDropDecisionTable) {
   EXPECT_EQ(engine().platform().random().Value(), untouched.Value());
 
   // The golden whistle drops after every win, before the onboarding gate, for free.
-  auto& onboarding = AddNamed<FakeOnboarding>("OnboardingController");
+  auto& onboarding = AddNamed<FakeOnboarding>(LootOnboarding::kObjectName);
   onboarding.first_wanted_complete = false;
   PlayerGenericData::SetGoldenWhistle(engine());
   drop = Ask();
@@ -59,7 +59,7 @@ TEST_F(LootRollTest, TheDropDecisionTable) {
 }
 
 TEST_F(LootRollTest, OnboardingGatesAndTheTutorialSack) {
-  auto& onboarding = AddNamed<FakeOnboarding>("OnboardingController");
+  auto& onboarding = AddNamed<FakeOnboarding>(LootOnboarding::kObjectName);
   reward.tunables.loot_drop_chance = 100;
   onboarding.first_wanted_complete = false;
   EXPECT_FALSE(Ask().dropped);
@@ -166,11 +166,11 @@ TEST_F(EconomyTest, TheLootRollAndThePricesFollowTheCachedRemoteDocument) {
                            R"("skins":{"TvGun":{"gold":1234}}})");
   // The first scene's order: the services before the economy.
   Restart();
-  AddNamed<KilnApplicationDataProvider>("KilnApplicationDataProvider");
-  AddNamed<StatTracker>("StatTracker");
-  AddNamed<ParvexRemoteConfig>(std::string(ParvexRemoteConfig::kObjectName).c_str());
+  CreateManager<KilnApplicationDataProvider>(engine());
+  CreateManager<StatTracker>(engine());
+  CreateManager<ParvexRemoteConfig>(engine());
   AddEconomyManagers(engine());
-  auto& reward = AddNamed<RewardController>("RewardController");
+  auto& reward = AddNamed<RewardController>(RewardController::kObjectName);
   RunFrames(2);
   EXPECT_FLOAT_EQ(reward.tunables.loot_drop_chance, 55);
   EXPECT_FLOAT_EQ(reward.tunables.rare_chance, 80);

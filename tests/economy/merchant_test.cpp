@@ -23,12 +23,12 @@ class MerchantTest : public EconomyTest {
  protected:
   MerchantTest() {
     backend().set_frame_delta(0.05);
-    ads = &AddKept<FakeAds>(engine(), "IronsourceController");
-    analytics = &AddKept<RecordingAnalytics>(engine(), "ParvexAnalytics");
+    ads = &AddKept<FakeAds>(engine(), IronsourceControllerInterface::kObjectName);
+    analytics = &AddKept<RecordingAnalytics>(engine(), ParvexAnalyticsInterface::kObjectName);
     FakeRun::Settings run;
     run.merchant = true;
     run.stage = 2;
-    engine::GameObject& object = engine().CreateObject("WantedController");
+    engine::GameObject& object = engine().CreateObject(std::string(MerchantRun::kObjectName));
     run_ = &object.AddComponent<MerchantRunStandIn>(run);
     engine().RegisterScene(kGameShopScene, [](engine::Engine& live) {
       GameSceneSettings stop;

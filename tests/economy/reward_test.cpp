@@ -61,11 +61,11 @@ class RewardTest : public EconomyTest {
  protected:
   RewardTest() {
     backend().set_frame_delta(0.05);
-    ads = &AddKept<FakeAds>(engine(), "IronsourceController");
-    reporter = &AddKept<CountingReporter>(engine(), "AnalyticsReporter");
+    ads = &AddKept<FakeAds>(engine(), IronsourceControllerInterface::kObjectName);
+    reporter = &AddKept<CountingReporter>(engine(), AnalyticsReporterInterface::kObjectName);
     engine().RegisterScene("reward", [this](engine::Engine& live) {
       if (onboarding_chapter_done.has_value()) {
-        auto& lessons = live.CreateObject("OnboardingController").AddComponent<FakeOnboarding>();
+        auto& lessons = live.CreateObject(std::string(LootOnboarding::kObjectName)).AddComponent<FakeOnboarding>();
         lessons.chapter_done = *onboarding_chapter_done;
       }
       AddPostDuelReward(live, DuelScene{});

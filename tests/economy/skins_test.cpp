@@ -12,10 +12,10 @@ using engine::LogLevel;
 class SkinsTest : public EconomyTest {
  protected:
   RecordingAnalytics& analytics() {
-    if (engine::GameObject* object = engine().Find("ParvexAnalytics")) {
+    if (engine::GameObject* object = engine().Find(std::string(ParvexAnalyticsInterface::kObjectName))) {
       return *object->GetComponent<RecordingAnalytics>();
     }
-    return AddNamed<RecordingAnalytics>("ParvexAnalytics");
+    return AddNamed<RecordingAnalytics>(ParvexAnalyticsInterface::kObjectName);
   }
   const ActionSkinData& Skin(ActionSkinType type) { return *skins().GetActionSkinData(type); }
   void Equip(const char* json) { WriteText("selected_action_skins", json); }

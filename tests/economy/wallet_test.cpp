@@ -157,7 +157,7 @@ TEST_F(WalletTest, StreamerModeGivesItsGiftOnceAndTurnsTheFlagOnEveryTime) {
 }
 
 TEST_F(WalletTest, TheStreamerButtonHidesUntilTheOnboardingChapterIsDone) {
-  auto& onboarding = AddNamed<FakeOnboarding>("OnboardingController");
+  auto& onboarding = AddNamed<FakeOnboarding>(LootOnboarding::kObjectName);
   onboarding.chapter_done = false;
   engine::GameObject& object = engine().CreateObject("StreamerModeButton");
   object.AddComponent<StreamerModeButton>();
