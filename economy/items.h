@@ -82,6 +82,15 @@ BoosterEntries BoosterEntriesFromJson(const nlohmann::json& j);
 }  // namespace corvane
 
 namespace nlohmann {
+// An entry has no empty state, so it is read by value.
+template <>
+struct adl_serializer<corvane::BoosterEntry> {
+  static void to_json(json& j, const corvane::BoosterEntry& entry) { corvane::to_json(j, entry); }
+  static corvane::BoosterEntry from_json(const json& j) {
+    return corvane::BoosterEntryFromJson(j);
+  }
+};
+
 template <>
 struct adl_serializer<corvane::BoosterEntries> {
   static void to_json(json& j, const corvane::BoosterEntries& entries) {

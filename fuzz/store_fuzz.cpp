@@ -10,6 +10,10 @@
 #include "campaign/campaign_config.h"
 #include "campaign/campaign_types.h"
 #include "duel/rules/run_records.h"
+#include "economy/gold_controller.h"
+#include "economy/items.h"
+#include "economy/loot_grant.h"
+#include "economy/loot_horse_controller.h"
 #include "engine/engine.h"
 #include "engine/headless.h"
 #include "engine/log.h"
@@ -87,6 +91,10 @@ void LoadAsEveryRecord() {
   LoadAs<corvane::WantedType>();
   LoadAs<corvane::ChapterType>();
   LoadAs<corvane::OnboardingStage>();
+  LoadAs<corvane::GoldData>();
+  LoadAs<corvane::BoosterEntries>();
+  LoadAs<corvane::LootGrantJournal::Values>();
+  LoadAs<corvane::LootHorseData>();
   LoadAsProgress();
   try {
     [[maybe_unused]] const std::optional<int> value = corvane::SingleIntFile(Store(), kKey).Load();
