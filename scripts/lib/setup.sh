@@ -5,6 +5,7 @@ CORVANE_PACKAGES=(
   cmake ninja-build g++ pkg-config
   nlohmann-json3-dev
   libcurl4-openssl-dev libcpp-httplib-dev libssl-dev openssl
+  libboost-dev libre2-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev fonts-dejavu-core
 )

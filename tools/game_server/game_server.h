@@ -1,0 +1,74 @@
+#pragma once
+
+// The game server of the online mode, on Boost.Beast: rooms of two, room codes, the turn
+// exchange, time-outs and disconnects. It keeps everything in memory and nothing on disk.
+//
+// Every frame from a client is untrusted. A socket is one player: its user id is the one its
+// verify_client stated, and every later command must carry that id. A room holds two players.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace corvane::game_server {
+
+struct Options {
+  std::string host = "127.0.0.1";
+  // 0 takes a free port.
+  std::uint16_t port = 5000;
+  // Both set: wss with this certificate (chain) and key, PEM. Neither: ws, on a loopback address
+  // only.
+  std::string cert_file;
+  std::string key_file;
+  // A duellist's time for one action once its turn has opened.
+  double turn_seconds = 30;
+  // Between the start of the match and the first turn's time: the lobby's ten-second countdown,
+  // the scene load and the duel's six-second intro.
+  double first_turn_grace_seconds = 20;
+  // Between a turn's dispatch and the next turn's time: the turn's indication and the pause.
+  double turn_grace_seconds = 8;
+  // A turn nobody claims stays open this much longer before the server ends it by itself.
+  double unclaimed_timeout_seconds = 15;
+  double publish_cooldown_seconds = 60;
+  std::size_t max_sockets = 4096;
+  // A socket may send this many frames a second on average, in bursts of twice that.
+  double frames_per_second = 50;
+};
+
+struct Stats {
+  std::size_t sockets = 0;
+  std::size_t rooms = 0;
+  std::uint64_t frames = 0;
+  std::uint64_t bad_frames = 0;
+  std::uint64_t dispatches = 0;
+  std::uint64_t matches_started = 0;
+};
+
+class Server {
+ public:
+  explicit Server(Options options);
+  Server(const Server&) = delete;
+  Server& operator=(const Server&) = delete;
+  // Stops.
+  ~Server();
+
+  // Binds, listens and serves on a thread of its own. Throws std::runtime_error when the options
+  // are refused (plain ws off the loopback address, a certificate that does not load) or the
+  // address cannot be bound.
+  void Start();
+  // Closes every socket and joins the thread; safe to call twice.
+  void Stop();
+
+  std::uint16_t port() const;
+  bool secure() const;
+  // A snapshot, from any thread.
+  Stats stats() const;
+
+  struct State;
+
+ private:
+  std::shared_ptr<State> state_;
+};
+
+}  // namespace corvane::game_server
