@@ -381,9 +381,9 @@ class Hub {
   }
 
   void GetGameActions(Peer& peer, const engine::ContentNode& node) {
+    const int turn = node.GetBetween<int>("turn", 0, std::numeric_limits<int>::max());
     const std::shared_ptr<Room> room = peer.room.lock();
     if (!room || !room->playing) return;
-    const int turn = node.GetBetween<int>("turn", 0, std::numeric_limits<int>::max());
     if (static_cast<std::size_t>(turn) < room->dispatches.size()) {
       peer.Send(room->dispatches[static_cast<std::size_t>(turn)]);
     }

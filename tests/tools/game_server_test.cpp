@@ -1,0 +1,321 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <thread>
+
+#include "engine/log.h"
+#include "multiplayer/protocol/multiplayer_commands.h"
+#include "tests/support/test_support.h"
+#include "tests/support/websocket_peers.h"
+#include "tools/game_server/game_server.h"
+
+namespace corvane {
+namespace {
+
+using namespace std::chrono_literals;
+using nlohmann::json;
+using testing::TestSocket;
+
+MultiplayerPlayerConfig Player(const std::string& user_id, const std::string& name) {
+  MultiplayerPlayerConfig player;
+  player.user_id = user_id;
+  player.name = name;
+  player.skin_config = {{EncounterAction::Load, 3}, {EncounterAction::Shield, 2},
+                        {EncounterAction::Shoot, 1}};
+  player.character_skin = CharacterSkinType::Alien_1;
+  return player;
+}
+
+class GameServerTest : public ::testing::Test {
+ protected:
+  GameServerTest() {
+    engine::Log::SetConsoleLevel(engine::LogLevel::Error);
+    options_.port = 0;
+  }
+
+  game_server::Server& Start() {
+    server_ = std::make_unique<game_server::Server>(options_);
+    server_->Start();
+    return *server_;
+  }
+
+  std::unique_ptr<TestSocket> Connect() {
+    WebSocketEndpoint endpoint;
+    endpoint.host = "127.0.0.1";
+    endpoint.port = server_->port();
+    endpoint.secure = false;
+    auto socket = std::make_unique<TestSocket>(endpoint);
+    EXPECT_TRUE(socket->WaitOpen());
+    return socket;
+  }
+
+  std::unique_ptr<TestSocket> Verified(const std::string& user_id) {
+    auto socket = Connect();
+    socket->Send(command::VerifyClient(user_id, 1));
+    EXPECT_EQ(socket->NextCommand("verify_client_response")["verified"], true) << user_id;
+    return socket;
+  }
+
+  // Two verified players in one room; the match has started on both sides.
+  struct Match {
+    std::unique_ptr<TestSocket> host;
+    std::unique_ptr<TestSocket> guest;
+    std::string code;
+  };
+  Match StartMatch(const std::string& host_id = "host-1", const std::string& guest_id = "guest-1") {
+    Match match{Verified(host_id), Verified(guest_id), {}};
+    match.host->Send(command::HostRoom(Player(host_id, "Host")));
+    match.code = match.host->NextCommand("host_game_response").value("room_id", "");
+    match.guest->Send(command::JoinRoom(match.code, Player(guest_id, "Guest")));
+    EXPECT_FALSE(match.host->NextCommand("start_game").is_null());
+    EXPECT_FALSE(match.guest->NextCommand("start_game").is_null());
+    EXPECT_EQ(match.guest->NextCommand("join_room_response")["response_type"], 2);
+    return match;
+  }
+
+  // Counters move on the server's thread, a moment after the frames they count went out.
+  bool Eventually(const std::function<bool(const game_server::Stats&)>& holds) {
+    const auto deadline = std::chrono::steady_clock::now() + 5s;
+    while (!holds(server_->stats())) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      std::this_thread::sleep_for(5ms);
+    }
+    return true;
+  }
+
+  game_server::Options options_;
+  std::unique_ptr<game_server::Server> server_;
+};
+
+TEST_F(GameServerTest, AnOldClientIsNotVerified) {
+  Start();
+  auto socket = Connect();
+  socket->Send(command::VerifyClient("old-1", 0));
+  EXPECT_EQ(socket->NextCommand("verify_client_response")["verified"], false);
+  // Unverified, the socket is nobody: hosting is refused without an answer.
+  socket->Send(command::HostRoom(Player("old-1", "Old")));
+  EXPECT_TRUE(socket->Silent());
+}
+
+TEST_F(GameServerTest, AHostGetsASixDigitCodeAndAGuestStartsTheMatchForBoth) {
+  Start();
+  auto host = Verified("host-1");
+  auto guest = Verified("guest-1");
+  host->Send(command::HostRoom(Player("host-1", "Host")));
+  const json hosted = host->NextCommand("host_game_response");
+  const std::string code = hosted.value("room_id", "");
+  ASSERT_EQ(code.size(), 6u);
+  for (const char digit : code) EXPECT_TRUE(digit >= '1' && digit <= '5') << code;
+  EXPECT_EQ(hosted["discord_publish_cooldown"], 0);
+
+  guest->Send(command::JoinRoom(code, Player("guest-1", "Guest")));
+  for (TestSocket* side : {host.get(), guest.get()}) {
+    const json start = side->NextCommand("start_game");
+    ASSERT_EQ(start["users"].size(), 2u);
+    EXPECT_EQ(start["users"][0]["user_id"], "host-1");
+    EXPECT_EQ(start["users"][0]["name"], "Host");
+    EXPECT_EQ(start["users"][0]["is_bot"], false);
+    EXPECT_EQ(start["users"][1]["user_id"], "guest-1");
+    EXPECT_EQ(start["users"][1]["skin_config"]["Shoot"], 1);
+  }
+  // The join's answer comes after the start, which the lobby has stopped waiting for by then.
+  EXPECT_EQ(guest->NextCommand("join_room_response")["response_type"], 2);
+  EXPECT_EQ(server_->stats().matches_started, 1u);
+}
+
+TEST_F(GameServerTest, JoiningAnUnknownFullOrOwnRoomIsAnswered) {
+  Start();
+  Match match = StartMatch();
+  auto third = Verified("third-1");
+  third->Send(command::JoinRoom("999999", Player("third-1", "Third")));
+  EXPECT_EQ(third->NextCommand("join_room_response")["response_type"], 0);
+  third->Send(command::JoinRoom(match.code, Player("third-1", "Third")));
+  EXPECT_EQ(third->NextCommand("join_room_response")["response_type"], 1);
+  third->Send(command::HostRoom(Player("third-1", "Third")));
+  const std::string own = third->NextCommand("host_game_response").value("room_id", "");
+  third->Send(command::JoinRoom(own, Player("third-1", "Third")));
+  EXPECT_EQ(third->NextCommand("join_room_response")["response_type"], 0);
+}
+
+TEST_F(GameServerTest, BothActionsOfATurnGoOutInOneDispatch) {
+  Start();
+  Match match = StartMatch();
+  match.host->Send(command::GameAction("host-1", EncounterAction::Load, 0));
+  EXPECT_TRUE(match.guest->Silent()) << "nothing is dispatched before both have acted";
+  // A second action for the same turn does not replace the first.
+  match.host->Send(command::GameAction("host-1", EncounterAction::Shield, 0));
+  match.guest->Send(command::GameAction("guest-1", EncounterAction::BoosterQuickDraw, 0));
+  for (TestSocket* side : {match.host.get(), match.guest.get()}) {
+    const json dispatch = side->NextCommand("game_action_dispatch");
+    EXPECT_EQ(dispatch["host-1"], "Load");
+    EXPECT_EQ(dispatch["guest-1"], "BoosterQuickDraw");
+    EXPECT_EQ(dispatch["turn"], 0);
+  }
+  // A turn ahead is refused; asking for a settled turn sends it again; an open one sends nothing.
+  match.host->Send(command::GameAction("host-1", EncounterAction::Shoot, 5));
+  match.host->Send(command::GetGameActions("host-1", 0));
+  EXPECT_EQ(match.host->NextCommand("game_action_dispatch")["turn"], 0);
+  match.host->Send(command::GetGameActions("host-1", 1));
+  EXPECT_TRUE(match.host->Silent());
+  match.guest->Send(command::GameAction("guest-1", EncounterAction::Shoot, 1));
+  match.host->Send(command::GameAction("host-1", EncounterAction::Load, 1));
+  const json second = match.guest->NextCommand("game_action_dispatch");
+  EXPECT_EQ(second["turn"], 1);
+  EXPECT_EQ(second["host-1"], "Load");
+}
+
+TEST_F(GameServerTest, ASocketIsOnePlayerAndSpeaksOnlyForItself) {
+  Start();
+  Match match = StartMatch();
+  // The guest acts in the host's name: refused, nothing is recorded for the host.
+  match.guest->Send(command::GameAction("host-1", EncounterAction::Shoot, 0));
+  match.guest->Send(command::GameAction("guest-1", EncounterAction::Load, 0));
+  EXPECT_TRUE(match.host->Silent());
+  // A second id on the same socket is refused; the socket stays the guest.
+  match.guest->Send(command::VerifyClient("someone-else", 1));
+  EXPECT_TRUE(match.guest->Silent());
+  // Ids that would collide with a dispatch's members never get a socket.
+  auto sly = Connect();
+  sly->Send(command::VerifyClient("turn", 1));
+  EXPECT_TRUE(sly->Silent());
+  match.host->Send(command::GameAction("host-1", EncounterAction::Shoot, 0));
+  EXPECT_EQ(match.guest->NextCommand("game_action_dispatch")["guest-1"], "Load");
+}
+
+TEST_F(GameServerTest, TheNewestSocketOfAPlayerTakesOver) {
+  Start();
+  Match match = StartMatch();
+  auto again = Verified("host-1");
+  EXPECT_TRUE(match.host->events().WaitFor(SocketEvent::Kind::Close));
+  // The older socket was in a match: its opponent wins.
+  EXPECT_EQ(match.guest->NextCommand("opponent_disconnected")["user_id"], "host-1");
+}
+
+TEST_F(GameServerTest, LeavingOrForfeitingEndsTheRoom) {
+  Start();
+  {
+    auto host = Verified("host-1");
+    host->Send(command::HostRoom(Player("host-1", "Host")));
+    const std::string code = host->NextCommand("host_game_response").value("room_id", "");
+    host->Send(command::LeaveRoom(Player("host-1", "Host")));
+    auto guest = Verified("guest-1");
+    guest->Send(command::JoinRoom(code, Player("guest-1", "Guest")));
+    EXPECT_EQ(guest->NextCommand("join_room_response")["response_type"], 0);
+    // A leave after a bot search, with no room at all, is simply nothing.
+    guest->Send(command::LeaveRoom(Player("guest-1", "Guest")));
+  }
+  Match forfeit = StartMatch("host-2", "guest-2");
+  forfeit.guest->Send(command::UserDisconnect("guest-2"));
+  EXPECT_EQ(forfeit.host->NextCommand("opponent_disconnected")["user_id"], "guest-2");
+  Match dropped = StartMatch("host-3", "guest-3");
+  dropped.host->Close();
+  EXPECT_EQ(dropped.guest->NextCommand("opponent_disconnected")["user_id"], "host-3");
+  EXPECT_TRUE(Eventually([](const game_server::Stats& stats) { return stats.rooms == 0; }));
+}
+
+TEST_F(GameServerTest, ATimeOutClaimIsJudgedOnTheServersOwnClock) {
+  options_.turn_seconds = 0.4;
+  options_.first_turn_grace_seconds = 0;
+  options_.turn_grace_seconds = 0;
+  options_.unclaimed_timeout_seconds = 30;
+  Start();
+  Match match = StartMatch();
+  match.host->Send(command::GameAction("host-1", EncounterAction::Load, 0));
+  // Too early: the guest's time is not over.
+  match.host->Send(command::OpponentTimeout("host-1"));
+  EXPECT_TRUE(match.guest->Silent(200ms));
+  std::this_thread::sleep_for(300ms);
+  // The guest claims the host timed out, but the host has acted: refused.
+  match.guest->Send(command::OpponentTimeout("guest-1"));
+  EXPECT_TRUE(match.host->Silent(200ms));
+  match.host->Send(command::OpponentTimeout("host-1"));
+  EXPECT_FALSE(match.guest->NextCommand("action_timeout").is_null());
+  EXPECT_EQ(match.host->NextCommand("opponent_disconnected")["user_id"], "guest-1");
+  EXPECT_TRUE(Eventually([](const game_server::Stats& stats) { return stats.rooms == 0; }));
+}
+
+TEST_F(GameServerTest, ATurnNobodyClaimsEndsByItself) {
+  options_.turn_seconds = 0.2;
+  options_.first_turn_grace_seconds = 0;
+  options_.unclaimed_timeout_seconds = 0.3;
+  Start();
+  Match match = StartMatch();
+  // Neither acts: both lose their match.
+  EXPECT_FALSE(match.host->NextCommand("action_timeout", 3s).is_null());
+  EXPECT_FALSE(match.guest->NextCommand("action_timeout", 3s).is_null());
+}
+
+TEST_F(GameServerTest, PublishingHasACoolDown) {
+  options_.publish_cooldown_seconds = 60;
+  Start();
+  auto host = Verified("host-1");
+  host->Send(command::PublishRoomDiscord("host-1"));
+  EXPECT_EQ(host->NextCommand("publish_room_discord_response")["published"], false)
+      << "nothing to publish without a room";
+  host->Send(command::HostRoom(Player("host-1", "Host")));
+  host->NextCommand("host_game_response");
+  host->Send(command::PublishRoomDiscord("host-1"));
+  const json first = host->NextCommand("publish_room_discord_response");
+  EXPECT_EQ(first["published"], true);
+  EXPECT_GT(first["discord_publish_cooldown"].get<double>(), 59);
+  host->Send(command::PublishRoomDiscord("host-1"));
+  EXPECT_EQ(host->NextCommand("publish_room_discord_response")["published"], false);
+  // A new room keeps the player's cool-down.
+  host->Send(command::HostRoom(Player("host-1", "Host")));
+  EXPECT_GT(host->NextCommand("host_game_response")["discord_publish_cooldown"].get<double>(), 59);
+}
+
+TEST_F(GameServerTest, MalformedFramesAreRefusedAndTheNextGoodFrameIsAnswered) {
+  Start();
+  auto socket = Verified("player-1");
+  const std::string bad[] = {
+      R"({"command":"verify_cli)",
+      "[1,2,3]",
+      "null",
+      R"({"command":12})",
+      R"({"no_command":true})",
+      R"({"command":"host_room","user_id":"player-1","booster":99})",
+      R"({"command":"host_room","user_id":"player-1","booster":1e400})",
+      R"({"command":"host_room","user_id":"player-1","skin_config":"all"})",
+      R"({"command":"game_action","user_id":"player-1","action":"Nuke","turn":0})",
+      R"({"command":"get_game_actions","user_id":"player-1","turn":-4})",
+      R"({"command":"get_game_actions","user_id":"player-1","turn":99999999999999})",
+      R"({"command":"launch_missiles","user_id":"player-1"})",
+      R"({"command":"x","deep":)" + std::string(200, '[') + std::string(200, ']') + "}",
+      std::string(10 * 1024 * 1024, '{'),
+  };
+  for (const std::string& frame : bad) socket->SendText(frame);
+  socket->Send(command::HostRoom(Player("player-1", "Player")));
+  EXPECT_EQ(socket->NextCommand("host_game_response", 10s).value("room_id", "").size(), 6u);
+  EXPECT_TRUE(Eventually([&](const game_server::Stats& stats) {
+    return stats.bad_frames == std::size(bad);
+  })) << server_->stats().bad_frames;
+}
+
+TEST_F(GameServerTest, AFloodIsCutDownAndOtherPlayersAreServedMeanwhile) {
+  options_.frames_per_second = 50;
+  Start();
+  auto flooder = Verified("flood-1");
+  auto other = Verified("calm-1");
+  for (int i = 0; i < 1000; ++i) flooder->Send(command::GetGameActions("flood-1", i));
+  other->Send(command::HostRoom(Player("calm-1", "Calm")));
+  EXPECT_FALSE(other->NextCommand("host_game_response").is_null());
+  EXPECT_TRUE(Eventually([](const game_server::Stats& stats) { return stats.frames >= 1003; }));
+  EXPECT_GE(server_->stats().bad_frames, 800u);
+  // Once the flood has passed, the flooder is heard again.
+  std::this_thread::sleep_for(200ms);
+  flooder->Send(command::HostRoom(Player("flood-1", "Flood")));
+  EXPECT_FALSE(flooder->NextCommand("host_game_response").is_null());
+}
+
+TEST_F(GameServerTest, PlainWebSocketsAreOnlyServedOnTheLoopbackAddress) {
+  options_.host = "0.0.0.0";
+  game_server::Server server(options_);
+  EXPECT_THROW(server.Start(), std::runtime_error);
+}
+
+}  // namespace
+}  // namespace corvane
