@@ -1,0 +1,239 @@
+#include "tools/game_server/load_driver.h"
+
+#include <boost/asio/executor_work_guard.hpp>
+#include <boost/asio/io_context.hpp>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <thread>
+#include <vector>
+
+#include "multiplayer/connection/websocket_client.h"
+#include "multiplayer/protocol/multiplayer_commands.h"
+
+namespace corvane::game_server {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr std::array<EncounterAction, 3> kActions{EncounterAction::Load, EncounterAction::Shield,
+                                                  EncounterAction::Shoot};
+
+struct Totals {
+  std::mutex mutex;
+  std::condition_variable changed;
+  std::size_t rooms_done = 0;
+  std::uint64_t turns = 0;
+  std::uint64_t foreign = 0;
+  std::string failure;
+  std::optional<Clock::time_point> first_start;
+  Clock::time_point last_dispatch;
+  std::vector<double> latencies_ms;
+};
+
+class Pair {
+ public:
+  Pair(std::size_t index, int turns, Totals& totals)
+      : turns_(turns), totals_(totals), sent_(static_cast<std::size_t>(turns)) {
+    ids_[0] = "load-host-" + std::to_string(index);
+    ids_[1] = "load-guest-" + std::to_string(index);
+  }
+
+  void Connect(boost::asio::io_context& context, const WebSocketEndpoint& endpoint) {
+    for (int side = 0; side < 2; ++side) {
+      clients_[side] = std::make_unique<WebSocketClient>(
+          context, endpoint, [this, side](SocketEvent event) {
+            OnEvent(side, std::move(event));
+            return true;
+          });
+    }
+    for (auto& client : clients_) client->Connect();
+  }
+
+  void Disconnect() {
+    for (auto& client : clients_) client.reset();
+  }
+
+ private:
+  MultiplayerPlayerConfig Config(int side) const {
+    MultiplayerPlayerConfig config;
+    config.user_id = ids_[side];
+    config.name = side == 0 ? "Host" : "Guest";
+    config.skin_config = {{EncounterAction::Load, 3}, {EncounterAction::Shield, 2},
+                          {EncounterAction::Shoot, 1}};
+    config.character_skin = CharacterSkinType::Alien_1;
+    return config;
+  }
+
+  void OnEvent(int side, SocketEvent event) {
+    if (event.kind == SocketEvent::Kind::Open) {
+      clients_[side]->Send(command::VerifyClient(ids_[side], 1).dump());
+    } else if (event.kind == SocketEvent::Kind::Error) {
+      Fail(ids_[side] + ": " + event.text);
+    } else if (event.kind == SocketEvent::Kind::Message) {
+      const nlohmann::json frame = nlohmann::json::parse(event.text, nullptr, false);
+      if (!frame.is_object()) return Fail(ids_[side] + " got a frame that is not an object");
+      OnFrame(side, frame);
+    }
+  }
+
+  void OnFrame(int side, const nlohmann::json& frame) {
+    const std::string name = frame.value("command", "");
+    if (name == command::kVerifyClientResponse) {
+      std::unique_lock lock(mutex_);
+      verified_[side] = true;
+      if (side == 0) {
+        lock.unlock();
+        clients_[0]->Send(command::HostRoom(Config(0)).dump());
+      } else if (!code_.empty()) {
+        lock.unlock();
+        clients_[1]->Send(command::JoinRoom(code_, Config(1)).dump());
+      }
+    } else if (name == command::kHostGameResponse) {
+      std::unique_lock lock(mutex_);
+      code_ = frame.value("room_id", "");
+      if (verified_[1]) {
+        lock.unlock();
+        clients_[1]->Send(command::JoinRoom(code_, Config(1)).dump());
+      }
+    } else if (name == command::kStartGame) {
+      {
+        std::lock_guard lock(totals_.mutex);
+        if (!totals_.first_start) totals_.first_start = Clock::now();
+      }
+      Act(side, 0);
+    } else if (name == command::kGameActionDispatch) {
+      OnDispatch(side, frame);
+    } else if (name == command::kJoinRoomResponse) {
+      if (frame.value("response_type", -1) != 2) Fail(ids_[1] + " could not join " + code_);
+    } else {
+      Fail(ids_[side] + " got " + name);
+    }
+  }
+
+  void Act(int side, int turn) {
+    const EncounterAction action = kActions[static_cast<std::size_t>(turn + side) % kActions.size()];
+    {
+      std::lock_guard lock(mutex_);
+      sent_[static_cast<std::size_t>(turn)][side] = Clock::now();
+    }
+    clients_[side]->Send(command::GameAction(ids_[side], action, turn).dump());
+  }
+
+  void OnDispatch(int side, const nlohmann::json& frame) {
+    const Clock::time_point arrived = Clock::now();
+    const int turn = frame.value("turn", -1);
+    const bool own = frame.size() == 4 && frame.contains(ids_[0]) && frame.contains(ids_[1]) &&
+                     turn == seen_[side];
+    if (!own) {
+      std::lock_guard lock(totals_.mutex);
+      ++totals_.foreign;
+      return;
+    }
+    ++seen_[side];
+    bool later = false;
+    bool room_done = false;
+    {
+      std::lock_guard lock(mutex_);
+      const auto& sends = sent_[static_cast<std::size_t>(turn)];
+      // One of the two records each turn, also when both left at the same instant.
+      later = side == 0 ? sends[0] >= sends[1] : sends[1] > sends[0];
+      if (seen_[side] == turns_) room_done = ++sides_done_ == 2;
+    }
+    {
+      std::lock_guard lock(totals_.mutex);
+      if (later) {
+        totals_.latencies_ms.push_back(
+            std::chrono::duration<double, std::milli>(arrived - sent_[static_cast<std::size_t>(turn)][side])
+                .count());
+        ++totals_.turns;
+        totals_.last_dispatch = std::max(totals_.last_dispatch, arrived);
+      }
+      if (room_done) ++totals_.rooms_done;
+    }
+    if (room_done) totals_.changed.notify_all();
+    if (seen_[side] < turns_) Act(side, seen_[side]);
+  }
+
+  void Fail(const std::string& why) {
+    {
+      std::lock_guard lock(totals_.mutex);
+      if (totals_.failure.empty()) totals_.failure = why;
+    }
+    totals_.changed.notify_all();
+  }
+
+  const int turns_;
+  Totals& totals_;
+  std::array<std::string, 2> ids_;
+  std::array<std::unique_ptr<WebSocketClient>, 2> clients_;
+  std::mutex mutex_;
+  bool verified_[2] = {false, false};
+  std::string code_;
+  std::vector<std::array<Clock::time_point, 2>> sent_;
+  // Each side's next expected turn; touched only on that side's strand.
+  int seen_[2] = {0, 0};
+  int sides_done_ = 0;
+};
+
+double Percentile(std::vector<double>& values, double fraction) {
+  if (values.empty()) return 0;
+  const std::size_t rank = static_cast<std::size_t>(fraction * static_cast<double>(values.size() - 1));
+  std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(rank), values.end());
+  return values[rank];
+}
+
+}  // namespace
+
+LoadReport RunLoad(const LoadOptions& options) {
+  Totals totals;
+  boost::asio::io_context context(options.threads);
+  auto work = boost::asio::make_work_guard(context);
+  std::vector<std::thread> threads;
+  for (int i = 0; i < options.threads; ++i) threads.emplace_back([&context] { context.run(); });
+
+  WebSocketEndpoint endpoint;
+  endpoint.host = options.host;
+  endpoint.port = options.port;
+  endpoint.secure = false;
+  endpoint.connect_timeout_seconds = 10;
+  std::vector<std::unique_ptr<Pair>> pairs;
+  for (std::size_t i = 0; i < options.rooms; ++i) {
+    pairs.push_back(std::make_unique<Pair>(i, options.turns, totals));
+  }
+  for (auto& pair : pairs) pair->Connect(context, endpoint);
+
+  LoadReport report;
+  {
+    std::unique_lock lock(totals.mutex);
+    totals.changed.wait_for(lock, std::chrono::duration<double>(options.max_seconds), [&] {
+      return totals.rooms_done == options.rooms || !totals.failure.empty();
+    });
+    report.finished = totals.rooms_done == options.rooms && totals.failure.empty();
+    report.failure = totals.failure.empty() && !report.finished ? "out of time" : totals.failure;
+  }
+  for (auto& pair : pairs) pair->Disconnect();
+  work.reset();
+  for (auto& thread : threads) thread.join();
+
+  report.rooms_done = totals.rooms_done;
+  report.turns = totals.turns;
+  report.foreign_frames = totals.foreign;
+  if (totals.first_start) {
+    report.seconds = std::chrono::duration<double>(totals.last_dispatch - *totals.first_start).count();
+  }
+  if (report.seconds > 0) report.turns_per_second = static_cast<double>(report.turns) / report.seconds;
+  report.p50_ms = Percentile(totals.latencies_ms, 0.5);
+  report.p99_ms = Percentile(totals.latencies_ms, 0.99);
+  if (!totals.latencies_ms.empty()) {
+    report.max_ms = *std::max_element(totals.latencies_ms.begin(), totals.latencies_ms.end());
+  }
+  return report;
+}
+
+}  // namespace corvane::game_server
