@@ -9,7 +9,7 @@
 #include "engine/log.h"
 #include "multiplayer/protocol/multiplayer_commands.h"
 #include "tests/support/test_support.h"
-#include "tests/support/websocket_peers.h"
+#include "tests/multiplayer/support/websocket_peers.h"
 #include "tools/game_server/game_server.h"
 
 namespace corvane {

@@ -1,4 +1,4 @@
-#include "tests/support/websocket_peers.h"
+#include "tests/multiplayer/support/websocket_peers.h"
 
 #include <openssl/ssl.h>
 
