@@ -137,16 +137,19 @@ void BuildGameScene(engine::Engine& engine, const GameSceneSettings& settings) {
   game_over.encounter_button_controller.set(&buttons);
   game_over.player_health.set(&player_hearts);
 
-  controller.encounter_button_controller.set(&buttons);
-  controller.encounter_action_indicator.set(&indication);
-  controller.enemy = &enemy;
-  controller.player = &player;
-  controller.gameover_controller = &game_over;
+  for (EncounterController* each : controller_object.GetComponents<EncounterController>()) {
+    each->encounter_button_controller.set(&buttons);
+    each->encounter_action_indicator.set(&indication);
+    each->enemy = &enemy;
+    each->player = &player;
+    each->gameover_controller = &game_over;
+  }
   const DuelPanels panels = BuildDuelPanels(engine, controller, buttons, enemy, indication);
   if (settings.extend) {
     settings.extend(engine, DuelScene{&controller, &buttons, &enemy, &player, &player_hearts,
                                       &indication, panels.info, panels.bullet_mode});
   }
+  if (settings.add_to_scene) settings.add_to_scene(engine, controller_object);
 }
 
 void RegisterGameScene(engine::Engine& engine, GameSceneSettings settings) {

@@ -206,6 +206,8 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   template <class T, class... Args>
   T& AddComponent(Args&&... args);
   void AddComponent(std::shared_ptr<Component> component);
+  // Lookups skip components destroyed or waiting for their end-of-frame destroy, as the engine's
+  // object lookups do, so a component that gave way at creation is never the one found.
   template <class T>
   T* GetComponent() const;
   template <class T>
@@ -268,7 +270,7 @@ T& GameObject::AddComponent(Args&&... args) {
 template <class T>
 T* GameObject::GetComponent() const {
   for (const auto& component : components_) {
-    if (component->destroyed_) continue;
+    if (component->destroyed_ || component->destroy_pending_) continue;
     if (auto* typed = dynamic_cast<T*>(component.get())) return typed;
   }
   return nullptr;
@@ -278,7 +280,7 @@ template <class T>
 std::vector<T*> GameObject::GetComponents() const {
   std::vector<T*> found;
   for (const auto& component : components_) {
-    if (component->destroyed_) continue;
+    if (component->destroyed_ || component->destroy_pending_) continue;
     if (auto* typed = dynamic_cast<T*>(component.get())) found.push_back(typed);
   }
   return found;

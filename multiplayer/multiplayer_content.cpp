@@ -1,5 +1,6 @@
 #include "multiplayer/multiplayer_content.h"
 
+#include <optional>
 #include <set>
 
 #include "engine/content.h"
@@ -81,7 +82,17 @@ MultiplayerTexts LoadTexts(const std::string& path) {
   return texts;
 }
 
+struct LoadedContent {
+  std::optional<MultiplayerContent> content;
+};
+
 }  // namespace
+
+const MultiplayerContent& LoadedMultiplayerContent(engine::Engine& engine) {
+  LoadedContent& loaded = engine.Session<LoadedContent>();
+  if (!loaded.content) loaded.content = LoadMultiplayerContent(engine.platform().assets_folder());
+  return *loaded.content;
+}
 
 MultiplayerContent LoadMultiplayerContent(const std::string& assets_folder) {
   const std::string folder = assets_folder + "/";

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/engine.h"
 #include "foundation/encounter/encounter_action.h"
 #include "foundation/encounter/enemy_config.h"
 #include "multiplayer/names/multiplayer_name_checker.h"
@@ -52,5 +53,8 @@ struct MultiplayerContent {
 // Reads and checks the four files; every fault raises engine::ContentError naming the file and the
 // field. Bot names must pass the word filter.
 MultiplayerContent LoadMultiplayerContent(const std::string& assets_folder);
+
+// The content of the engine's assets folder, read once per engine (the start has checked it).
+const MultiplayerContent& LoadedMultiplayerContent(engine::Engine& engine);
 
 }  // namespace corvane

@@ -10,6 +10,7 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/presentation/sprite_renderer.h"
+#include "foundation/interfaces/online_opponent.h"
 #include "foundation/interfaces/onboarding.h"
 #include "foundation/interfaces/wanted_run.h"
 #include "foundation/managers.h"
@@ -53,8 +54,7 @@ void EncounterEnemy::Start() {
     return;
   }
   if (EncounterController::IsMultiplayer(engine())) {
-    // The opponent's avatar comes with the online duel; it has no special ability.
-    type = EnemyType::Worm;
+    LoadOnlineOpponent();
   } else {
     LoadSinglePlayerEnemy();
     if (type == EnemyType::Merchant && !chosen_enemy_config) return;
@@ -67,6 +67,17 @@ void EncounterEnemy::Start() {
   favor_the_player_pct = wanted_controller->GetFavorThePlayerPct();
   boss_chance_to_spacial_ = wanted_controller->GetWantedBoss().chance_to_spacial;
   chance_tolock = boss_chance_to_spacial_;
+}
+
+void EncounterEnemy::LoadOnlineOpponent() {
+  // The opponent's avatar comes with the online duel; it has no special ability and no behaviour.
+  type = EnemyType::Worm;
+  auto* online = dynamic_cast<OnlineOpponentInterface*>(Find<EncounterController>(engine()));
+  if (online == nullptr) return;
+  const EnemyConfig config = online->GetOpponentTemplate();
+  PlaceTemplate(config);
+  chosen_enemy_config = config;
+  if (mood_display) mood_display->SetAncorPos(engine().FindWithTag(EnemyMoodDisplay::kAnchorTag));
 }
 
 void EncounterEnemy::LoadSinglePlayerEnemy() {

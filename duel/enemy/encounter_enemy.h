@@ -89,6 +89,7 @@ class EncounterEnemy : public EncounterEntity {
 
  private:
   void LoadSinglePlayerEnemy();
+  void LoadOnlineOpponent();
   int ChooseEnemyIndex(int count);
   void PlaceTemplate(const EnemyConfig& config);
   void PickAction();

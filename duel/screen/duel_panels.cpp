@@ -218,9 +218,11 @@ DuelPanels BuildDuelPanels(engine::Engine& engine, EncounterController& controll
   panels.stage_strip = &BuildStageStrip(engine);
   panels.pause = &BuildPauseButton(engine);
   panels.tie_breaker = &BuildTieBreaker(engine, buttons, indication, *panels.info);
-  controller.info_controller.set(panels.info);
-  controller.bullet_mode.set(panels.bullet_mode);
-  controller.tie_breaker = panels.tie_breaker;
+  for (EncounterController* each : controller.game_object().GetComponents<EncounterController>()) {
+    each->info_controller.set(panels.info);
+    each->bullet_mode.set(panels.bullet_mode);
+    each->tie_breaker = panels.tie_breaker;
+  }
   return panels;
 }
 

@@ -105,8 +105,8 @@ class EncounterController : public engine::Component {
   // The ways out, both ignored during a turn and once the duel has ended, so an encounter ends
   // once. Leave (the pause button) goes back to the map after the encounter-end delay; GiveUp (the
   // info panel) ends the run as lost at once.
-  bool Leave();
-  bool GiveUp();
+  virtual bool Leave();
+  virtual bool GiveUp();
 
   // Connection events of the online duel, from any thread: each reaches the main thread and is
   // logged there as text, through this controller's engine. Nothing registers them.

@@ -18,11 +18,15 @@ void OneButtonPopupController::OnEnable() {
 }
 
 void OneButtonPopupController::OnDisable() {
+  RemoveButtonListeners();
+  engine().Destroy(game_object());
+}
+
+void OneButtonPopupController::RemoveButtonListeners() {
   if (one_button && one_button_listener_) one_button->click_event.Remove(*one_button_listener_);
   if (exit_btn && exit_listener_) exit_btn->click_event.Remove(*exit_listener_);
   one_button_listener_.reset();
   exit_listener_.reset();
-  engine().Destroy(game_object());
 }
 
 void OneButtonPopupController::AnimateEnter() {

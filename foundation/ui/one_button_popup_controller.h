@@ -36,6 +36,11 @@ class OneButtonPopupController : public engine::Component {
 
   void StartExitRoutine();
 
+ protected:
+  // What hiding does before the base destroys the popup; a popup that is shown again and again
+  // does only this when it hides.
+  void RemoveButtonListeners();
+
  private:
   std::optional<CustomButtonClickEvent::Id> one_button_listener_;
   std::optional<CustomButtonClickEvent::Id> exit_listener_;

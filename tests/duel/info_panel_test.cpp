@@ -216,12 +216,15 @@ TEST_F(InfoPanelTest, TheFirstTutorialChapterHidesThePanelUnlessTheTraitMayShow)
 }
 
 TEST_F(InfoPanelTest, OnlineThePanelShowsTheOpponentsNameAndTheOnlineLeavePicture) {
-  // A scene whose controller object carries two controllers: with the online wanted the duel
-  // counts as online.
+  // A scene whose controller object carries the plain controller and an online one (whose
+  // waking decides nothing): with the online wanted the plain one gives way.
+  struct OnlineController : EncounterController {
+    void InitClassType() override {}
+  };
   settings.run.wanted = "Multiplayer";
   settings.make_controller = [](engine::GameObject& object) -> EncounterController& {
     EncounterController& first = object.AddComponent<EncounterController>();
-    object.AddComponent<EncounterController>();
+    object.AddComponent<OnlineController>();
     return first;
   };
   RegisterDuelScene(engine(), settings);

@@ -1,0 +1,81 @@
+#include "multiplayer/screens/multiplayer_error_popup.h"
+
+#include "foundation/managers.h"
+#include "multiplayer/connection/multiplayer_connection_controller.h"
+
+namespace corvane {
+
+void MultiplayerErrorPopup::SetPopup(ErrorType kind) {
+  error_type = kind;
+  std::string title = client_update_sprite;
+  std::string button = client_update_btn_sprite;
+  bool exit_shown = false;
+  switch (kind) {
+    case ErrorType::NoInternet:
+      title = no_internet_sprite;
+      button = reconnect_sprite;
+      exit_shown = true;
+      break;
+    case ErrorType::ClientNeedUpdate:
+      break;
+    case ErrorType::NoHostFound:
+      title = no_host_sprite;
+      button = cancel_sprite;
+      break;
+    case ErrorType::InProgress:
+      title = room_if_full;
+      button = cancel_sprite;
+      break;
+    case ErrorType::InGameDisconnect:
+      title = ingame_disconnect;
+      button = back_to_map;
+      break;
+    case ErrorType::InGameOpponentDisconnect:
+      title = ingame_opponenet_disconnect;
+      button = back_to_map;
+      break;
+    case ErrorType::None:
+      exit_shown = true;
+      break;
+  }
+  if (title_renderer) title_renderer->sprite = title;
+  if (button_renderer) button_renderer->sprite = button;
+  if (exit_btn) exit_btn->game_object().SetActive(exit_shown);
+}
+
+void MultiplayerErrorPopup::OnEnable() {
+  exiting = false;
+  OneButtonPopupController::OnEnable();
+}
+
+void MultiplayerErrorPopup::OnDisable() { RemoveButtonListeners(); }
+
+void MultiplayerErrorPopup::Update() {
+  // A lost connection that came back closes its popup by itself.
+  const MultiplayerConnectionController* connection = Connection();
+  if (error_type == ErrorType::NoInternet && connection != nullptr && connection->IsConnected() &&
+      !exiting) {
+    StartExitRoutine();
+  }
+}
+
+void MultiplayerErrorPopup::OnClickTheOneButton(CustomButton& button) {
+  OneButtonPopupController::OnClickTheOneButton(button);
+  switch (error_type) {
+    case ErrorType::NoInternet:
+      if (MultiplayerConnectionController* connection = Connection()) connection->Init();
+      break;
+    case ErrorType::ClientNeedUpdate:
+      // The store page stays the way out; the popup stays.
+      break;
+    default:
+      if (!exiting) StartExitRoutine();
+      break;
+  }
+}
+
+MultiplayerConnectionController* MultiplayerErrorPopup::Connection() const {
+  return Find<MultiplayerConnectionController>(engine());
+}
+
+}  // namespace corvane
