@@ -105,10 +105,14 @@ void MultiplayerEncounterController::Start() {
   // Any ending but a win counts as a loss, also a match that is never finished.
   SetMultiplayerResultSerializer(engine(), MultiplayerResult::PlayerLost);
   MultiplayerConnectionController* connection = Connection();
-  if (!record_sound_ || connection == nullptr || !connection->IsConnected()) {
+  const bool online = connection != nullptr && connection->IsConnected();
+  // A bot match needs no server: it is played also where online play is not set up.
+  if (!record_sound_ || (!online && !is_enemy_bot)) {
     OnOwnDisconnect();
     return;
   }
+  if (TurnTimerController* bar = turn_timer_controller.get()) bar->game_object().SetActive(true);
+  if (!online) return;
   const engine::Ref<MultiplayerEncounterController> self(this);
   disconnect_listener_ = connection->on_disconnect_event.Add([self] {
     if (self) self->OnOwnDisconnect();
@@ -118,7 +122,6 @@ void MultiplayerEncounterController::Start() {
            &MultiplayerEncounterController::OnActionTimeout);
   Register(std::string(command::kOpponentDisconnected), "OnOpponentDisconnected",
            &MultiplayerEncounterController::OnOpponentDisconnected);
-  if (TurnTimerController* bar = turn_timer_controller.get()) bar->game_object().SetActive(true);
 }
 
 void MultiplayerEncounterController::Register(
