@@ -1,0 +1,102 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/content.h"
+#include "engine/event.h"
+#include "engine/object.h"
+#include "engine/presentation/ui_text.h"
+#include "engine/routine.h"
+#include "foundation/animation/time_interpolator.h"
+#include "foundation/store/data_serializer.h"
+#include "foundation/ui/custom_button.h"
+#include "multiplayer/protocol/multiplayer_records.h"
+#include "multiplayer/screens/multiplayer_button.h"
+
+namespace corvane {
+
+class MultiplayerConnectionController;
+class MultiplayerErrorPopup;
+class MultiplayerSearching;
+class PasswordController;
+
+// The lobby of the PvP screen: it opens the connection each time it is shown, watches it, and
+// offers the three ways into a match through its main button: find a duel (a local bot after a
+// fake search), host a room, or join one by its code.
+class MultiplayerScreenController : public engine::Component {
+ public:
+  static constexpr std::string_view kObjectName = "MultiplayerScreenController";
+  static constexpr const char* kNameKey = "mltp_name";
+  static constexpr double kGraceMs = 1000;
+  static constexpr float kShortestSearch = 1;
+  static constexpr float kLongestSearch = 5;
+  static constexpr const char* kBotUserId = "enemy_bot";
+
+  engine::Ref<MultiplayerButton> multiplayer_button;
+  engine::Ref<CustomButton> target_duel_button;
+  engine::Ref<PasswordController> password_controller;
+  engine::Ref<MultiplayerSearching> multiplayer_searching_screen;
+  engine::Ref<MultiplayerErrorPopup> error_popup;
+  engine::Ref<engine::UIText> user_name;
+  engine::Ref<engine::UIText> user_win_streak;
+  // Shown in place of the online ways when the settings name no game server.
+  engine::Ref<engine::GameObject> online_not_set_up;
+
+  bool target_duel = false;
+  bool verified = false;
+  bool after_initial_connect = false;
+  // Raised each time the screen is shown; the menu's tabs listen.
+  engine::Event<> switch_to_pvp_screen_event;
+
+  static DataSerializer<std::string> GetMultiplayerNameSerializer(engine::Engine& engine);
+
+  MultiplayerPlayerConfig GetPlayerMultiplayerConfig();
+  MultiplayerPlayerConfig GetBotEnemyConfig();
+  std::string GetBotName();
+
+  void OnClickMultiplayerButton();
+  void StartDuelVsBot();
+  void HostDuelButtonClick();
+  void JoinDuelButtonClicked();
+  void StartGameRoutine(const std::string& start_game_data, double delay,
+                        MultiplayerButtonState button_state_to_set);
+  void ActivateMultiplayerSearchingScreen(MultiplayerButtonState button_state_to_set);
+  void OnStartGame(const engine::ContentNode& start_game_data);
+  void OnVerifyClientResponse(const engine::ContentNode& frame);
+  void OnHostGameResponse(const engine::ContentNode& frame);
+  void OnJoinRoomResponse(const engine::ContentNode& frame);
+  void OnConnectionStateChange();
+  void NoHostPopup();
+  void ShowPopup(ErrorType type);
+  void OpenTargetDuelMenu();
+  // Backing out of a host or a join: the room is left and a match can no longer start.
+  void LeaveWaitingRoom();
+
+  void OnEnable() override;
+  void OnDisable() override;
+  void Update() override;
+  void OnDestroy() override;
+
+ private:
+  // The first showing in a scene wires the buttons.
+  void WireOnce();
+  engine::Routine WatchFirstConnection();
+  engine::Routine QueuePopup(ErrorType type);
+  engine::Routine DelayedStart(std::string start_game_data, double delay);
+  MultiplayerConnectionController* Connection() const;
+  void UnregisterStartHandler();
+  bool PopupShowing() const;
+
+  engine::Ref<MultiplayerConnectionController> listened_;
+  std::optional<int> connect_listener_;
+  std::optional<int> disconnect_listener_;
+  std::optional<CustomButtonClickEvent::Id> main_listener_;
+  std::optional<CustomButtonClickEvent::Id> target_listener_;
+  engine::RoutineHandle first_connection_monitor_;
+  bool popup_queued_ = false;
+  bool wired_ = false;
+};
+
+}  // namespace corvane
