@@ -1,0 +1,300 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/log.h"
+#include "foundation/input/input_controller.h"
+#include "foundation/managers.h"
+#include "foundation/store/kiln_application_data_provider.h"
+#include "multiplayer/connection/multiplayer_connection_controller.h"
+#include "multiplayer/names/multiplayer_avatar_data_provider.h"
+#include "multiplayer/protocol/multiplayer_commands.h"
+#include "multiplayer/pvp/multiplayer_encounter_controller.h"
+#include "multiplayer/screens/lobby_scene.h"
+#include "multiplayer/screens/multiplayer_error_popup.h"
+#include "multiplayer/screens/multiplayer_screen_controller.h"
+#include "multiplayer/screens/multiplayer_searching.h"
+#include "multiplayer/screens/room_code.h"
+#include "services/parvex_analytics.h"
+#include "tests/multiplayer/support/websocket_peers.h"
+#include "tests/support/test_support.h"
+
+namespace corvane::testing {
+namespace {
+
+using S = MultiplayerButtonState;
+using nlohmann::json;
+
+TEST(RoomCodeTest, CodesShareAsEmojisAndTheCoolDownNeverReadsMinusZero) {
+  EXPECT_EQ(TranslatePasswordToEmojis("15342").value(),
+            "\xF0\x9F\xA4\xA0\xE2\xAD\x90\xF0\x9F\x90\xB4\xE2\x9D\xA4\xF0\x9F\x90\x8D");
+  EXPECT_FALSE(TranslatePasswordToEmojis("1534a").has_value());
+  EXPECT_FALSE(TranslatePasswordToEmojis("10342").has_value());
+  for (const auto& [code, valid] : std::vector<std::pair<std::string, bool>>{
+           {"123451", true}, {"12345", false}, {"1234567", false}, {"12345a", false},
+           {"123406", false}, {"12 451", false}, {"-12345", false}}) {
+    EXPECT_EQ(IsRoomCode(code, 6), valid) << code;
+  }
+  for (const auto& [seconds, text] : std::vector<std::pair<double, std::string>>{
+           {59.9, "59"}, {12.5, "12"}, {7.2, "07"}, {0.4, "00"}, {0, "00"}, {-0.3, "00"},
+           {-5, "00"}, {1e300, "1000000000"}}) {
+    EXPECT_EQ(FormatCooldown(seconds), text) << seconds;
+  }
+}
+
+class LobbyTest : public HeadlessTest {
+ protected:
+  LobbyTest() {
+    engine::Log::SetConsoleLevel(engine::LogLevel::Error);
+    backend().set_frame_delta(0.1);
+    CreateManager<KilnApplicationDataProvider>(engine());
+    CreateManager<InputController>(engine());
+    CreateManager<MultiplayerAvatarDataProvider>(engine());
+    engine().CreateObject(std::string(ParvexAnalytics::kObjectName)).AddComponent<ParvexAnalytics>();
+  }
+
+  bool RunUntilReal(const std::function<bool()>& condition, int max_frames = 600) {
+    for (int frame = 0; frame < max_frames; ++frame) {
+      if (condition()) return true;
+      RunFrames(1);
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return condition();
+  }
+
+  // The PvP screen shown, against the scripted server (or none).
+  MultiplayerScreenController& Show(bool with_server = true) {
+    MultiplayerSettings online;
+    if (with_server) {
+      server = std::make_unique<ScriptedServer>();
+      online.endpoint = server->Endpoint();
+    }
+    connection = &CreateManager<MultiplayerConnectionController>(engine(), online);
+    EXPECT_TRUE(RunUntilReal([&] { return connection->HasPlayerId(); }));
+    engine::GameObject& root = engine().CreateObject("Screens");
+    lobby = &BuildLobby(engine(), root);
+    lobby->multiplayer_searching_screen->start_duel = [this](engine::Engine&) { ++duels_started; };
+    lobby->multiplayer_searching_screen->share_sheet = [this](const std::string& subject,
+                                                              const std::string& text) {
+      shared.push_back(subject + "|" + text);
+      return true;
+    };
+    lobby->game_object().SetActive(true);
+    RunFrames(1);
+    return *lobby;
+  }
+  MultiplayerButton& button() { return *lobby->multiplayer_button; }
+  MultiplayerSearching& searching() { return *lobby->multiplayer_searching_screen; }
+  MultiplayerErrorPopup& popup() { return *lobby->error_popup; }
+  PasswordController& keypad() { return *lobby->password_controller; }
+  void Click() { button().OnClickWrapper(); }
+  void Type(int icon) { keypad().keys[static_cast<std::size_t>(icon - 1)]->OnClickWrapper(); }
+  bool Connected() {
+    if (!RunUntilReal([&] { return connection->IsConnected(); })) return false;
+    return !server->NextCommand(0, "verify_client").is_null();
+  }
+
+  std::unique_ptr<ScriptedServer> server;
+  MultiplayerConnectionController* connection = nullptr;
+  MultiplayerScreenController* lobby = nullptr;
+  int duels_started = 0;
+  std::vector<std::string> shared;
+};
+
+TEST_F(LobbyTest, TheMainButtonFollowsItsTransitionTable) {
+  Show();
+  ASSERT_TRUE(Connected());
+  EXPECT_EQ(button().current_state, S::FindDuel);
+  // The room-code menu opens on HostDuel; icons make it locked, then JoinDuel.
+  lobby->target_duel_button->OnClickWrapper();
+  RunFrames(1);
+  EXPECT_EQ(button().current_state, S::HostDuel);
+  Type(1);
+  EXPECT_EQ(button().current_state, S::None);
+  Click();
+  EXPECT_EQ(button().current_state, S::None) << "locked";
+  for (const int icon : {5, 3, 4, 2, 1}) Type(icon);
+  EXPECT_EQ(button().current_state, S::JoinDuel);
+  Type(2);
+  EXPECT_EQ(keypad().GetRoomNamePassword().value(), "153421") << "a full row takes no more";
+  Click();
+  EXPECT_EQ(button().current_state, S::WaitingForJoin);
+  EXPECT_EQ(button().ui_layer, MultiplayerButton::kScreenLayer);
+  const json join = server->NextCommand(0, "join_room");
+  EXPECT_EQ(join["room"], "153421");
+  EXPECT_EQ(join["user_id"], connection->GetPlayerId());
+  EXPECT_EQ(connection->HandlerCount("start_game"), 1u);
+  // Backing out leaves the room and a late start is not taken.
+  Click();
+  EXPECT_EQ(button().current_state, S::JoinDuel);
+  EXPECT_FALSE(server->NextCommand(0, "leave_room").is_null());
+  EXPECT_EQ(connection->HandlerCount("start_game"), 0u);
+
+  keypad().reset_password_btn->OnClickWrapper();
+  EXPECT_EQ(button().current_state, S::HostDuel);
+  Click();
+  EXPECT_EQ(button().current_state, S::WaitingForRoomCreation);
+  EXPECT_FALSE(server->NextCommand(0, "host_room").is_null());
+  Click();
+  EXPECT_EQ(button().current_state, S::HostDuel);
+  EXPECT_FALSE(server->NextCommand(0, "leave_room").is_null());
+  // The answer to a host the player backed out of opens nothing.
+  server->Send(0, R"({"command":"host_game_response","room_id":"111111","discord_publish_cooldown":0})");
+  RunUntilReal([] { return false; }, 10);
+  EXPECT_FALSE(searching().game_object().active_self());
+
+  Click();
+  server->Send(0, R"({"command":"host_game_response","room_id":"153421","discord_publish_cooldown":12.5})");
+  ASSERT_TRUE(RunUntilReal([&] { return searching().game_object().active_self(); }));
+  RunFrames(1);
+  EXPECT_EQ(button().current_state, S::HostDuel);
+  EXPECT_EQ(connection->GetCurrentRoom(), "153421");
+  EXPECT_EQ(searching().timer_text->text, "12");
+  EXPECT_FALSE(searching().allow_discord_publish_click);
+  // The share text of the code.
+  ASSERT_TRUE(searching().NativeOSShare());
+  EXPECT_EQ(shared.back(), std::string("Corvane duel share!|Duel me! ") + *TranslatePasswordToEmojis("153421"));
+
+  lobby->target_duel_button->OnClickWrapper();
+  RunUntilReal([] { return false; }, 8);
+  EXPECT_EQ(button().current_state, S::FindDuel);
+}
+
+TEST_F(LobbyTest, PublishingWaitsOutItsCoolDown) {
+  Show();
+  ASSERT_TRUE(Connected());
+  lobby->target_duel_button->OnClickWrapper();
+  Click();
+  server->Send(0, R"({"command":"host_game_response","room_id":"123451","discord_publish_cooldown":0})");
+  ASSERT_TRUE(RunUntilReal([&] { return searching().game_object().active_self(); }));
+  EXPECT_TRUE(searching().allow_discord_publish_click);
+  searching().ShareDiscord();
+  EXPECT_FALSE(server->NextCommand(0, "publish_room_discord").is_null());
+  searching().ShareDiscord();
+  EXPECT_TRUE(server->NextCommand(0, "publish_room_discord", std::chrono::milliseconds(200)).is_null());
+  RunFrames(605);
+  EXPECT_TRUE(searching().allow_discord_publish_click);
+  EXPECT_EQ(searching().timer_text->text, "00");
+}
+
+TEST_F(LobbyTest, NoConnectionShowsTheNoInternetPopupAfterOneSecond) {
+  // A server that is gone: the port of a stopped one.
+  auto gone = std::make_unique<ScriptedServer>();
+  MultiplayerSettings online;
+  online.endpoint = gone->Endpoint();
+  gone.reset();
+  connection = &CreateManager<MultiplayerConnectionController>(engine(), online);
+  engine::GameObject& root = engine().CreateObject("Screens");
+  lobby = &BuildLobby(engine(), root);
+  lobby->game_object().SetActive(true);
+  RunFrames(8);
+  EXPECT_FALSE(popup().game_object().active_self());
+  RunFrames(4);
+  ASSERT_TRUE(popup().game_object().active_self());
+  EXPECT_EQ(popup().error_type, ErrorType::NoInternet);
+}
+
+TEST_F(LobbyTest, WithoutAServerTheScreenSaysSoAndTheBotSearchStillWorks) {
+  Show(false);
+  EXPECT_TRUE(lobby->online_not_set_up->active_self());
+  RunFrames(20);
+  EXPECT_FALSE(popup().game_object().active_self());
+  Click();
+  ASSERT_TRUE(searching().game_object().active_self());
+  RunFrames(50 + 100 + 5);
+  EXPECT_EQ(duels_started, 1);
+  const MultiplayerEncounterData match =
+      MultiplayerEncounterController::GetMultiplayerEncounterDataSerializer(engine()).Load();
+  EXPECT_TRUE(match.enemy_config.is_bot);
+  EXPECT_EQ(match.enemy_config.user_id, "enemy_bot");
+  EXPECT_EQ(match.enemy_config.skin_config.size(), 3u);
+  EXPECT_EQ(match.player_config.character_skin, CharacterSkinType::Alien_1);
+}
+
+TEST_F(LobbyTest, CancellingTheBotSearchEvenInItsLastHalfSecondStartsNothing) {
+  for (const double cancel_before_end : {4.0, 0.3}) {
+    SCOPED_TRACE(cancel_before_end);
+    Restart();
+    backend().set_frame_delta(0.1);
+    CreateManager<KilnApplicationDataProvider>(engine());
+    CreateManager<InputController>(engine());
+    CreateManager<MultiplayerAvatarDataProvider>(engine());
+    engine().CreateObject(std::string(ParvexAnalytics::kObjectName)).AddComponent<ParvexAnalytics>();
+    duels_started = 0;
+    Show(false);
+    lobby->StartGameRoutine(R"({"users":[]})", 5.0, S::FindDuel);
+    RunFrames(static_cast<int>((5.0 - cancel_before_end) * 10));
+    searching().main_btn->OnClickWrapper();
+    EXPECT_TRUE(searching().cancelled());
+    RunFrames(200);
+    EXPECT_EQ(duels_started, 0);
+    EXPECT_FALSE(searching().game_object().active_self());
+    EXPECT_FALSE(searching().found_match);
+  }
+}
+
+TEST_F(LobbyTest, BadStartDataSendThePlayerBackToTheLobbyWithThePopup) {
+  const std::string me_placeholder = "@ME@";
+  const std::vector<std::string> bad{
+      R"({"command":"start_game","users":[{"user_id":"@ME@","character_skin":15}]})",
+      R"({"command":"start_game","users":[{"user_id":"@ME@","character_skin":15},{"user_id":"p","character_skin":999}]})",
+      R"({"command":"start_game","users":[{"user_id":"@ME@","character_skin":15},{"user_id":"@ME@","character_skin":15}]})",
+      R"({"command":"start_game","users":"two"})",
+      R"({"command":"start_game","users":[{"user_id":"@ME@"},{"user_id":"p","character_skin":0}]})",
+  };
+  for (std::string frame : bad) {
+    SCOPED_TRACE(frame);
+    Restart();
+    backend().set_frame_delta(0.1);
+    CreateManager<KilnApplicationDataProvider>(engine());
+    CreateManager<InputController>(engine());
+    CreateManager<MultiplayerAvatarDataProvider>(engine());
+    engine().CreateObject(std::string(ParvexAnalytics::kObjectName)).AddComponent<ParvexAnalytics>();
+    duels_started = 0;
+    Show();
+    ASSERT_TRUE(Connected());
+    while (frame.find(me_placeholder) != std::string::npos) {
+      frame.replace(frame.find(me_placeholder), me_placeholder.size(), connection->GetPlayerId());
+    }
+    lobby->target_duel_button->OnClickWrapper();
+    for (const int icon : {1, 2, 3, 4, 5, 1}) Type(icon);
+    Click();
+    server->Send(0, frame);
+    ASSERT_TRUE(RunUntilReal([&] { return popup().game_object().active_self(); }, 100));
+    RunFrames(120);
+    EXPECT_EQ(duels_started, 0);
+    EXPECT_FALSE(searching().found_match);
+    EXPECT_FALSE(searching().game_object().active_self());
+    EXPECT_FALSE(MultiplayerEncounterController::GetMultiplayerEncounterDataSerializer(engine()).Exists());
+  }
+}
+
+TEST_F(LobbyTest, AJoinersStartCountsDownAndStoresTheFilteredPeer) {
+  Show();
+  ASSERT_TRUE(Connected());
+  lobby->target_duel_button->OnClickWrapper();
+  for (const int icon : {1, 2, 3, 4, 5, 1}) Type(icon);
+  Click();
+  const std::string me = connection->GetPlayerId();
+  server->Send(0, R"({"command":"start_game","users":[{"user_id":"host","name":"Abcdefghijklmnopq","character_skin":20},{"user_id":")" +
+                      me + R"(","character_skin":15}]})");
+  ASSERT_TRUE(RunUntilReal([&] { return searching().found_match; }));
+  EXPECT_EQ(button().current_state, S::JoinDuel);
+  // The cancel does nothing once a match is found; the countdown lasts ten seconds.
+  searching().main_btn->OnClickWrapper();
+  RunFrames(95);
+  EXPECT_EQ(duels_started, 0);
+  RunFrames(10);
+  EXPECT_EQ(duels_started, 1);
+  const MultiplayerEncounterData match =
+      MultiplayerEncounterController::GetMultiplayerEncounterDataSerializer(engine()).Load();
+  EXPECT_EQ(match.enemy_config.user_id, "host");
+  EXPECT_EQ(match.enemy_config.name, "Abcdefghijkl");
+  EXPECT_EQ(match.player_config.user_id, me);
+}
+
+}  // namespace
+}  // namespace corvane::testing
