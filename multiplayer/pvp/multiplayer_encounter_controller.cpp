@@ -250,6 +250,7 @@ void MultiplayerEncounterController::OnTurnStart() {
   EncounterController::OnTurnStart();
   turn_timer.emplace(turn_time_ms, nullptr, true);
   turn_timer->Activate(engine().time());
+  if (std::exchange(opponent_left_during_turn_, false)) OpponentLeft();
 }
 
 void MultiplayerEncounterController::OnFirstTurnStart() {
@@ -304,7 +305,18 @@ void MultiplayerEncounterController::OnActionTimeout(const engine::ContentNode&)
 }
 
 void MultiplayerEncounterController::OnOpponentDisconnected(const engine::ContentNode&) {
+  OpponentLeft();
+}
+
+void MultiplayerEncounterController::OpponentLeft() {
   if (ending_started_) return;
+  // A winner's game leaves at once, while the loser's still plays the last turn out: a turn whose
+  // actions are known is resolved first, and only a duel that goes on ends as the opponent's
+  // leaving.
+  if (IsinTurnProcess() && turn_to_data.contains(turn_count)) {
+    opponent_left_during_turn_ = true;
+    return;
+  }
   StopRoutine(turn_timer_monitor);
   TurnOffStateChangeListeners();
   SetMultiplayerResultSerializer(engine(), MultiplayerResult::PlayerWon);

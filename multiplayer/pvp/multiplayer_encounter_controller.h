@@ -67,6 +67,7 @@ class MultiplayerEncounterController : public EncounterController, public Online
   // Which way the match ended; none while it runs.
   enum class Ending { None, Won, Lost };
   Ending ending() const { return ending_; }
+  bool ending_started() const { return ending_started_; }
 
   // The hooks.
   void InitClassType() override {}
@@ -100,6 +101,7 @@ class MultiplayerEncounterController : public EncounterController, public Online
   void OnGameActionDispatch(const engine::ContentNode& frame);
   void OnActionTimeout(const engine::ContentNode& frame);
   void OnOpponentDisconnected(const engine::ContentNode& frame);
+  void OpponentLeft();
   void OnOwnDisconnect();
   // Shows the error popup of `kind`, waits until it is closed, then runs the ending.
   engine::Routine PopupThenEnd(ErrorType kind, bool won);
@@ -114,6 +116,7 @@ class MultiplayerEncounterController : public EncounterController, public Online
   engine::Ref<MultiplayerConnectionController> listened_connection_;
   Ending ending_ = Ending::None;
   bool ending_started_ = false;
+  bool opponent_left_during_turn_ = false;
   BadFrameLog bad_frames_;
 };
 

@@ -301,6 +301,24 @@ TEST_F(OnlineDuelTest, EachEndingStoresItsResultAndShowsItsPanel) {
   }
 }
 
+TEST_F(OnlineDuelTest, AnOpponentWhoLeavesDuringAKnownTurnLetsTheTurnPlayOutFirst) {
+  MultiplayerConnectionController& connection = ConnectScripted();
+  const std::string me = connection.GetPlayerId();
+  StartMatch(Config("peer-1", "Peer", static_cast<CharacterSkinType>(16)));
+  ASSERT_TRUE(Press("LoadButton"));
+  // The winner's game closes at once; here the dispatch and the leaving come together.
+  scripted->Send(0, "{\"command\":\"game_action_dispatch\",\"peer-1\":\"Shoot\",\"" + me +
+                        "\":\"Load\",\"turn\":0}");
+  scripted->Send(0, R"({"command":"opponent_disconnected","user_id":"peer-1"})");
+  ASSERT_TRUE(RunUntilReal([&] { return popup().game_object().active_self(); }, 300));
+  EXPECT_EQ(online().turn_count, 1) << "the turn was resolved before the leaving ended the match";
+  EXPECT_EQ(player().GetHearts(), 2);
+  EXPECT_EQ(popup().error_type, ErrorType::InGameOpponentDisconnect);
+  ClosePopup();
+  WaitForPanel();
+  EXPECT_EQ(online().ending(), MultiplayerEncounterController::Ending::Won);
+}
+
 TEST_F(OnlineDuelTest, TwoPlayersDuelThroughTheGameServer) {
   game_server::Options options;
   options.port = 0;

@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/log.h"
+#include "tools/game_server/game_server.h"
+
+namespace corvane {
+namespace {
+
+using nlohmann::json;
+
+// A running pvp_replay whose lines are read as they come.
+class ReplayProcess {
+ public:
+  explicit ReplayProcess(const std::string& arguments) {
+    const std::string command = std::string(PVP_REPLAY_PATH) + " " + arguments + " 2>&1";
+    pipe_ = ::popen(command.c_str(), "r");
+  }
+  ~ReplayProcess() { Wait(); }
+
+  // The next line, or empty at the end.
+  std::string NextLine() {
+    std::string line;
+    if (pipe_ == nullptr) return line;
+    int c = 0;
+    while ((c = std::fgetc(pipe_)) != EOF && c != '\n') line.push_back(static_cast<char>(c));
+    return line;
+  }
+  std::vector<json> Rest() {
+    std::vector<json> lines;
+    for (std::string line = NextLine(); !line.empty(); line = NextLine()) {
+      lines.push_back(json::parse(line, nullptr, false));
+    }
+    return lines;
+  }
+  int Wait() {
+    if (pipe_ == nullptr) return status_;
+    // Read to the end, so the tool never writes into a closed pipe.
+    while (std::fgetc(pipe_) != EOF) {
+    }
+    const int status = ::pclose(pipe_);
+    pipe_ = nullptr;
+    status_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return status_;
+  }
+
+ private:
+  FILE* pipe_ = nullptr;
+  int status_ = -1;
+};
+
+TEST(PvpReplayTest, TwoReplaysDuelThroughTheGameServerToAResult) {
+  engine::Log::SetConsoleLevel(engine::LogLevel::Error);
+  game_server::Options options;
+  options.port = 0;
+  game_server::Server server(options);
+  server.Start();
+  const std::string address = "--server 127.0.0.1:" + std::to_string(server.port()) +
+                              " --timeout-seconds 60";
+
+  ReplayProcess host("--host --name Host --actions Load,Shoot,Load,Shoot,Load,Shoot,Load " + address);
+  const json room = json::parse(host.NextLine(), nullptr, false);
+  ASSERT_TRUE(room.contains("room")) << room.dump();
+  const std::string code = room["room"];
+  ReplayProcess guest("--join " + code + " --name Guest --actions Load,Load,Load,Load,Load,Load,Load " +
+                      address);
+  std::vector<json> host_lines;
+  std::thread host_reader([&] { host_lines = host.Rest(); });
+  const std::vector<json> guest_lines = guest.Rest();
+  host_reader.join();
+  EXPECT_EQ(guest.Wait(), 0);
+  EXPECT_EQ(host.Wait(), 0);
+
+  ASSERT_EQ(host_lines.size(), 7u);
+  ASSERT_EQ(guest_lines.size(), 7u);
+  for (std::size_t turn = 0; turn < 6; ++turn) {
+    SCOPED_TRACE(turn);
+    // Each side sees the other's action and the same hearts.
+    EXPECT_EQ(host_lines[turn]["turn"], turn);
+    EXPECT_EQ(host_lines[turn]["enemy_action"], guest_lines[turn]["player_action"]);
+    EXPECT_EQ(guest_lines[turn]["enemy_action"], host_lines[turn]["player_action"]);
+    EXPECT_EQ(host_lines[turn]["enemy"]["hearts"], guest_lines[turn]["player"]["hearts"]);
+  }
+  EXPECT_EQ(guest_lines[5]["player"]["hearts"], 0);
+  EXPECT_EQ(host_lines[6], (json{{"outcome", "won"}, {"turns", 6}}));
+  EXPECT_EQ(guest_lines[6], (json{{"outcome", "lost"}, {"turns", 6}}));
+}
+
+TEST(PvpReplayTest, BadArgumentsAndAnUnknownRoomAreRefused) {
+  engine::Log::SetConsoleLevel(engine::LogLevel::Error);
+  EXPECT_EQ(ReplayProcess("--host --actions Dance").Wait(), 2);
+  EXPECT_EQ(ReplayProcess("--actions Load").Wait(), 2);
+  EXPECT_EQ(ReplayProcess("--host --actions Load --server 127.0.0.1:99999").Wait(), 2);
+  game_server::Options options;
+  options.port = 0;
+  game_server::Server server(options);
+  server.Start();
+  ReplayProcess stray("--join 111111 --actions Load --timeout-seconds 20 --server 127.0.0.1:" +
+                      std::to_string(server.port()));
+  EXPECT_NE(stray.NextLine().find("not joined"), std::string::npos);
+  EXPECT_EQ(stray.Wait(), 1);
+}
+
+}  // namespace
+}  // namespace corvane
