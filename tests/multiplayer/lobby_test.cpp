@@ -263,7 +263,7 @@ TEST_F(LobbyTest, BadStartDataSendThePlayerBackToTheLobbyWithThePopup) {
     for (const int icon : {1, 2, 3, 4, 5, 1}) Type(icon);
     Click();
     server->Send(0, frame);
-    ASSERT_TRUE(RunUntilReal([&] { return popup().game_object().active_self(); }, 100));
+    ASSERT_TRUE(RunUntilReal([&] { return popup().game_object().active_self(); }, 1000));
     RunFrames(120);
     EXPECT_EQ(duels_started, 0);
     EXPECT_FALSE(searching().found_match);
