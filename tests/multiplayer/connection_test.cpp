@@ -128,9 +128,13 @@ TEST_F(ConnectionTest, ABadFrameOrAFailingHandlerIsLoggedAndTheNextFrameIsHandle
   for (const std::string& bad :
        {std::string(R"({"command":"start_game")"), std::string("[1,2]"), std::string(R"({"n":"1"})"),
         std::string(R"({"command":7})"), std::string(R"({"command":"start_game","n":"bad"})"),
-        std::string(70 * 1024, ' ')}) {
+        std::string(70 * 1024, ' '), std::string(10 * 1024 * 1024, '{'),
+        std::string(R"({"command":"start_game","n":1e400})"),
+        std::string(R"({"command":"launch_missiles","n":"x"})")}) {
     server.Send(0, bad);
   }
+  // A flood of bad frames is logged a few lines at a time and handled to its end.
+  for (int i = 0; i < 1000; ++i) server.Send(0, "{\"command\":");
   server.Send(0, R"({"command":"start_game","n":"good"})");
   ASSERT_TRUE(RunUntilReal([&] { return !seen.empty(); }));
   // The failing handler skipped the rest of its own frame only.
