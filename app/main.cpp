@@ -23,6 +23,7 @@
 #include "foundation/settings_file.h"
 #include "foundation/trackers/stat_tracker.h"
 #include "services/https_client.h"
+#include "multiplayer/connection/multiplayer_settings.h"
 #include "services/services_settings.h"
 
 namespace {
@@ -38,11 +39,17 @@ engine::sdl::RenderSettings GameRenderSettings(const std::string& assets_folder)
   return render;
 }
 
+// What the settings file says, read once at start-up.
+struct GameSettings {
+  corvane::ServicesSettings services;
+  corvane::MultiplayerSettings online;
+};
+
 // Loads the first scene, or the scene asked for once the first one has set the managers up.
-void StartScenes(engine::Engine& engine, const corvane::ServicesSettings& services,
+void StartScenes(engine::Engine& engine, const GameSettings& game,
                  const corvane::CommandLine& options) {
   const std::string& scene = options.scene;
-  corvane::RegisterScenes(engine, services);
+  corvane::RegisterScenes(engine, game.services, game.online);
   engine.LoadSceneNow(corvane::kIntroScene);
 #if defined(CORVANE_DEVELOPER_BUILD)
   if (options.grant) corvane::ApplyDevGrant(engine, *options.grant);
@@ -52,10 +59,10 @@ void StartScenes(engine::Engine& engine, const corvane::ServicesSettings& servic
 }
 
 int RunHeadless(const engine::PlatformSettings& settings,
-                const corvane::ServicesSettings& services, const corvane::CommandLine& options) {
+                const GameSettings& game, const corvane::CommandLine& options) {
   engine::HeadlessBackend backend;
   engine::Engine engine(backend, settings);
-  StartScenes(engine, services, options);
+  StartScenes(engine, game, options);
   engine.RunFrames(options.frames < 0 ? kDefaultHeadlessFrames : options.frames);
   const corvane::StatTracker* stats = corvane::Find<corvane::StatTracker>(engine);
   const float days = stats ? stats->GetValue(corvane::StatType::DaysPlayed) : 0.0f;
@@ -69,12 +76,12 @@ int RunHeadless(const engine::PlatformSettings& settings,
 }
 
 int RunScreenshot(const engine::PlatformSettings& settings,
-                  const corvane::ServicesSettings& services, const corvane::CommandLine& options) {
+                  const GameSettings& game, const corvane::CommandLine& options) {
   engine::sdl::OffscreenSettings shot;
   shot.render = GameRenderSettings(settings.assets_folder);
   engine::sdl::OffscreenBackend backend(shot);
   engine::Engine engine(backend, settings);
-  StartScenes(engine, services, options);
+  StartScenes(engine, game, options);
   engine.RunFrames(options.frames < 0 ? kDefaultScreenshotFrames : options.frames);
   const bool saved = backend.SavePng(options.screenshot);
   if (saved) engine::Log::Info("Wrote " + options.screenshot);
@@ -83,7 +90,7 @@ int RunScreenshot(const engine::PlatformSettings& settings,
 }
 
 int RunWindow(const engine::PlatformSettings& settings,
-              const corvane::ServicesSettings& services, const corvane::CommandLine& options) {
+              const GameSettings& game, const corvane::CommandLine& options) {
   if (!engine::sdl::HasDisplay()) {
     std::cerr << "corvane: no display; run it under xvfb-run, or draw one picture with "
                  "--screenshot FILE.png\n";
@@ -93,7 +100,7 @@ int RunWindow(const engine::PlatformSettings& settings,
   window.render = GameRenderSettings(settings.assets_folder);
   engine::sdl::SdlBackend backend(window);
   engine::Engine engine(backend, settings);
-  StartScenes(engine, services, options);
+  StartScenes(engine, game, options);
   engine::sdl::RunLoop(engine);
   return 0;
 }
@@ -116,7 +123,7 @@ int main(int argc, char** argv) {
   settings.app_version = CORVANE_VERSION;
   settings.launch_links = options.mode == corvane::RunMode::Window;
 
-  corvane::ServicesSettings services;
+  GameSettings game;
   try {
     corvane::ValidateContent(settings.assets_folder);
     const auto environment = corvane::SettingsFile::ProcessEnvironment();
@@ -124,7 +131,8 @@ int main(int argc, char** argv) {
     const corvane::SettingsFile file = corvane::SettingsFile::Load(
         named ? options.settings : corvane::SettingsFile::DefaultPath(environment), named,
         environment);
-    services = corvane::ReadServicesSettings(file);
+    game.services = corvane::ReadServicesSettings(file);
+    game.online = corvane::ReadMultiplayerSettings(file, file.GetBool("developer", false));
     for (const std::string& member : file.UnreadMembers()) {
       engine::Log::Warning("Settings: " + file.path() + " has a member \"" + member +
                            "\" that no part of the game reads");
@@ -136,9 +144,9 @@ int main(int argc, char** argv) {
 
   try {
     switch (options.mode) {
-      case corvane::RunMode::Headless: return RunHeadless(settings, services, options);
-      case corvane::RunMode::Screenshot: return RunScreenshot(settings, services, options);
-      case corvane::RunMode::Window: return RunWindow(settings, services, options);
+      case corvane::RunMode::Headless: return RunHeadless(settings, game, options);
+      case corvane::RunMode::Screenshot: return RunScreenshot(settings, game, options);
+      case corvane::RunMode::Window: return RunWindow(settings, game, options);
     }
   } catch (const std::exception& error) {
     std::cerr << "corvane: " << error.what() << "\n";

@@ -29,13 +29,15 @@
 #include "foundation/trackers/metadata_tracker.h"
 #include "foundation/trackers/stat_tracker.h"
 #include "foundation/trackers/version_updater.h"
+#include "multiplayer/multiplayer_content.h"
+#include "multiplayer/multiplayer_managers.h"
 #include "services/service_managers.h"
 
 namespace corvane {
 namespace {
 
 void BuildIntro(engine::Engine& engine, const ServicesSettings& services,
-                const CampaignAssets& campaign) {
+                const CampaignAssets& campaign, const MultiplayerSettings& online) {
   // The data folder is recorded before anything opens a store.
   CreateManager<KilnApplicationDataProvider>(engine);
   CreateManager<InputController>(engine);
@@ -49,6 +51,7 @@ void BuildIntro(engine::Engine& engine, const ServicesSettings& services,
   AddCampaignManagers(engine, campaign);
   // After the campaign's managers: the economy reads onboarding and the wanted progress.
   AddEconomyManagers(engine);
+  AddMultiplayerManagers(engine, online);
   CreateManager<IntroRoute>(engine);
 
   engine::GameObject& camera = engine.CreateObject("Main Camera");
@@ -58,13 +61,16 @@ void BuildIntro(engine::Engine& engine, const ServicesSettings& services,
 
 }  // namespace
 
-void RegisterScenes(engine::Engine& engine, ServicesSettings services) {
+void RegisterScenes(engine::Engine& engine, ServicesSettings services, MultiplayerSettings online) {
   const auto campaign =
       std::make_shared<const CampaignAssets>(LoadCampaignAssets(engine.platform().assets_folder()));
-  engine.RegisterScene(kIntroScene, [services = std::move(services), campaign](engine::Engine& live) {
-    BuildIntro(live, services, *campaign);
+  engine.RegisterScene(kIntroScene, [services = std::move(services), campaign,
+                                     online = std::move(online)](engine::Engine& live) {
+    BuildIntro(live, services, *campaign, online);
   });
-  RegisterCampaignScenes(engine, campaign, EconomyRunScenes());
+  CampaignSceneSettings scenes = EconomyRunScenes();
+  AddMultiplayerToDuel(scenes.duel);
+  RegisterCampaignScenes(engine, campaign, scenes);
   RegisterEconomyScenes(engine);
 }
 
@@ -122,6 +128,18 @@ std::span<const ContentCheck> ContentChecks() {
       {LootLooks::kFileName, [](const std::string& folder) { LoadLootLooks(folder); }},
       {BoosterLooks::kFileName, [](const std::string& folder) { LoadBoosterLooks(folder); }},
       {MerchantOffers::kFileName, [](const std::string& folder) { LoadMerchantOffers(folder); }},
+      {MultiplayerContent::kWordsFile,
+       [](const std::string& folder) { LoadWords(folder + "/" + MultiplayerContent::kWordsFile); }},
+      {MultiplayerContent::kBotNamesFile,
+       [](const std::string& folder) {
+         LoadBotNames(folder + "/" + MultiplayerContent::kBotNamesFile,
+                      *LoadWords(folder + "/" + MultiplayerContent::kWordsFile));
+       },
+       MultiplayerContent::kWordsFile},
+      {MultiplayerContent::kAvatarsFile,
+       [](const std::string& folder) { LoadAvatars(folder + "/" + MultiplayerContent::kAvatarsFile); }},
+      {MultiplayerContent::kTextsFile,
+       [](const std::string& folder) { LoadTexts(folder + "/" + MultiplayerContent::kTextsFile); }},
   };
   return kChecks;
 }

@@ -4,13 +4,15 @@
 #include <string>
 
 #include "engine/engine.h"
+#include "multiplayer/connection/multiplayer_settings.h"
 #include "services/services_settings.h"
 
 namespace corvane {
 
 // Registers every scene of the game with its builder. The settings are the ones the app read at
 // start-up; the default is offline.
-void RegisterScenes(engine::Engine& engine, ServicesSettings services = {});
+void RegisterScenes(engine::Engine& engine, ServicesSettings services = {},
+                    MultiplayerSettings online = {});
 
 // Whether RegisterScenes registers a scene of this name; answered before any engine is built.
 bool IsSceneName(const std::string& name);

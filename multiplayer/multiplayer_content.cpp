@@ -7,7 +7,6 @@
 #include "foundation/store/enum_text.h"
 
 namespace corvane {
-namespace {
 
 std::shared_ptr<const MultiplayerNameChecker> LoadWords(const std::string& path) {
   const engine::ContentNode root = engine::LoadContent(path);
@@ -81,6 +80,8 @@ MultiplayerTexts LoadTexts(const std::string& path) {
   texts.online_not_set_up = root.Get<std::string>("online_not_set_up");
   return texts;
 }
+
+namespace {
 
 struct LoadedContent {
   std::optional<MultiplayerContent> content;

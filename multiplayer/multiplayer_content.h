@@ -50,6 +50,14 @@ struct MultiplayerContent {
   MultiplayerTexts texts;
 };
 
+// Each file on its own, as the start checks it; every fault raises engine::ContentError naming the
+// file and the field.
+std::shared_ptr<const MultiplayerNameChecker> LoadWords(const std::string& path);
+std::vector<std::string> LoadBotNames(const std::string& path,
+                                      const MultiplayerNameChecker& name_checker);
+std::vector<AvatarData> LoadAvatars(const std::string& path);
+MultiplayerTexts LoadTexts(const std::string& path);
+
 // Reads and checks the four files; every fault raises engine::ContentError naming the file and the
 // field. Bot names must pass the word filter.
 MultiplayerContent LoadMultiplayerContent(const std::string& assets_folder);

@@ -17,6 +17,8 @@
 #include <thread>
 #include <vector>
 
+#include "campaign/campaign_scenes.h"
+#include "campaign/wanted_type_save_controller.h"
 #include "duel/enemy/encounter_enemy.h"
 #include "duel/game_scene.h"
 #include "duel/rules/encounter_player.h"
@@ -287,10 +289,14 @@ class Replay {
 
   int Duel() {
     engine::Engine& engine = *engine_;
-    GameSceneSettings settings;
-    settings.run.wanted = "Multiplayer";
-    AddOnlineDuel(settings);
-    RegisterGameScene(engine, settings);
+    // The run of the online wanted is the campaign's, as in the game.
+    const auto assets = std::make_shared<const CampaignAssets>(
+        LoadCampaignAssets(engine.platform().assets_folder()));
+    AddCampaignManagers(engine, *assets);
+    WantedTypeSaveController::SetType(engine, WantedType::Multiplayer);
+    CampaignSceneSettings settings;
+    AddOnlineDuel(settings.duel);
+    RegisterCampaignScenes(engine, assets, settings);
     engine.LoadSceneNow(kGameScene);
     MultiplayerEncounterController* duel = Duel(engine);
     if (duel == nullptr) return Fail("the online duel did not start");
