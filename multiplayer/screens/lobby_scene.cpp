@@ -120,6 +120,16 @@ MultiplayerScreenController& BuildLobby(engine::Engine& engine, engine::GameObje
   searching.discord_slider = &AddObject(engine, share, "DiscordSlider", {0, -1.5f, 0});
   searching.discord_slider->SetActive(false);
   searching.booster_info = &AddText(engine, searching_object, "BoosterInfo", {0, -3.6f, 0});
+  const std::pair<BoosterType, const char*> boosters[] = {
+      {BoosterType::EmergencyReload, "BoosterChoiceEmergencyReload"},
+      {BoosterType::QuickDraw, "BoosterChoiceQuickDraw"},
+      {BoosterType::FullClip, "BoosterChoiceFullClip"}};
+  for (int i = 0; i < 3; ++i) {
+    auto& choice = AddButton<CustomButton>(engine, searching_object, boosters[i].second,
+                                           {-2.0f + 2.0f * i, -2.6f, 0}, {1.4f, 1.4f},
+                                           "pvp_booster_choice", MultiplayerButton::kWaitingLayer);
+    searching.booster_buttons.push_back({&choice, boosters[i].first});
+  }
   searching.opponent_info = &AddObject(engine, searching_object, "OpponentInfo", {0, 0, 0});
   searching.opponent_info->SetActive(false);
   searching.opponent_name = &AddText(engine, *searching.opponent_info, "OpponentName", {0, -1.6f, 0});

@@ -6,6 +6,7 @@
 #include "foundation/audio/audio_controller.h"
 #include "foundation/input/input_controller.h"
 #include "foundation/interfaces/analytics.h"
+#include "foundation/interfaces/booster_stock.h"
 #include "foundation/managers.h"
 #include "multiplayer/connection/multiplayer_connection_controller.h"
 #include "multiplayer/multiplayer_content.h"
@@ -60,6 +61,16 @@ void MultiplayerSearching::OnEnable() {
   currently_selected_booster_type = BoosterType::None;
   for (std::size_t i = 0; i < booster_buttons.size(); ++i) {
     listen(booster_buttons[i].button, [this, i] { OnClickBooster(booster_buttons[i]); });
+  }
+  std::vector<std::size_t> owned;
+  if (const BoosterStock* stock = Find<BoosterStock>(engine())) {
+    for (std::size_t i = 0; i < booster_buttons.size(); ++i) {
+      if (stock->GetBoosterCount(booster_buttons[i].type) > 0) owned.push_back(i);
+    }
+  }
+  if (!owned.empty()) {
+    const int pick = engine().platform().random().Range(0, static_cast<int>(owned.size()));
+    OnClickBooster(booster_buttons[owned[static_cast<std::size_t>(pick)]]);
   }
   allow_discord_publish_click = true;
   ShowTimerLook(false);
@@ -154,8 +165,9 @@ void MultiplayerSearching::ShareDiscord() {
 }
 
 void MultiplayerSearching::OnClickBooster(BoosterChoice& choice) {
-  // Nothing is owned until the economy keeps a stock; a chosen booster must be owned.
-  const bool owned = false;
+  // A chosen booster must be owned; without the economy's stock nothing is.
+  const BoosterStock* stock = Find<BoosterStock>(engine());
+  const bool owned = stock != nullptr && stock->GetBoosterCount(choice.type) > 0;
   if (is_any_booster_selected && currently_selected_booster_type == choice.type) {
     is_any_booster_selected = false;
   } else {
@@ -258,9 +270,12 @@ engine::Routine MultiplayerSearching::StartMatch(MultiplayerPlayerConfig player,
   SetOpponentInfo(opponent);
   co_await Countdown();
   try {
-    const BoosterWantedSave booster = is_any_booster_selected
-                                          ? BoosterWantedSave{currently_selected_booster_type, 3}
-                                          : BoosterWantedSave{BoosterType::None, 0};
+    BoosterStock* stock = Find<BoosterStock>(engine());
+    // Taken from the stock only now, as the duel loads; one no longer owned goes as none.
+    const bool taken = is_any_booster_selected && stock != nullptr &&
+                       stock->ConsumeBooster(currently_selected_booster_type);
+    const BoosterWantedSave booster = taken ? BoosterWantedSave{currently_selected_booster_type, 3}
+                                            : BoosterWantedSave{BoosterType::None, 0};
     BoosterDataSerializer(engine()).Save(booster);
   } catch (const std::exception& error) {
     engine::Log::Error(std::string("Could not store the match's booster: ") + error.what());

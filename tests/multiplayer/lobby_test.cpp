@@ -1,4 +1,10 @@
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <map>
 
 #include <memory>
 #include <string>
@@ -6,9 +12,11 @@
 #include <vector>
 
 #include "engine/log.h"
+#include "foundation/interfaces/booster_stock.h"
 #include "foundation/input/input_controller.h"
 #include "foundation/managers.h"
 #include "foundation/store/kiln_application_data_provider.h"
+#include "duel/rules/run_records.h"
 #include "multiplayer/connection/multiplayer_connection_controller.h"
 #include "multiplayer/names/multiplayer_avatar_data_provider.h"
 #include "multiplayer/protocol/multiplayer_commands.h"
@@ -181,11 +189,23 @@ TEST_F(LobbyTest, PublishingWaitsOutItsCoolDown) {
 }
 
 TEST_F(LobbyTest, NoConnectionShowsTheNoInternetPopupAfterOneSecond) {
-  // A server that is gone: the port of a stopped one.
-  auto gone = std::make_unique<ScriptedServer>();
+  // A server that takes the connection and never answers: the kernel completes the handshake
+  // of a listening socket nobody accepts on.
+  const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+  ASSERT_GE(listener, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(::listen(listener, 4), 0);
+  socklen_t length = sizeof address;
+  ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
   MultiplayerSettings online;
-  online.endpoint = gone->Endpoint();
-  gone.reset();
+  WebSocketEndpoint silent;
+  silent.host = "127.0.0.1";
+  silent.port = ntohs(address.sin_port);
+  silent.secure = false;
+  online.endpoint = silent;
   connection = &CreateManager<MultiplayerConnectionController>(engine(), online);
   engine::GameObject& root = engine().CreateObject("Screens");
   lobby = &BuildLobby(engine(), root);
@@ -195,6 +215,9 @@ TEST_F(LobbyTest, NoConnectionShowsTheNoInternetPopupAfterOneSecond) {
   RunFrames(4);
   ASSERT_TRUE(popup().game_object().active_self());
   EXPECT_EQ(popup().error_type, ErrorType::NoInternet);
+  engine().Destroy(connection->game_object());
+  RunFrames(1);
+  ::close(listener);
 }
 
 TEST_F(LobbyTest, WithoutAServerTheScreenSaysSoAndTheBotSearchStillWorks) {
@@ -294,6 +317,55 @@ TEST_F(LobbyTest, AJoinersStartCountsDownAndStoresTheFilteredPeer) {
   EXPECT_EQ(match.enemy_config.user_id, "host");
   EXPECT_EQ(match.enemy_config.name, "Abcdefghijkl");
   EXPECT_EQ(match.player_config.user_id, me);
+}
+
+class CountedStock final : public engine::Component, public BoosterStock {
+ public:
+  std::map<BoosterType, int> counts;
+  int GetBoosterCount(BoosterType type) const override {
+    const auto found = counts.find(type);
+    return found == counts.end() ? 0 : found->second;
+  }
+  bool ConsumeBooster(BoosterType type) override {
+    if (GetBoosterCount(type) <= 0) return false;
+    --counts[type];
+    return true;
+  }
+};
+
+TEST_F(LobbyTest, TheOnlyOwnedBoosterIsPreselectedAndTakenOnlyWhenTheDuelLoads) {
+  for (const bool keep : {true, false}) {
+    SCOPED_TRACE(keep);
+    Restart();
+    backend().set_frame_delta(0.1);
+    CreateManager<KilnApplicationDataProvider>(engine());
+    CreateManager<InputController>(engine());
+    CreateManager<MultiplayerAvatarDataProvider>(engine());
+    engine().CreateObject(std::string(ParvexAnalytics::kObjectName)).AddComponent<ParvexAnalytics>();
+    CountedStock& stock = CreateManager<CountedStock>(engine());
+    stock.counts[BoosterType::QuickDraw] = 2;
+    duels_started = 0;
+    Show(false);
+    Click();
+    ASSERT_TRUE(searching().game_object().active_self());
+    EXPECT_TRUE(searching().is_any_booster_selected);
+    EXPECT_EQ(searching().currently_selected_booster_type, BoosterType::QuickDraw);
+    EXPECT_EQ(searching().booster_info->text, "SHOOT without spending bullets");
+    // An unowned one cannot be chosen; clicking the chosen one again unselects it.
+    searching().OnClickBooster(searching().booster_buttons[0]);
+    EXPECT_FALSE(searching().is_any_booster_selected);
+    if (keep) searching().OnClickBooster(searching().booster_buttons[1]);
+    ASSERT_TRUE(engine().RunUntil([&] { return searching().found_match; }, 60));
+    RunFrames(95);
+    EXPECT_EQ(stock.counts[BoosterType::QuickDraw], 2) << "nothing is taken before the countdown ends";
+    RunFrames(20);
+    ASSERT_EQ(duels_started, 1);
+    EXPECT_EQ(stock.counts[BoosterType::QuickDraw], keep ? 1 : 2);
+    const auto saved = BoosterDataSerializer(engine()).Load();
+    ASSERT_TRUE(saved.has_value());
+    EXPECT_EQ(saved->type, keep ? BoosterType::QuickDraw : BoosterType::None);
+    EXPECT_EQ(saved->uses, keep ? 3 : 0);
+  }
 }
 
 }  // namespace
