@@ -124,8 +124,9 @@ void MultiplayerSearching::SetPasswordDisplayInSearch(const std::string& room_pa
   row->DisplayPassword(room_pass, false);
   if (row->full_display && show_share_buttons) {
     const engine::Ref<MultiplayerSearching> self(this);
-    for (auto [button, action] : {std::pair{share_btn, 0}, std::pair{share_discord_btn, 1}}) {
+    for (const auto& [button, which] : {std::pair{share_btn, 0}, std::pair{share_discord_btn, 1}}) {
       if (!button) continue;
+      const int action = which;  // a structured binding cannot be captured by every compiler
       button->game_object().SetActive(true);
       listeners_.emplace_back(button, button->click_event.Add([self, action](CustomButton&) {
         if (!self) return;
