@@ -698,6 +698,10 @@ void SceneRenderer::FillOpaque(const SDL_Rect& rect, SDL_Color color) {
   FillPixels(*target_, rect, SDL_MapRGBA(target_->format, color.r, color.g, color.b, color.a));
 }
 
+bool SceneRenderer::BlendsPictures() const {
+  return target_ != nullptr && target_->format->format == SDL_PIXELFORMAT_ARGB8888;
+}
+
 bool SceneRenderer::DrawShapePicture(const ShapePicture& picture, SDL_FPoint center, Uint8 alpha,
                                      HeldPicture* held) {
   if (picture.width > kMaxShapePicturePixels || picture.height > kMaxShapePicturePixels) {
@@ -729,18 +733,26 @@ bool SceneRenderer::DrawShapePicture(const ShapePicture& picture, SDL_FPoint cen
     const long pixels = static_cast<long>(size.x) * size.y;
     if (shape_pixels_made_ > 0 && shape_pixels_made_ + pixels > kShapePixelsPerFrame) return false;
     shape_pixels_made_ += pixels;
-    const RasterizedShape made = RasterizeShape(picture);
-    TextureHandle texture(
-        made.surface ? SDL_CreateTextureFromSurface(&renderer_, made.surface.get()) : nullptr);
-    entry =
-        &shape_pictures_.Insert(picture_held.key, std::move(texture), size.x, size.y, made.opaque);
+    RasterizedShape made = RasterizeShape(picture);
+    // Where the screen's pixels are at hand the picture is blended by our own code, else by SDL.
+    std::unique_ptr<BlendSource> own =
+        BlendsPictures() ? MakeBlendSource(std::move(made.surface)) : nullptr;
+    TextureHandle texture(own == nullptr && made.surface
+                              ? SDL_CreateTextureFromSurface(&renderer_, made.surface.get())
+                              : nullptr);
+    entry = &shape_pictures_.Insert(picture_held.key, std::move(texture), size.x, size.y,
+                                    made.opaque, std::move(own));
     Hold(shape_pictures_, picture_held, *entry);
+  }
+  const int left = static_cast<int>(std::lround(center.x - entry->width / 2.0f));
+  const int top = static_cast<int>(std::lround(center.y - entry->height / 2.0f));
+  if (entry->pixels != nullptr) {
+    SDL_RenderFlush(&renderer_);  // what was queued lands first
+    return BlendPicture(*target_, *entry->pixels, {left, top}, alpha);
   }
   SDL_Texture* const texture = entry->texture.get();
   if (texture == nullptr) return false;
   SDL_SetTextureAlphaMod(texture, alpha);
-  const int left = static_cast<int>(std::lround(center.x - entry->width / 2.0f));
-  const int top = static_cast<int>(std::lround(center.y - entry->height / 2.0f));
   const auto copy = [&](SDL_Rect part) {
     if (part.w <= 0 || part.h <= 0) return;
     const SDL_Rect where{left + part.x, top + part.y, part.w, part.h};

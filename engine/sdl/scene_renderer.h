@@ -132,6 +132,8 @@ class SceneRenderer final : private ComponentWatcher {
   // The held picture while the cache keeps it, else the cache's entry for its key (null: none).
   static const TextureCache::Entry* Recall(TextureCache& cache, HeldPicture& held);
   static void Hold(const TextureCache& cache, HeldPicture& held, const TextureCache::Entry& entry);
+  // True when pictures are blended into the screen's pixels by our own code, not SDL's.
+  bool BlendsPictures() const;
   // A shape at its final size, turn and colour, copied straight to the screen; false when it
   // could not be made this frame (too large, or too much made already).
   bool DrawShapePicture(const ShapePicture& picture, SDL_FPoint center, Uint8 alpha,

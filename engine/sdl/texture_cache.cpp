@@ -13,11 +13,13 @@ const TextureCache::Entry* TextureCache::Find(const std::string& key) {
 }
 
 const TextureCache::Entry& TextureCache::Insert(const std::string& key, TextureHandle texture,
-                                                int width, int height, SDL_Rect opaque) {
+                                                int width, int height, SDL_Rect opaque,
+                                                std::unique_ptr<BlendSource> pixels) {
   if (const auto old = entries_.find(key); old != entries_.end()) Erase(old);
   Entry entry;
-  entry.bytes =
-      texture ? static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4 : 0;
+  const std::size_t picture_bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
+  entry.bytes = (texture ? picture_bytes : 0) + (pixels ? picture_bytes : 0);
+  entry.pixels = std::move(pixels);
   entry.texture = std::move(texture);
   entry.width = width;
   entry.height = height;

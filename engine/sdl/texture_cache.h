@@ -5,6 +5,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "engine/sdl/pixel_fill.h"
 #include "engine/sdl/sdl_handles.h"
 
 namespace engine::sdl {
@@ -15,10 +16,12 @@ namespace engine::sdl {
 class TextureCache {
  public:
   struct Entry {
-    TextureHandle texture;  // null: nothing can be drawn for the key, and it is not tried again
+    // Both null: nothing can be drawn for the key, and it is not tried again.
+    TextureHandle texture;
     int width = 0;
     int height = 0;
     SDL_Rect opaque{0, 0, 0, 0};  // a part with no transparent pixels, which needs no blending
+    std::unique_ptr<BlendSource> pixels;  // kept where the renderer blends the picture itself
     std::size_t bytes = 0;
     mutable std::int64_t last_used = 0;
   };
@@ -34,7 +37,8 @@ class TextureCache {
   // Counts the entries dropped so far, so a holder of an entry can tell it is still there.
   std::uint64_t erasures() const { return erasures_; }
   const Entry& Insert(const std::string& key, TextureHandle texture, int width, int height,
-                      SDL_Rect opaque = {0, 0, 0, 0});
+                      SDL_Rect opaque = {0, 0, 0, 0},
+                      std::unique_ptr<BlendSource> pixels = nullptr);
   // Ends a frame: drops what went unused too long or does not fit the budget.
   void EndFrame();
   void Clear();

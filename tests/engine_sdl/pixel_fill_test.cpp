@@ -13,6 +13,7 @@ namespace {
 
 using engine::sdl::RendererHandle;
 using engine::sdl::SurfaceHandle;
+using engine::sdl::TextureHandle;
 
 constexpr int kSize = 64;
 
@@ -63,6 +64,45 @@ TEST_F(PixelFillTest, BlendedFillsGiveSdlsPixels) {
     ASSERT_TRUE(engine::sdl::BlendPixels(*ours_, rect, color));
     ASSERT_TRUE(Same()) << "alpha " << alpha;
   }
+}
+
+TEST_F(PixelFillTest, BlendedPicturesGiveSdlsPixels) {
+  ASSERT_TRUE(renderer_);
+  // Noise with every alpha, a third of it wholly clear or wholly opaque as shapes' pictures are.
+  SurfaceHandle picture(SDL_CreateRGBSurfaceWithFormat(0, 40, 30, 32, SDL_PIXELFORMAT_ARGB8888));
+  std::mt19937 noise(3);
+  auto* const pixels = static_cast<Uint32*>(picture->pixels);
+  for (int i = 0; i < 40 * 30; ++i) {
+    const Uint32 pixel = static_cast<Uint32>(noise());
+    pixels[i] = i % 6 == 0 ? pixel & 0x00FFFFFF : i % 6 == 1 ? pixel | 0xFF000000 : pixel;
+  }
+  // And rows laid out as a shape's are: clear ends, smoothed edges, an opaque middle.
+  for (int y = 0; y < 10; ++y) {
+    for (int x = 0; x < 40; ++x) {
+      Uint32& pixel = pixels[y * 40 + x];
+      if (x < 3 + y / 2 || x >= 37 - y / 3) pixel &= 0x00FFFFFF;
+      if (x >= 8 && x < 32) pixel |= 0xFF000000;
+    }
+  }
+  const TextureHandle texture(SDL_CreateTextureFromSurface(renderer_.get(), picture.get()));
+  ASSERT_TRUE(texture);
+  SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
+  const std::unique_ptr<engine::sdl::BlendSource> source =
+      engine::sdl::MakeBlendSource(SurfaceHandle(SDL_DuplicateSurface(picture.get())));
+  ASSERT_TRUE(source);
+  // Inside, and reaching past each edge of the picture below, unmodulated (SDL's own way for
+  // that) and at every other alpha.
+  const SDL_Point places[] = {{10, 10}, {-15, -7}, {50, 58}, {-39, 40}, {33, -29}, {64, 0}};
+  for (int alpha = 255; alpha >= 0; --alpha) {
+    const SDL_Point at = places[alpha % 6];
+    const SDL_Rect where{at.x, at.y, 40, 30};
+    SDL_SetTextureAlphaMod(texture.get(), static_cast<Uint8>(alpha));
+    SDL_RenderCopy(renderer_.get(), texture.get(), nullptr, &where);
+    SDL_RenderFlush(renderer_.get());
+    ASSERT_TRUE(engine::sdl::BlendPicture(*ours_, *source, at, static_cast<Uint8>(alpha)));
+    ASSERT_TRUE(Same()) << "alpha " << alpha << " at " << at.x << "," << at.y;
+  }
+  EXPECT_FALSE(engine::sdl::MakeBlendSource(Picture(SDL_PIXELFORMAT_ABGR8888)));
 }
 
 TEST_F(PixelFillTest, OpaqueFillsGiveSdlsPixelsAndOtherFormatsAreLeftToSdl) {
