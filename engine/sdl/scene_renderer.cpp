@@ -516,11 +516,14 @@ void SceneRenderer::Draw(Engine& engine) {
                     camera->ViewBounds()};
     CheckSortingSettings();
     if (order_dirty_) RebuildOrder();
-    const auto backdrop = Backdrop(view);
+    FindCovers(view);
+    // Where pixels are written directly, covers keep the clear off the backdrop anyway.
+    const auto backdrop = target_ == nullptr ? Backdrop(view) : std::nullopt;
     const bool painted = ClearBackground(background, backdrop ? &backdrop->first : nullptr,
                                          backdrop ? backdrop->second : background);
     DrawItems(view, painted);
   } else {
+    covers_.clear();
     ClearBackground(background, nullptr, background);
   }
   texts_.EndFrame();
@@ -598,23 +601,72 @@ bool SceneRenderer::ClearBackground(SDL_Color color, const SDL_Rect* backdrop,
   SDL_RenderFlush(&renderer_);
   const Uint32 pixel = SDL_MapRGBA(target_->format, color.r, color.g, color.b, 255);
   // The backdrop is filled as SDL would fill it: clipped to the picture, alpha kept.
+  const Uint32 backdrop_pixel = SDL_MapRGBA(target_->format, backdrop_color.r, backdrop_color.g,
+                                            backdrop_color.b, backdrop_color.a);
   SDL_Rect covered{0, 0, 0, 0};
   const SDL_Rect whole{0, 0, target_->w, target_->h};
   const bool painted = backdrop != nullptr && SDL_IntersectRect(backdrop, &whole, &covered);
-  const Uint32 backdrop_pixel = SDL_MapRGBA(target_->format, backdrop_color.r, backdrop_color.g,
-                                            backdrop_color.b, backdrop_color.a);
-  auto* const pixels = static_cast<Uint8*>(target_->pixels);
-  for (int y = 0; y < target_->h; ++y) {
-    auto* const row = reinterpret_cast<Uint32*>(pixels + y * target_->pitch);
-    if (!painted || y < covered.y || y >= covered.y + covered.h) {
-      std::fill(row, row + target_->w, pixel);
-      continue;
-    }
-    std::fill(row, row + covered.x, pixel);
-    std::fill(row + covered.x, row + covered.x + covered.w, backdrop_pixel);
-    std::fill(row + covered.x + covered.w, row + target_->w, pixel);
+  for (const SDL_Rect& part : Uncovered(whole, -1)) FillPixels(*target_, part, pixel);
+  if (painted) {
+    for (const SDL_Rect& part : Uncovered(covered, 0)) FillPixels(*target_, part, backdrop_pixel);
   }
   return backdrop != nullptr;
+}
+
+void SceneRenderer::FindCovers(const View& view) {
+  covers_.clear();
+  if (!BlendsPictures()) return;
+  // Smaller rectangles would cost more to cut around than they save.
+  constexpr int kMinCoverPixels = 64 * 64;
+  int place = 0;
+  for (Drawn* const drawn : order_) {
+    if (!Visible(*drawn)) continue;
+    const int this_place = place++;
+    if (drawn->kind != Kind::Sprite) continue;
+    const auto layout = Layout(view, static_cast<SpriteDrawn&>(*drawn));
+    if (!layout || layout->look->shape != LookShape::Rect || layout->degrees != 0 ||
+        layout->color.a != 255) {
+      continue;
+    }
+    const SDL_Rect box = PixelRect(layout->box);
+    const SDL_Rect whole{0, 0, target_->w, target_->h};
+    SDL_Rect on_screen;
+    if (SDL_IntersectRect(&box, &whole, &on_screen) == SDL_TRUE &&
+        on_screen.w * on_screen.h >= kMinCoverPixels) {
+      covers_.push_back({this_place, on_screen});
+    }
+  }
+}
+
+const std::vector<SDL_Rect>& SceneRenderer::Uncovered(const SDL_Rect& rect, int place) {
+  uncovered_.assign(1, rect);
+  const auto later = std::upper_bound(covers_.begin(), covers_.end(), place,
+                                      [](int key, const Cover& cover) { return key < cover.place; });
+  for (auto cover = later; cover != covers_.end() && !uncovered_.empty(); ++cover) {
+    split_.clear();
+    for (const SDL_Rect& part : uncovered_) {
+      SDL_Rect overlap;
+      if (SDL_IntersectRect(&part, &cover->rect, &overlap) != SDL_TRUE) {
+        split_.push_back(part);
+        continue;
+      }
+      // The bands above and below the overlap, then what lies left and right of it.
+      const int part_bottom = part.y + part.h;
+      const int overlap_bottom = overlap.y + overlap.h;
+      const int part_right = part.x + part.w;
+      const int overlap_right = overlap.x + overlap.w;
+      if (overlap.y > part.y) split_.push_back({part.x, part.y, part.w, overlap.y - part.y});
+      if (part_bottom > overlap_bottom) {
+        split_.push_back({part.x, overlap_bottom, part.w, part_bottom - overlap_bottom});
+      }
+      if (overlap.x > part.x) split_.push_back({part.x, overlap.y, overlap.x - part.x, overlap.h});
+      if (part_right > overlap_right) {
+        split_.push_back({overlap_right, overlap.y, part_right - overlap_right, overlap.h});
+      }
+    }
+    uncovered_.swap(split_);
+  }
+  return uncovered_;
 }
 
 void SceneRenderer::DrawItems(const View& view, bool backdrop_painted) {
@@ -674,13 +726,20 @@ void SceneRenderer::DrawSprite(const View& view, SpriteDrawn& drawn, bool painte
 
 void SceneRenderer::FillRect(const SDL_FRect& box, SDL_Color color) {
   const SDL_Rect pixels = PixelRect(box);
+  if (color.a == 255 && target_ != nullptr) {
+    SDL_RenderFlush(&renderer_);  // what was queued lands first
+    const Uint32 pixel = SDL_MapRGBA(target_->format, color.r, color.g, color.b, color.a);
+    for (const SDL_Rect& part : Uncovered(pixels, items_drawn_)) FillPixels(*target_, part, pixel);
+    return;
+  }
   if (color.a == 255) {
     FillOpaque(pixels, color);
     return;
   }
-  if (target_ != nullptr) {
+  if (BlendsPictures()) {
     SDL_RenderFlush(&renderer_);  // what was queued lands first
-    if (BlendPixels(*target_, pixels, color)) return;
+    for (const SDL_Rect& part : Uncovered(pixels, items_drawn_)) BlendPixels(*target_, part, color);
+    return;
   }
   SDL_SetRenderDrawBlendMode(&renderer_, SDL_BLENDMODE_BLEND);
   SDL_SetRenderDrawColor(&renderer_, color.r, color.g, color.b, color.a);
@@ -747,6 +806,7 @@ bool SceneRenderer::DrawShapePicture(const ShapePicture& picture, SDL_FPoint cen
   const int left = static_cast<int>(std::lround(center.x - entry->width / 2.0f));
   const int top = static_cast<int>(std::lround(center.y - entry->height / 2.0f));
   if (entry->pixels != nullptr) {
+    if (Uncovered({left, top, entry->width, entry->height}, items_drawn_).empty()) return true;
     SDL_RenderFlush(&renderer_);  // what was queued lands first
     return BlendPicture(*target_, *entry->pixels, {left, top}, alpha);
   }

@@ -123,6 +123,11 @@ class SceneRenderer final : private ComponentWatcher {
   std::optional<std::pair<SDL_Rect, SDL_Color>> Backdrop(const View& view);
   // True when the backdrop was painted with the background, so it is not drawn again.
   bool ClearBackground(SDL_Color color, const SDL_Rect* backdrop, SDL_Color backdrop_color);
+  // Where this frame's opaque, unturned rectangles land, each with its place in the draw order:
+  // what they cover is not drawn by what comes before them, since they overwrite it.
+  void FindCovers(const View& view);
+  // The parts of `rect` that no cover after the given place in the draw order paints over.
+  const std::vector<SDL_Rect>& Uncovered(const SDL_Rect& rect, int place);
   void DrawItems(const View& view, bool backdrop_painted);
   void DrawSprite(const View& view, SpriteDrawn& drawn, bool painted);
   void DrawText(const View& view, TextDrawn& drawn);
@@ -167,6 +172,13 @@ class SceneRenderer final : private ComponentWatcher {
   bool font_failed_ = false;
   TextureCache texts_;
   int items_drawn_ = 0;
+  struct Cover {
+    int place;  // among the items drawn this frame
+    SDL_Rect rect;
+  };
+  std::vector<Cover> covers_;  // in draw order
+  std::vector<SDL_Rect> uncovered_;
+  std::vector<SDL_Rect> split_;
 
   Engine* engine_ = nullptr;  // the one watched
   // What is drawn, each list in creation order (objects, then their components).

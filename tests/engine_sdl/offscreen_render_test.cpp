@@ -383,6 +383,52 @@ TEST_F(OffscreenRenderTest, ABackdropIsPaintedWithTheClear) {
   }
 }
 
+// An opaque rectangle keeps what lies under it from being drawn at all: the picture must be the
+// one drawing everything gives, and only what comes before it in the draw order is left out.
+TEST_F(OffscreenRenderTest, WhatAnOpaqueRectangleCoversIsLeftOutWithTheSamePicture) {
+  AddSprite("green", {0, 0, 0}, -10, nullptr, {20, 20});
+  AddSprite("blue", {-1, 0, 0}, 0, nullptr, {4, 6}).color.a = 0.5f;
+  AddSprite("ball", {1, 1, 0}, 1);
+  AddSprite("heart", {0, -1, 0}, 2).color.a = 0.6f;
+  const auto picture = [this] {
+    std::vector<SDL_Color> pixels;
+    for (int y = 0; y < 960; ++y) {
+      for (int x = 0; x < 540; ++x) pixels.push_back(backend_->PixelAt(x, y));
+    }
+    return pixels;
+  };
+  const auto same = [](SDL_Color a, SDL_Color b) {
+    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+  };
+  Frame();
+  const std::vector<SDL_Color> uncovered = picture();
+  // 3 x 3 units at the centre: pixels 126 to 414 across, 336 to 624 down.
+  SpriteRenderer& cover = AddSprite("red", {0, 0, 0}, 5, nullptr, {3, 3});
+  for (const int order : {5, -5}) {
+    cover.sorting_order = order;
+    Frame();
+    const std::vector<SDL_Color> covered = picture();
+    int inside_red = 0;
+    int outside_changed = 0;
+    for (int y = 0; y < 960; ++y) {
+      for (int x = 0; x < 540; ++x) {
+        const SDL_Color pixel = covered[static_cast<std::size_t>(y * 540 + x)];
+        const bool inside = x >= 126 && x < 414 && y >= 336 && y < 624;
+        if (inside) inside_red += same(pixel, {255, 0, 0, 255});
+        if (!inside) outside_changed += !same(pixel, uncovered[static_cast<std::size_t>(y * 540 + x)]);
+      }
+    }
+    EXPECT_EQ(outside_changed, 0) << order;
+    if (order > 0) {
+      EXPECT_EQ(inside_red, 288 * 288);
+    } else {
+      // Drawn before the blue and the shapes, the rectangle shows only where they do not lie.
+      EXPECT_GT(inside_red, 0);
+      EXPECT_LT(inside_red, 288 * 288 / 2);
+    }
+  }
+}
+
 // Looks, texts and the main camera are worked out once and kept: each change still shows.
 TEST_F(OffscreenRenderTest, LooksTextsAndTheCameraChangedBetweenFramesShow) {
   SpriteRenderer& sprite = AddSprite("red", {-1.5f, 3});
