@@ -57,6 +57,7 @@ struct SpecialCase {
   A expected;
   bool forced;
 };
+void PrintTo(const SpecialCase& c, std::ostream* out) { *out << c.name; }
 
 class SpecialTest : public EnemyAiTest, public ::testing::WithParamInterface<SpecialCase> {};
 
@@ -93,6 +94,7 @@ struct CountdownCase {
   int countdown;
   std::vector<int> after_each_turn;  // chance_tolock after each pre-turn routine
 };
+void PrintTo(const CountdownCase& c, std::ostream* out) { *out << c.name; }
 
 class CountdownTest : public EnemyAiTest, public ::testing::WithParamInterface<CountdownCase> {};
 
@@ -123,6 +125,7 @@ struct FavorCase {
   bool can_load, can_shield, can_shoot, should_not_shield, forced;
   A expected;
 };
+void PrintTo(const FavorCase& c, std::ostream* out) { *out << c.name; }
 
 class FavorTest : public EnemyAiTest, public ::testing::WithParamInterface<FavorCase> {};
 
@@ -214,6 +217,7 @@ struct ChainCase {
   int shield_uses;
   bool locked;
 };
+void PrintTo(const ChainCase& c, std::ostream* out) { *out << c.name; }
 
 class ChainBossTest : public EnemyAiTest, public ::testing::WithParamInterface<ChainCase> {};
 

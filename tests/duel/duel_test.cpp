@@ -113,6 +113,7 @@ struct LastShotCase {
   int enemy_hearts_after;
   bool lost;
 };
+void PrintTo(const LastShotCase& c, std::ostream* out) { *out << c.name; }
 
 class LastShotTest : public DuelTest, public ::testing::WithParamInterface<LastShotCase> {};
 
@@ -387,6 +388,7 @@ struct HookCase {
   A player_second;
   std::vector<std::string> second_turn;
 };
+void PrintTo(const HookCase& c, std::ostream* out) { *out << c.name; }
 
 class HookOrderTest : public DuelTest, public ::testing::WithParamInterface<HookCase> {};
 

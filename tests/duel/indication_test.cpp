@@ -271,6 +271,7 @@ struct TurnCase {
   const char* clash;   // everything after
   const char* hearts_shown;
 };
+void PrintTo(const TurnCase& c, std::ostream* out) { *out << c.name; }
 
 // Every copy lives from the content's templates: T = 0, D = 500 ms, every impact delay 0.25 s.
 const TurnCase kTurns[] = {

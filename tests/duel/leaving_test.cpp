@@ -79,6 +79,7 @@ struct GameoverClickCase {
   bool ends_run;
   bool actionable_after;
 };
+void PrintTo(const GameoverClickCase& c, std::ostream* out) { *out << c.name; }
 
 class GameoverButtonsTest : public LeavingTest,
                             public ::testing::WithParamInterface<GameoverClickCase> {};

@@ -31,6 +31,7 @@ struct PairCase {
   bool a_perfect, b_perfect;
   bool b_lost_health;
 };
+void PrintTo(const PairCase& c, std::ostream* out) { *out << c.name; }
 
 class ActionPairTest : public DuelTest, public ::testing::WithParamInterface<PairCase> {
  protected:

@@ -43,6 +43,7 @@ struct TieCase {
   A player_indicated;
   A enemy_indicated;
 };
+void PrintTo(const TieCase& c, std::ostream* out) { *out << c.name; }
 
 class TieBreakerTest : public DuelTest, public ::testing::WithParamInterface<TieCase> {
  protected:

@@ -253,6 +253,7 @@ struct SortCase {
   bool group_first;  // the first sprite sits under a SortingGroup at Default, order 5
   bool first_on_top;
 };
+void PrintTo(const SortCase& c, std::ostream* out) { *out << c.name; }
 
 class SortingTest : public OffscreenRenderTest, public ::testing::WithParamInterface<SortCase> {};
 

@@ -89,6 +89,7 @@ struct ShapeCase {
   bool corners_covered;  // the picture's corner pixels
   int core_percent;      // the opaque core's least share of the picture
 };
+void PrintTo(const ShapeCase& c, std::ostream* out) { *out << "shape" << static_cast<int>(c.shape) << "_" << c.degrees << "deg"; }
 
 class RasterizeShapeTest : public ::testing::TestWithParam<ShapeCase> {};
 
