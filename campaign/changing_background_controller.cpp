@@ -66,10 +66,10 @@ void ChangingBackgroundController::SetBackgroundConfig() {
     gradient->color = config->gradiant_color;
   }
   normalizedTime = TimePosition(config->time);
-  jumpToTime(kIdleState, normalizedTime, config->animation_speed);
+  JumpToTime(kIdleState, normalizedTime, config->animation_speed);
 }
 
-void ChangingBackgroundController::jumpToTime(const char* name, float nTime, float speed) {
+void ChangingBackgroundController::JumpToTime(const char* name, float nTime, float speed) {
   engine::Animator* animator = day_night_anim.get();
   if (animator == nullptr) return;
   animator->Play(name, nTime);

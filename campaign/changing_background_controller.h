@@ -36,7 +36,7 @@ class ChangingBackgroundController : public engine::Component {
   // The run's wanted's record, else the last record of its chapter, else the first record; null
   // when the list is empty.
   const BackgroundConfig* GetBackgroundConfigForCurrentChapter() const;
-  void jumpToTime(const char* name, float nTime, float speed);
+  void JumpToTime(const char* name, float nTime, float speed);
 
   // Where each time of day stands in the day-and-night animation.
   static float TimePosition(BackgroundTime time);

@@ -7,7 +7,7 @@ namespace corvane {
 void SaveAnimationTime::Start() {
   anim = GetComponent<engine::Animator>();
   normalizedTime = engine().platform().preferences().GetFloat(kPreference, 0.0f);
-  jumpToTime(kIdleState, normalizedTime);
+  JumpToTime(kIdleState, normalizedTime);
 }
 
 void SaveAnimationTime::OnEncounterEnd() {
@@ -16,7 +16,7 @@ void SaveAnimationTime::OnEncounterEnd() {
   engine().platform().preferences().SetFloat(kPreference, normalizedTime);
 }
 
-void SaveAnimationTime::jumpToTime(const std::string& name, const float nTime) {
+void SaveAnimationTime::JumpToTime(const std::string& name, const float nTime) {
   if (anim) anim->Play(name, nTime);
 }
 

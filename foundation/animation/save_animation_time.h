@@ -19,7 +19,7 @@ class SaveAnimationTime final : public engine::Component, public IOnEncounterEve
   float normalizedTime = 0;
 
   void OnEncounterEnd() override;
-  void jumpToTime(const std::string& name, float nTime);
+  void JumpToTime(const std::string& name, float nTime);
 
   void Start() override;
 };

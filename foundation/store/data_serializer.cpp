@@ -13,7 +13,7 @@ DamagedFileError::DamagedFileError(std::string key, const std::string& reason)
 
 std::string StorePath(const engine::Engine& engine, const std::string& key) {
   const KilnApplicationDataProvider* const provider = Find<KilnApplicationDataProvider>(engine);
-  const std::string folder = provider != nullptr ? provider->persistentDataPath : std::string();
+  const std::string folder = provider != nullptr ? provider->persistent_data_path : std::string();
   if (folder.empty()) {
     throw std::logic_error("A store for \"" + key +
                            "\" was built before KilnApplicationDataProvider recorded the data "

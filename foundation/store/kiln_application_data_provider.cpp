@@ -7,7 +7,7 @@ namespace corvane {
 
 void KilnApplicationDataProvider::Awake() {
   if (!ClaimSingleInstance(*this)) return;
-  persistentDataPath = engine().platform().data_folder();
+  persistent_data_path = engine().platform().data_folder();
 }
 
 }  // namespace corvane

@@ -14,7 +14,7 @@ class KilnApplicationDataProvider : public engine::Component {
   static constexpr std::string_view kObjectName = "KilnApplicationDataProvider";
 
   // The folder of every store file; empty until the provider wakes.
-  std::string persistentDataPath;
+  std::string persistent_data_path;
 
   void Awake() override;
 };

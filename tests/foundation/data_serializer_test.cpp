@@ -295,7 +295,7 @@ TEST_F(StoreTest, RemoveOfMissingKeyDoesNothingAndLoadAfterRemoveGivesDefault) {
 }
 
 TEST_F(StoreTest, StoreNeedsTheRecordedFolder) {
-  provider().persistentDataPath.clear();
+  provider().persistent_data_path.clear();
   EXPECT_THROW(DataSerializer<int>(engine(), "intr_time"), std::logic_error);
   EXPECT_THROW(corvane::MarkerFile(engine(), "showed_rv_for_loot"), std::logic_error);
 }
@@ -304,7 +304,7 @@ TEST_F(StoreTest, SaveAsTaskCarriesTheWriteError) {
   EXPECT_NO_THROW(DataSerializer<int>(engine(), "intr_time").SaveAsTask(30).get());
   EXPECT_EQ(FileText("intr_time"), "30");
 
-  provider().persistentDataPath = (folder() / "missing").string();
+  provider().persistent_data_path = (folder() / "missing").string();
   std::future<void> task;
   EXPECT_NO_THROW(task = DataSerializer<int>(engine(), "intr_time").SaveAsTask(31));
   ASSERT_EQ(task.wait_for(std::chrono::seconds(0)), std::future_status::ready);
@@ -476,15 +476,15 @@ using EngineStoreTest = corvane::testing::HeadlessTest;
 
 TEST_F(EngineStoreTest, ProviderRecordsTheFolderOnceAndStaysAcrossLoads) {
   KilnApplicationDataProvider& first = CreateManager<KilnApplicationDataProvider>(engine());
-  EXPECT_EQ(first.persistentDataPath, data_folder());
+  EXPECT_EQ(first.persistent_data_path, data_folder());
   EXPECT_TRUE(first.game_object().persistent());
 
-  first.persistentDataPath = "/elsewhere";
+  first.persistent_data_path = "/elsewhere";
   KilnApplicationDataProvider& second = CreateManager<KilnApplicationDataProvider>(engine());
   const engine::Ref<engine::GameObject> second_ref(second.game_object());
   RunFrames(1);
   EXPECT_FALSE(second_ref) << "a second provider removes its own object";
-  EXPECT_EQ(first.persistentDataPath, "/elsewhere");
+  EXPECT_EQ(first.persistent_data_path, "/elsewhere");
   EXPECT_EQ(StorePath(engine(), "vqs_"), "/elsewhere/vqs_");
   EXPECT_EQ(engine().CountLive<KilnApplicationDataProvider>(), 1);
 }
