@@ -39,8 +39,9 @@ engine::sdl::RenderSettings GameRenderSettings(const std::string& assets_folder)
   return render;
 }
 
-// What the settings file says, read once at start-up.
+// What the start read once: every content file and the settings file.
 struct GameSettings {
+  corvane::GameContent content;
   corvane::ServicesSettings services;
   corvane::MultiplayerSettings online;
 };
@@ -49,7 +50,7 @@ struct GameSettings {
 void StartScenes(engine::Engine& engine, const GameSettings& game,
                  const corvane::CommandLine& options) {
   const std::string& scene = options.scene;
-  corvane::RegisterScenes(engine, game.services, game.online);
+  corvane::RegisterScenes(engine, game.content, game.services, game.online);
   engine.LoadSceneNow(corvane::kIntroScene);
 #if defined(CORVANE_DEVELOPER_BUILD)
   if (options.grant) corvane::ApplyDevGrant(engine, *options.grant);
@@ -125,7 +126,7 @@ int main(int argc, char** argv) {
 
   GameSettings game;
   try {
-    corvane::ValidateContent(settings.assets_folder);
+    game.content = corvane::LoadGameContent(settings.assets_folder);
     const auto environment = corvane::SettingsFile::ProcessEnvironment();
     const bool named = !options.settings.empty();
     const corvane::SettingsFile file = corvane::SettingsFile::Load(

@@ -1,34 +1,21 @@
 #include "app/scenes.h"
 
-#include <memory>
+#include <utility>
 
 #include "app/intro_route.h"
 #include "campaign/campaign_scenes.h"
-#include "campaign/wanted_controller.h"
 #include "duel/enemy/enemy_lines_content.h"
-#include "duel/game_scene.h"
 #include "duel/indication/indication_content.h"
 #include "duel/screen/duel_hud_content.h"
 #include "duel/screen/info_provider.h"
 #include "economy/economy_content.h"
 #include "economy/economy_scenes.h"
 #include "economy/skins/action_skin_data.h"
-#include "economy/unlock_receive.h"
 #include "engine/content.h"
 #include "engine/presentation/camera.h"
 #include "engine/sdl/looks.h"
-#include "foundation/audio/audio_content.h"
-#include "foundation/audio/audio_controller.h"
-#include "foundation/encounter/enemy_config.h"
-#include "foundation/input/input_controller.h"
 #include "foundation/managers.h"
-#include "foundation/presentation/set_fps.h"
-#include "foundation/presentation/sprite_data_provider.h"
 #include "foundation/scene_names.h"
-#include "foundation/store/kiln_application_data_provider.h"
-#include "foundation/trackers/metadata_tracker.h"
-#include "foundation/trackers/stat_tracker.h"
-#include "foundation/trackers/version_updater.h"
 #include "multiplayer/multiplayer_content.h"
 #include "multiplayer/multiplayer_managers.h"
 #include "services/service_managers.h"
@@ -36,19 +23,12 @@
 namespace corvane {
 namespace {
 
-void BuildIntro(engine::Engine& engine, const ServicesSettings& services,
-                const CampaignAssets& campaign, const MultiplayerSettings& online) {
-  // The data folder is recorded before anything opens a store.
-  CreateManager<KilnApplicationDataProvider>(engine);
-  CreateManager<InputController>(engine);
-  CreateManager<AudioController>(engine);
-  CreateManager<SpriteDataProvider>(engine);
-  CreateManager<StatTracker>(engine);
+// The first scene: every folder's managers in the folders' order, then the router.
+void BuildIntro(engine::Engine& engine, const GameContent& content,
+                const ServicesSettings& services, const MultiplayerSettings& online) {
+  AddFoundationManagers(engine, content.foundation);
   AddServiceManagers(engine, services);
-  CreateManager<MetadataTracker>(engine);
-  CreateManager<SetFPS>(engine);
-  CreateManager<VersionUpdater>(engine);
-  AddCampaignManagers(engine, campaign);
+  AddCampaignManagers(engine, *content.campaign);
   // After the campaign's managers: the economy reads onboarding and the wanted progress.
   AddEconomyManagers(engine);
   AddMultiplayerManagers(engine, online);
@@ -61,16 +41,31 @@ void BuildIntro(engine::Engine& engine, const ServicesSettings& services,
 
 }  // namespace
 
-void RegisterScenes(engine::Engine& engine, ServicesSettings services, MultiplayerSettings online) {
-  const auto campaign =
-      std::make_shared<const CampaignAssets>(LoadCampaignAssets(engine.platform().assets_folder()));
-  engine.RegisterScene(kIntroScene, [services = std::move(services), campaign,
+GameContent LoadGameContent(const std::string& assets_folder) {
+  const std::string folder = assets_folder + "/";
+  GameContent content;
+  content.foundation = LoadFoundationContent(assets_folder);
+  content.duel = std::make_shared<const DuelContent>(LoadDuelContent(assets_folder));
+  content.campaign = std::make_shared<const CampaignAssets>(LoadCampaignAssets(assets_folder));
+  // The desktop back end reads its looks itself; a bad file stops the start here all the same.
+  engine::sdl::Looks::Load(folder + engine::sdl::Looks::kFileName);
+  ValidateSkinCatalogue(assets_folder, LoadEnemyContent(folder + EnemyContent::kFileName));
+  LoadLootLooks(assets_folder);
+  LoadBoosterLooks(assets_folder);
+  LoadMerchantOffers(assets_folder);
+  LoadMultiplayerContent(assets_folder);
+  return content;
+}
+
+void RegisterScenes(engine::Engine& engine, const GameContent& content, ServicesSettings services,
+                    MultiplayerSettings online) {
+  engine.RegisterScene(kIntroScene, [content, services = std::move(services),
                                      online = std::move(online)](engine::Engine& live) {
-    BuildIntro(live, services, *campaign, online);
+    BuildIntro(live, content, services, online);
   });
   CampaignSceneSettings scenes = EconomyRunScenes();
   AddMultiplayerToDuel(scenes.duel);
-  RegisterCampaignScenes(engine, campaign, scenes);
+  RegisterCampaignScenes(engine, content.campaign, content.duel, scenes);
   RegisterEconomyScenes(engine);
 }
 
@@ -142,10 +137,6 @@ std::span<const ContentCheck> ContentChecks() {
        [](const std::string& folder) { LoadTexts(folder + "/" + MultiplayerContent::kTextsFile); }},
   };
   return kChecks;
-}
-
-void ValidateContent(const std::string& assets_folder) {
-  for (const ContentCheck& check : ContentChecks()) check.check(assets_folder);
 }
 
 }  // namespace corvane

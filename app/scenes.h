@@ -1,18 +1,34 @@
 #pragma once
 
+#include <memory>
 #include <span>
 #include <string>
 
+#include "campaign/campaign_scenes.h"
+#include "duel/duel_content.h"
 #include "engine/engine.h"
+#include "foundation/foundation_managers.h"
 #include "multiplayer/connection/multiplayer_settings.h"
 #include "services/services_settings.h"
 
 namespace corvane {
 
-// Registers every scene of the game with its builder. The settings are the ones the app read at
-// start-up; the default is offline.
-void RegisterScenes(engine::Engine& engine, ServicesSettings services = {},
-                    MultiplayerSettings online = {});
+// Every content file of the game, read and checked once per start and handed to the scenes that
+// use it.
+struct GameContent {
+  FoundationContent foundation;
+  std::shared_ptr<const DuelContent> duel;
+  std::shared_ptr<const CampaignAssets> campaign;
+};
+
+// Reads and checks every content file, so a bad one stops the start with an error naming the
+// file and the field. Throws engine::ContentError.
+GameContent LoadGameContent(const std::string& assets_folder);
+
+// Registers every scene of the game with its builder: each folder's composition point, in the
+// folders' order. The settings are the ones the app read at start-up; the default is offline.
+void RegisterScenes(engine::Engine& engine, const GameContent& content,
+                    ServicesSettings services = {}, MultiplayerSettings online = {});
 
 // Whether RegisterScenes registers a scene of this name; answered before any engine is built.
 bool IsSceneName(const std::string& name);
@@ -25,11 +41,7 @@ struct ContentCheck {
   const char* against = nullptr;
 };
 
-// Every content file the start checks, in the order it checks them.
+// Every content file the start checks, one by one (LoadGameContent reads them all).
 std::span<const ContentCheck> ContentChecks();
-
-// Reads and checks every content file once, so a bad one stops the start with an error naming the
-// file and the field. Throws engine::ContentError.
-void ValidateContent(const std::string& assets_folder);
 
 }  // namespace corvane

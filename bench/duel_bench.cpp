@@ -163,10 +163,11 @@ void BM_TenTurnDuel(benchmark::State& state) {
   backend.set_frame_delta(0.25);
   engine::Engine engine(backend, BenchPlatform("corvane-bench-duel-turns"));
   corvane::CreateManager<corvane::KilnApplicationDataProvider>(engine);
-  engine.RegisterScene(corvane::kGameScene, [](engine::Engine& live) {
+  const corvane::DuelContent content = corvane::LoadDuelContent(engine.platform().assets_folder());
+  engine.RegisterScene(corvane::kGameScene, [&content](engine::Engine& live) {
     if (corvane::Find<BenchRun>(live) == nullptr) corvane::CreateManager<BenchRun>(live);
     corvane::CreateManager<LoadingEnemy>(live);
-    corvane::BuildGameScene(live);
+    corvane::BuildGameScene(live, content);
   });
   const std::vector<const char*> presses{"LoadButton", "ShieldButton", "LoadButton",
                                          "ShieldButton", "LoadButton", "ShieldButton",

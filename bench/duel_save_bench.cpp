@@ -28,7 +28,9 @@ struct DuelScene {
   explicit DuelScene(const char* name) : engine(backend, Platform(name)) {
     engine::Log::SetConsoleLevel(engine::LogLevel::Error);
     corvane::CreateManager<corvane::KilnApplicationDataProvider>(engine);
-    corvane::RegisterGameScene(engine, corvane::GameSceneSettings{});
+    corvane::RegisterGameScene(engine,
+                               std::make_shared<const corvane::DuelContent>(
+                                   corvane::LoadDuelContent(engine.platform().assets_folder())));
     engine.LoadSceneNow(corvane::kGameScene);
     engine.RunFrames(2);
   }

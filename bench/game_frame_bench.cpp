@@ -46,7 +46,7 @@ struct GameScene {
   explicit GameScene(const char* folder)
       : engine(backend, GamePlatform(std::filesystem::temp_directory_path() / folder)) {
     engine::Log::SetConsoleLevel(engine::LogLevel::Error);
-    corvane::RegisterScenes(engine);
+    corvane::RegisterScenes(engine, corvane::LoadGameContent(CORVANE_ASSETS_DIR));
     engine.LoadSceneNow(corvane::kIntroScene);
     engine.LoadSceneNow(corvane::kGameScene);
   }

@@ -132,32 +132,33 @@ void AddCampaignManagers(engine::Engine& engine, const CampaignAssets& assets) {
   onboarding.tutorial_text_box = TutorialDialogTemplate(assets.tutorial);
 }
 
-void BuildRunScene(engine::Engine& engine, const CampaignAssets& assets,
+void BuildRunScene(engine::Engine& engine, const CampaignAssets& assets, const DuelContent& duel,
                    const CampaignSceneSettings& settings) {
   CreateManager<WantedController>(engine)
       .multiplayer_enemy_bundle = assets.multiplayer_bundle;
-  BuildGameScene(engine, settings.duel);
+  BuildGameScene(engine, duel, settings.duel);
   BuildSliceTransition(engine);
   BuildBackground(engine, assets.decoration);
   BuildBossIntro(engine, assets.decoration);
 }
 
 void RegisterCampaignScenes(engine::Engine& engine, std::shared_ptr<const CampaignAssets> assets,
+                            std::shared_ptr<const DuelContent> duel,
                             CampaignSceneSettings settings) {
-  engine.RegisterScene(kGameScene, [assets, settings](engine::Engine& live) {
-    BuildRunScene(live, *assets, settings);
+  engine.RegisterScene(kGameScene, [assets, duel, settings](engine::Engine& live) {
+    BuildRunScene(live, *assets, *duel, settings);
   });
   CampaignSceneSettings stop = settings;
   stop.duel.extend = [merchant_stop = settings.merchant_stop](engine::Engine& live,
-                                                              const DuelScene& duel) {
+                                                              const DuelScene& scene) {
     if (merchant_stop) {
-      merchant_stop(live, duel);
+      merchant_stop(live, scene);
     } else {
       BuildMerchantLeave(live);
     }
   };
-  engine.RegisterScene(kGameShopScene, [assets, stop](engine::Engine& live) {
-    BuildRunScene(live, *assets, stop);
+  engine.RegisterScene(kGameShopScene, [assets, duel, stop](engine::Engine& live) {
+    BuildRunScene(live, *assets, *duel, stop);
   });
   engine.RegisterScene(kMapScene, BuildPlaceholderMap);
 }

@@ -7,6 +7,7 @@
 #include "campaign/campaign_content.h"
 #include "campaign/duel_decoration_content.h"
 #include "campaign/tutorial_content.h"
+#include "duel/duel_content.h"
 #include "duel/game_scene.h"
 #include "engine/engine.h"
 
@@ -36,11 +37,13 @@ void AddCampaignManagers(engine::Engine& engine, const CampaignAssets& assets);
 
 // A stage of a run: the run controller first (the duel reads it when it wakes), then the duel,
 // then the scene's decoration. It serves "game_scene" and "game_shop_scene".
-void BuildRunScene(engine::Engine& engine, const CampaignAssets& assets,
+void BuildRunScene(engine::Engine& engine, const CampaignAssets& assets, const DuelContent& duel,
                    const CampaignSceneSettings& settings);
 
-// Registers "game_scene", "game_shop_scene" and the stand-in "map".
+// The campaign's composition point for scenes: registers "game_scene", "game_shop_scene" and the
+// stand-in "map", every build from the content read at start.
 void RegisterCampaignScenes(engine::Engine& engine, std::shared_ptr<const CampaignAssets> assets,
+                            std::shared_ptr<const DuelContent> duel,
                             CampaignSceneSettings settings = {});
 
 }  // namespace corvane

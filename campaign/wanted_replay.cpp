@@ -90,8 +90,13 @@ class GrantedRevive : public engine::Component, public IronsourceControllerInter
 class RunReplay {
  public:
   RunReplay(const RunScenario& scenario, std::shared_ptr<const CampaignAssets> assets,
-            const std::string& assets_folder, std::ostream& out, std::ostream& err)
-      : scenario_(scenario), assets_(std::move(assets)), out_(out), err_(err) {
+            std::shared_ptr<const DuelContent> duel, const std::string& assets_folder,
+            std::ostream& out, std::ostream& err)
+      : scenario_(scenario),
+        assets_(std::move(assets)),
+        duel_(std::move(duel)),
+        out_(out),
+        err_(err) {
     backend_.set_frame_delta(kFrameSeconds);
     engine::PlatformSettings platform;
     platform.data_folder = data_.str();
@@ -117,6 +122,7 @@ class RunReplay {
 
   const RunScenario& scenario_;
   std::shared_ptr<const CampaignAssets> assets_;
+  std::shared_ptr<const DuelContent> duel_;
   std::ostream& out_;
   std::ostream& err_;
   const ReplayDataFolder data_;
@@ -204,7 +210,7 @@ int RunReplay::Play() {
     Find<OnboardingController>(live)
         ->current_stage = OnboardingStage::Done;
   });
-  RegisterCampaignScenes(engine(), assets_);
+  RegisterCampaignScenes(engine(), assets_, duel_);
   engine().RegisterScene(kLootHorseScene, [](engine::Engine&) {});
   engine().LoadSceneNow(kIntroScene);
   engine().scene_loaded_event.Add([this](const std::string&) { ++loads_; });
@@ -279,7 +285,8 @@ int RunWantedReplay(const std::string& scenario_text, const std::string& assets_
   try {
     const auto assets = std::make_shared<const CampaignAssets>(LoadCampaignAssets(assets_folder));
     const RunScenario scenario = ReadRunScenario(scenario_text, *assets);
-    RunReplay replay(scenario, assets, assets_folder, out, err);
+    const auto duel = std::make_shared<const DuelContent>(LoadDuelContent(assets_folder));
+    RunReplay replay(scenario, assets, duel, assets_folder, out, err);
     return replay.Play();
   } catch (const std::bad_alloc&) {
     err << "error: out of memory\n";

@@ -196,12 +196,13 @@ int Play(const Scenario& scenario, const std::string& assets_folder, std::ostrea
   }
   engine.platform().preferences().SetInt(kPlayerHealthPref, scenario.player_hearts);
 
-  engine.RegisterScene(kGameScene, [&scenario](engine::Engine& live) {
+  const DuelContent content = LoadDuelContent(assets_folder);
+  engine.RegisterScene(kGameScene, [&scenario, &content](engine::Engine& live) {
     CreateManager<ReplayStage>(live, scenario);
     if (scenario.enemy_actions) {
       CreateManager<ReplayScript>(live, *scenario.enemy_actions);
     }
-    BuildGameScene(live);
+    BuildGameScene(live, content);
   });
   engine.LoadSceneNow(kGameScene);
 

@@ -50,7 +50,8 @@ Counter& AddCounter(engine::Engine& engine, engine::GameObject& parent, const st
 
 }  // namespace
 
-void BuildGameScene(engine::Engine& engine, const GameSceneSettings& settings) {
+void BuildGameScene(engine::Engine& engine, const DuelContent& content,
+                    const GameSceneSettings& settings) {
   // The buttons register their listeners when they wake, so the input manager comes first.
   AddManagerOnce<InputController>(engine);
 
@@ -60,7 +61,7 @@ void BuildGameScene(engine::Engine& engine, const GameSceneSettings& settings) {
   camera.AddComponent<engine::Camera>().orthographic_size = 11.1f;
   camera.AddComponent<engine::CameraShake>();
 
-  const DuelHudContent hud = LoadDuelHudContent(engine.platform().assets_folder());
+  const DuelHudContent& hud = content.hud;
   engine::GameObject& mood_anchor = engine.CreateObject(EnemyMoodDisplay::kAnchorTag);
   mood_anchor.set_tag(EnemyMoodDisplay::kAnchorTag);
   mood_anchor.transform().position = hud.enemy_figure;
@@ -71,7 +72,8 @@ void BuildGameScene(engine::Engine& engine, const GameSceneSettings& settings) {
   EncounterActionButton& load_button = *buttons.load_button;
   EncounterBoosterButton& booster_button = *buttons.booster_button;
 
-  EncounterActionIndicator& indication = BuildActionIndicator(engine);
+  EncounterActionIndicator& indication =
+      BuildActionIndicator(engine, content.indication, content.lines);
 
   engine::GameObject& controller_object =
       engine.CreateObject(std::string(EncounterController::kObjectName));
@@ -144,7 +146,7 @@ void BuildGameScene(engine::Engine& engine, const GameSceneSettings& settings) {
     each->player = &player;
     each->gameover_controller = &game_over;
   }
-  const DuelPanels panels = BuildDuelPanels(engine, controller, buttons, enemy, indication);
+  const DuelPanels panels = BuildDuelPanels(engine, content, controller, buttons, enemy, indication);
   if (settings.extend) {
     settings.extend(engine, DuelScene{&controller, &buttons, &enemy, &player, &player_hearts,
                                       &indication, panels.info, panels.bullet_mode});
@@ -152,9 +154,11 @@ void BuildGameScene(engine::Engine& engine, const GameSceneSettings& settings) {
   if (settings.add_to_scene) settings.add_to_scene(engine, controller_object);
 }
 
-void RegisterGameScene(engine::Engine& engine, GameSceneSettings settings) {
-  engine.RegisterScene(kGameScene, [settings = std::move(settings)](engine::Engine& live) {
-    BuildGameScene(live, settings);
+void RegisterGameScene(engine::Engine& engine, std::shared_ptr<const DuelContent> content,
+                       GameSceneSettings settings) {
+  engine.RegisterScene(kGameScene, [content = std::move(content),
+                                    settings = std::move(settings)](engine::Engine& live) {
+    BuildGameScene(live, *content, settings);
   });
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
+#include "duel/duel_content.h"
 #include "engine/engine.h"
 
 namespace corvane {
@@ -42,7 +44,11 @@ struct GameSceneSettings {
 // under it, the buttons, the indication, the game-over screen, the camera, and the stand-ins of
 // the managers that do not exist yet; then the settings' extension. The run ("WantedController")
 // and onboarding are the scene's composer's: they must exist before the duel's objects wake.
-void BuildGameScene(engine::Engine& engine, const GameSceneSettings& settings = {});
-void RegisterGameScene(engine::Engine& engine, GameSceneSettings settings = {});
+void BuildGameScene(engine::Engine& engine, const DuelContent& content,
+                    const GameSceneSettings& settings = {});
+// The duel's composition point: registers "game_scene" as a duel on its own (the campaign
+// registers its run's stages instead), every build from the content read at start.
+void RegisterGameScene(engine::Engine& engine, std::shared_ptr<const DuelContent> content,
+                       GameSceneSettings settings = {});
 
 }  // namespace corvane

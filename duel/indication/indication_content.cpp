@@ -179,12 +179,6 @@ IndicationContent LoadIndicationContent(const std::string& path) {
   return content;
 }
 
-EncounterActionIndicator& BuildActionIndicator(engine::Engine& engine) {
-  const std::string folder = engine.platform().assets_folder() + "/";
-  return BuildActionIndicator(engine, LoadIndicationContent(folder + IndicationContent::kFileName),
-                              LoadEnemyLinesContent(folder + EnemyLinesContent::kFileName));
-}
-
 EncounterActionIndicator& BuildActionIndicator(engine::Engine& engine,
                                                const IndicationContent& indication,
                                                const EnemyLinesContent& lines) {

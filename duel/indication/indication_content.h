@@ -49,8 +49,7 @@ IndicationContent LoadIndicationContent(const std::string& path);
 
 // Builds "EncounterActionIndicator" with its templates, anchors and sliders, the enemy's line
 // holder "EnemyInteractionText" and its speech bubble "ActionSpeachBubble", from the two content
-// files in the assets folder.
-EncounterActionIndicator& BuildActionIndicator(engine::Engine& engine);
+// records.
 EncounterActionIndicator& BuildActionIndicator(engine::Engine& engine,
                                                const IndicationContent& indication,
                                                const EnemyLinesContent& lines);

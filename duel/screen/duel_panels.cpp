@@ -74,8 +74,9 @@ TraitInfoController& AddSlider(engine::Engine& engine, engine::GameObject& paren
   return slider;
 }
 
-InfoController& BuildInfoPanel(engine::Engine& engine) {
+InfoController& BuildInfoPanel(engine::Engine& engine, const DuelContent& content) {
   auto& provider = engine.CreateObject("InfoProvider").AddComponent<InfoProvider>();
+  if (content.info_panel) provider.Load(*content.info_panel);
 
   engine::GameObject& root = engine.CreateObject(std::string(InfoController::kObjectName));
   root.transform().position = {0, 0, 0};
@@ -209,11 +210,11 @@ StageCounterController& BuildStageStrip(engine::Engine& engine) {
 
 }  // namespace
 
-DuelPanels BuildDuelPanels(engine::Engine& engine, EncounterController& controller,
-                           EncounterButtonController& buttons, EncounterEnemy& enemy,
-                           EncounterActionIndicator& indication) {
+DuelPanels BuildDuelPanels(engine::Engine& engine, const DuelContent& content,
+                           EncounterController& controller, EncounterButtonController& buttons,
+                           EncounterEnemy& enemy, EncounterActionIndicator& indication) {
   DuelPanels panels;
-  panels.info = &BuildInfoPanel(engine);
+  panels.info = &BuildInfoPanel(engine, content);
   panels.bullet_mode = &BuildTapRace(engine, buttons, enemy, indication, *panels.info);
   panels.stage_strip = &BuildStageStrip(engine);
   panels.pause = &BuildPauseButton(engine);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "duel/duel_content.h"
 #include "engine/engine.h"
 
 namespace corvane {
@@ -25,8 +26,8 @@ struct DuelPanels {
 // The duel's panels around the fight: the info panel (top left), the pause button (top right),
 // the boss-win tap race (hidden until the boss falls), the tie-breaker's quick-draw (hidden) and
 // the stage strip (across the top), wired to the duel controller.
-DuelPanels BuildDuelPanels(engine::Engine& engine, EncounterController& controller,
-                           EncounterButtonController& buttons, EncounterEnemy& enemy,
-                           EncounterActionIndicator& indication);
+DuelPanels BuildDuelPanels(engine::Engine& engine, const DuelContent& content,
+                           EncounterController& controller, EncounterButtonController& buttons,
+                           EncounterEnemy& enemy, EncounterActionIndicator& indication);
 
 }  // namespace corvane

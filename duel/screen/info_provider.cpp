@@ -26,12 +26,6 @@ engine::Color ReadColor(const engine::ContentNode& node) {
 
 }  // namespace
 
-void InfoProvider::Awake() {
-  const std::string path =
-      engine().platform().assets_folder() + "/" + kInfoPanelContentFile;
-  if (std::filesystem::exists(path)) Load(engine::LoadContent(path));
-}
-
 void InfoProvider::Load(const engine::ContentNode& content) {
   if (const auto sprites = content.Optional("sprites")) {
     for (auto [name, field] : {std::pair{"balance", &balance}, {"loader", &loader},

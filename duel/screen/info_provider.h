@@ -13,7 +13,7 @@ inline constexpr const char* kInfoPanelContentFile = "info_panel.json";
 
 // The names, texts, icons and colours of the enemies' traits (their behaviour) and specials
 // (their type). The texts are the game's own; the pictures and colours come from the content
-// file "info_panel.json". No icon is an empty name; no colour is white.
+// file "info_panel.json", applied by Load. No icon is an empty name; no colour is white.
 class InfoProvider : public engine::Component {
  public:
   std::string balance = "trait_balance";
@@ -39,8 +39,6 @@ class InfoProvider : public engine::Component {
   engine::Color kind_robot_color = engine::Color::FromRgb24(0xF2A7C8);
   engine::Color double_reload_color = engine::Color::FromRgb24(0xE8C547);
 
-  // Reads "info_panel.json" from the assets folder when there is one.
-  void Awake() override;
   // Every member is optional; a present one of the wrong kind is an error naming file and field.
   void Load(const engine::ContentNode& content);
 

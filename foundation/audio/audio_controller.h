@@ -37,7 +37,8 @@ class AudioController final : public engine::Component {
 
   // The content file (under the assets folder) whose pools, volumes and themes are added to the
   // lists below at creation; empty reads none.
-  std::string content_file = "audio.json";
+  static constexpr const char* kContentFile = "audio.json";
+  std::string content_file = kContentFile;
 
   std::vector<AudioPool> audio_pools;
   std::vector<AudioSourceTypeConfig> audio_source_configs;

@@ -51,7 +51,8 @@ class SpriteDataProvider final : public engine::Component {
 
   // The content file (under the assets folder) whose entries are added to sprite_data at
   // creation; empty reads none.
-  std::string content_file = "sprite_data.json";
+  static constexpr const char* kContentFile = "sprite_data.json";
+  std::string content_file = kContentFile;
   std::vector<SpriteData> sprite_data;
   std::map<SpriteType, SpriteData> type_to_sprite;
 

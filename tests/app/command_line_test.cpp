@@ -73,7 +73,7 @@ TEST(CommandLineTest, TheSceneNamesAreTheRegisteredOnes) {
   corvane::testing::TempDir dir;
   engine::HeadlessBackend backend;
   engine::Engine engine(backend, corvane::testing::TestPlatformSettings(dir.str()));
-  corvane::RegisterScenes(engine);
+  corvane::RegisterScenes(engine, corvane::LoadGameContent(engine.platform().assets_folder()));
   for (const char* name : {corvane::kIntroScene, corvane::kGameScene}) {
     EXPECT_TRUE(corvane::IsSceneName(name)) << name;
     EXPECT_TRUE(engine.HasScene(name)) << name;

@@ -49,7 +49,7 @@ TEST_P(ContentCheckTest, RefusesTheFaultNamingTheFileAndTheField) {
     engine::WriteFileAtomic(file.string(), document.dump());
   }
   try {
-    corvane::ValidateContent(dir.str());
+    corvane::LoadGameContent(dir.str());
     FAIL() << "the start went ahead";
   } catch (const engine::ContentError& error) {
     EXPECT_EQ(error.file(), file.string());

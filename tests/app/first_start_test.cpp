@@ -19,7 +19,7 @@ class FirstStartTest : public HeadlessTest {
  protected:
   void StartGame() {
     backend().set_frame_delta(0.05);
-    RegisterScenes(engine());
+    RegisterScenes(engine(), LoadGameContent(engine().platform().assets_folder()));
     engine().LoadSceneNow(kIntroScene);
   }
   // Past the intro's wait and whatever the map does at once.

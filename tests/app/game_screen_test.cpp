@@ -33,7 +33,7 @@ class GameScreenTest : public ::testing::Test {
     backend_ = std::make_unique<engine::sdl::OffscreenBackend>(shot);
     engine_ = std::make_unique<engine::Engine>(
         *backend_, corvane::testing::TestPlatformSettings(dir_.str()));
-    corvane::RegisterScenes(*engine_);
+    corvane::RegisterScenes(*engine_, corvane::LoadGameContent(engine_->platform().assets_folder()));
     engine_->LoadSceneNow(corvane::kIntroScene);
     corvane::Find<corvane::OnboardingController>(*engine_)->SetOnboardingDone();
     corvane::WantedTypeSaveController::SetType(*engine_, corvane::WantedType::BanjoOne);

@@ -27,7 +27,7 @@ class RunEndTest : public HeadlessTest {
   // A player past the tutorial, on the map.
   void StartOnTheMap() {
     backend().set_frame_delta(0.05);
-    RegisterScenes(engine());
+    RegisterScenes(engine(), LoadGameContent(engine().platform().assets_folder()));
     engine().LoadSceneNow(kIntroScene);
     RunFrames(1);
     Find<WantedDataProvider>(engine())

@@ -24,7 +24,7 @@ class ServicesInGameTest : public ::testing::Test {
   void Start(const ServicesSettings& services) {
     engine::Log::SetConsoleLevel(engine::LogLevel::Error);
     engine_ = std::make_unique<engine::Engine>(backend_, TestPlatformSettings(dir_.str()));
-    RegisterScenes(*engine_, services);
+    RegisterScenes(*engine_, LoadGameContent(engine_->platform().assets_folder()), services);
     engine_->LoadSceneNow(kIntroScene);
   }
   bool RunUntil(const std::function<bool()>& condition, int frames) {

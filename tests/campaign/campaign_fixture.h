@@ -90,7 +90,9 @@ class CampaignTest : public HeadlessTest {
             ->current_stage = OnboardingStage::Done;
       }
     });
-    RegisterCampaignScenes(engine(), shared);
+    RegisterCampaignScenes(engine(), shared,
+                           std::make_shared<const DuelContent>(
+                               LoadDuelContent(engine().platform().assets_folder())));
     engine().RegisterScene(kLootHorseScene, [](engine::Engine&) {});
     loads.clear();
     engine().scene_loaded_event.Add([this](const std::string& scene) {

@@ -56,12 +56,14 @@ struct DuelSceneSettings : GameSceneSettings {
 // Registers "game_scene" with the run and the scripted onboarding made before the duel wakes; the
 // run is made once and kept, as the campaign's is.
 inline void RegisterDuelScene(engine::Engine& engine, const DuelSceneSettings& settings) {
-  engine.RegisterScene(kGameScene, [settings](engine::Engine& live) {
+  const auto content = std::make_shared<const DuelContent>(
+      LoadDuelContent(engine.platform().assets_folder()));
+  engine.RegisterScene(kGameScene, [settings, content](engine::Engine& live) {
     if (Find<FakeRun>(live) == nullptr) CreateManager<FakeRun>(live, settings.run);
     if (settings.scripted_enemy_actions) {
       CreateManager<ScriptedOnboarding>(live, *settings.scripted_enemy_actions);
     }
-    BuildGameScene(live, settings);
+    BuildGameScene(live, *content, settings);
   });
 }
 

@@ -117,7 +117,8 @@ class IndicationTest : public HeadlessTest {
     mood.set_tag("MoodAncor");
     mood.transform().position = kMoodAnchor;
 
-    indicator = &BuildActionIndicator(engine());
+    const DuelContent content = LoadDuelContent(engine().platform().assets_folder());
+    indicator = &BuildActionIndicator(engine(), content.indication, content.lines);
     indicator->recorded.Add([this](const IndicationRecord& record) { records.push_back(record); });
 
     sides = &engine().CreateObject("Sides").AddComponent<EncounterEntity>();

@@ -30,10 +30,12 @@ class MerchantTest : public EconomyTest {
     run.stage = 2;
     engine::GameObject& object = engine().CreateObject(std::string(MerchantRun::kObjectName));
     run_ = &object.AddComponent<MerchantRunStandIn>(run);
-    engine().RegisterScene(kGameShopScene, [](engine::Engine& live) {
+    const auto duel =
+        std::make_shared<const DuelContent>(LoadDuelContent(engine().platform().assets_folder()));
+    engine().RegisterScene(kGameShopScene, [duel](engine::Engine& live) {
       GameSceneSettings stop;
       stop.extend = EconomyRunScenes().merchant_stop;
-      BuildGameScene(live, stop);
+      BuildGameScene(live, *duel, stop);
     });
   }
 

@@ -296,7 +296,10 @@ class Replay {
     WantedTypeSaveController::SetType(engine, WantedType::Multiplayer);
     CampaignSceneSettings settings;
     AddOnlineDuel(settings.duel);
-    RegisterCampaignScenes(engine, assets, settings);
+    RegisterCampaignScenes(
+        engine, assets,
+        std::make_shared<const DuelContent>(LoadDuelContent(engine.platform().assets_folder())),
+        settings);
     engine.LoadSceneNow(kGameScene);
     MultiplayerEncounterController* duel = Duel(engine);
     if (duel == nullptr) return Fail("the online duel did not start");
