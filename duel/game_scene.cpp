@@ -48,40 +48,16 @@ Counter& AddCounter(engine::Engine& engine, engine::GameObject& parent, const st
   return counter;
 }
 
-}  // namespace
-
-void BuildGameScene(engine::Engine& engine, const DuelContent& content,
-                    const GameSceneSettings& settings) {
-  // The buttons register their listeners when they wake, so the input manager comes first.
-  AddManagerOnce<InputController>(engine);
-
+void BuildCamera(engine::Engine& engine) {
   engine::GameObject& camera = engine.CreateObject("Main Camera");
   camera.set_tag("MainCamera");
   // The portrait view: about 22 units high.
   camera.AddComponent<engine::Camera>().orthographic_size = 11.1f;
   camera.AddComponent<engine::CameraShake>();
+}
 
-  const DuelHudContent& hud = content.hud;
-  engine::GameObject& mood_anchor = engine.CreateObject(EnemyMoodDisplay::kAnchorTag);
-  mood_anchor.set_tag(EnemyMoodDisplay::kAnchorTag);
-  mood_anchor.transform().position = hud.enemy_figure;
-  BuildEncounterBackground(engine, hud);
-  EncounterButtonController& buttons = BuildActionButtons(engine, hud);
-  EncounterActionButton& shoot_button = *buttons.shoot_button;
-  EncounterActionButton& shield_button = *buttons.shield_button;
-  EncounterActionButton& load_button = *buttons.load_button;
-  EncounterBoosterButton& booster_button = *buttons.booster_button;
-
-  EncounterActionIndicator& indication =
-      BuildActionIndicator(engine, content.indication, content.lines);
-
-  engine::GameObject& controller_object =
-      engine.CreateObject(std::string(EncounterController::kObjectName));
-  EncounterController& controller = settings.make_controller
-                                        ? settings.make_controller(controller_object)
-                                        : controller_object.AddComponent<EncounterController>();
-
-  // The enemy comes first so that it has set itself up when the player side reports the start.
+EncounterEnemy& BuildEnemySide(engine::Engine& engine, engine::GameObject& controller_object,
+                               const DuelHudContent& hud) {
   engine::GameObject& enemy_object =
       engine.CreateObject(std::string(EncounterEnemy::kObjectName), &controller_object);
   auto& enemy = enemy_object.AddComponent<EncounterEnemy>();
@@ -96,8 +72,17 @@ void BuildGameScene(engine::Engine& engine, const DuelContent& content,
   PlaceCounter(*enemy.ammo, hud, hud.enemy_ammo);
   PlaceCounter(*enemy.shield, hud, hud.enemy_shield);
   BuildMoodDisplay(engine, enemy_object, enemy, hud);
-  enemy.action_indicator.set(&indication);
+  return enemy;
+}
 
+struct PlayerSide {
+  EncounterPlayer& player;
+  HealthPointsController& hearts;
+};
+
+// The player's side, with its counters placed under the buttons that spend them.
+PlayerSide BuildPlayerSide(engine::Engine& engine, engine::GameObject& controller_object,
+                                 const DuelHudContent& hud, EncounterButtonController& buttons) {
   engine::GameObject& player_object =
       engine.CreateObject(std::string(EncounterPlayer::kObjectName), &controller_object);
   auto& player = player_object.AddComponent<EncounterPlayer>();
@@ -120,12 +105,15 @@ void BuildGameScene(engine::Engine& engine, const DuelContent& content,
   buttons.shield_uses = player.shield.get();
   buttons.booster_uses = player.booster_use_controller.get();
   buttons.player_hp = player_hearts.GetComponent<SortingGroupAnimator>();
-  player.shoot_button.set(&shoot_button);
-  player.shield_button.set(&shield_button);
-  player.load_button.set(&load_button);
-  player.booster_button.set(&booster_button);
-  enemy.player = &player;
+  player.shoot_button.set(buttons.shoot_button.get());
+  player.shield_button.set(buttons.shield_button.get());
+  player.load_button.set(buttons.load_button.get());
+  player.booster_button.set(buttons.booster_button.get());
+  return {player, player_hearts};
+}
 
+GameOverController& BuildGameOver(engine::Engine& engine, EncounterButtonController& buttons,
+                                  HealthPointsController& player_hearts) {
   engine::GameObject& game_over_object =
       engine.CreateObject(std::string(GameOverController::kObjectName));
   game_over_object.SetActive(false);
@@ -138,6 +126,38 @@ void BuildGameScene(engine::Engine& engine, const DuelContent& content,
   game_over.revive_btn = &revive.AddComponent<CustomButton>();
   game_over.encounter_button_controller.set(&buttons);
   game_over.player_health.set(&player_hearts);
+  return game_over;
+}
+
+}  // namespace
+
+void BuildGameScene(engine::Engine& engine, const DuelContent& content,
+                    const GameSceneSettings& settings) {
+  // The buttons register their listeners when they wake, so the input manager comes first.
+  AddManagerOnce<InputController>(engine);
+  BuildCamera(engine);
+
+  const DuelHudContent& hud = content.hud;
+  engine::GameObject& mood_anchor = engine.CreateObject(EnemyMoodDisplay::kAnchorTag);
+  mood_anchor.set_tag(EnemyMoodDisplay::kAnchorTag);
+  mood_anchor.transform().position = hud.enemy_figure;
+  BuildEncounterBackground(engine, hud);
+  EncounterButtonController& buttons = BuildActionButtons(engine, hud);
+  EncounterActionIndicator& indication =
+      BuildActionIndicator(engine, content.indication, content.lines);
+
+  engine::GameObject& controller_object =
+      engine.CreateObject(std::string(EncounterController::kObjectName));
+  EncounterController& controller = settings.make_controller
+                                        ? settings.make_controller(controller_object)
+                                        : controller_object.AddComponent<EncounterController>();
+  // The enemy comes first so that it has set itself up when the player side reports the start.
+  EncounterEnemy& enemy = BuildEnemySide(engine, controller_object, hud);
+  enemy.action_indicator.set(&indication);
+  const PlayerSide side = BuildPlayerSide(engine, controller_object, hud, buttons);
+  EncounterPlayer& player = side.player;
+  enemy.player = &player;
+  GameOverController& game_over = BuildGameOver(engine, buttons, side.hearts);
 
   for (EncounterController* each : controller_object.GetComponents<EncounterController>()) {
     each->encounter_button_controller.set(&buttons);
@@ -148,7 +168,7 @@ void BuildGameScene(engine::Engine& engine, const DuelContent& content,
   }
   const DuelPanels panels = BuildDuelPanels(engine, content, controller, buttons, enemy, indication);
   if (settings.extend) {
-    settings.extend(engine, DuelScene{&controller, &buttons, &enemy, &player, &player_hearts,
+    settings.extend(engine, DuelScene{&controller, &buttons, &enemy, &player, &side.hearts,
                                       &indication, panels.info, panels.bullet_mode});
   }
   if (settings.add_to_scene) settings.add_to_scene(engine, controller_object);

@@ -103,137 +103,185 @@ void EncounterActionIndicator::Start() {
   }
 }
 
+// What one turn's show has put on screen so far, handed from each step of Indicate to the next.
+struct EncounterActionIndicator::TurnShow {
+  EncounterAction player_action = A::None;
+  EncounterAction enemy_action = A::None;
+  engine::Ref<ActionIndicationIcon> player_icon;
+  engine::Ref<ActionIndicationIcon> enemy_icon;
+  engine::Ref<ActionIndicationIcon> extra_icon;
+  engine::Vec3 player_anchor;
+  engine::Vec3 enemy_anchor;
+  // Where the player's bullets land, read when the clash begins.
+  engine::Vec3 enemy_target;
+  bool mutual_last_shot = false;
+};
+
 engine::Routine EncounterActionIndicator::Indicate(EncounterAction player_action,
                                                    EncounterAction enemy_action,
                                                    engine::GameObject* special_icon) {
   const engine::Ref<EncounterActionIndicator> self(this);
   const engine::Ref<engine::GameObject> special(special_icon);
-  const double T = indication_timing;
-  const double D = indication_enemy_delay;
+  TurnShow show;
+  show.player_action = player_action;
+  show.enemy_action = enemy_action;
 
-  // 1. The lamps.
-  player_current_action = player_action;
-  enemy_current_action = enemy_action;
-  engine::Ref<ActionIndicationIcon> player_icon = SpawnInPlace(empty_indication.get());
-  engine::Ref<ActionIndicationIcon> enemy_icon = SpawnInPlace(empty_indication.get());
-  engine::Ref<ActionIndicationIcon> extra_icon;
+  LightTheLamps(show);
+  co_await engine::WaitForSeconds{0.1};
+  if (!self) co_return;
+
+  ShowPlayerIcon(show);
+  co_await engine::WaitForSeconds{0.5};
+  if (!self) co_return;
+
+  ShowEnemyIcon(show, special.get());
+  co_await engine::WaitForSeconds{0.5};
+  if (!self) co_return;
+
+  // The clash: a full clip loads its bullets one after another before the shots fly.
+  show.mutual_last_shot =
+      IsShoot(AsDrawn(player_action)) && IsShoot(AsDrawn(enemy_action)) && MutualLastShot();
+  show.enemy_target = PositionOf(enemy_pos);
+  if (IsLoad(AsDrawn(player_action))) {
+    LoadParticle(player_icon_pos.get(), NewestSlot(player_ammo), true);
+    if (player_action == A::BoosterFullClip) {
+      for (int more = 0; more < 3; ++more) {
+        LoadParticle(player_icon_pos.get(), NewestSlot(player_ammo), true);
+        co_await engine::WaitForSeconds{0.05};
+        if (!self) co_return;
+      }
+    }
+  }
+  PlayClash(show);
+
+  co_await engine::WaitForSeconds{0.5};
+  if (!self) co_return;
+  if (IsShoot(player_action) || IsShoot(enemy_action)) {
+    co_await engine::WaitForSeconds{0.5};
+    if (!self) co_return;
+  }
+
+  PutOutTheLamps(show);
+  SpeakAfterTheTurn(show);
+}
+
+void EncounterActionIndicator::LightTheLamps(TurnShow& show) {
+  player_current_action = show.player_action;
+  enemy_current_action = show.enemy_action;
+  show.player_icon = SpawnInPlace(empty_indication.get());
+  show.enemy_icon = SpawnInPlace(empty_indication.get());
   if (engine::GameObject* anchor = engine().FindWithTag(EnemyMoodDisplay::kAnchorTag)) {
     enemy_pos = anchor;
   }
   if (ActionSpeachBubble* bubble = speach_bubble.get()) bubble->CloseTextBubble();
-  if (player_action != A::None) {
+  if (show.player_action != A::None) {
     Sound(AudioSourceType::LampOn);
     if (EncounterSliderIndication* slider = indication_slider.get()) {
-      slider->OpenIndicationSlider(player_action);
+      slider->OpenIndicationSlider(show.player_action);
     }
   }
-  co_await engine::WaitForSeconds{0.1};
-  if (!self) co_return;
+}
 
-  // 2. The player's icon.
-  const engine::Vec3 player_anchor = PositionOf(player_icon_pos);
-  ActionIndicationIcon* shown_player = nullptr;
-  switch (player_action) {
+void EncounterActionIndicator::ShowPlayerIcon(TurnShow& show) {
+  show.player_anchor = PositionOf(player_icon_pos);
+  ActionIndicationIcon* shown = nullptr;
+  switch (show.player_action) {
     case A::None:
-      shown_player = Spawn(empty_indication.get(), kOffScreen);
+      shown = Spawn(empty_indication.get(), kOffScreen);
       break;
     case A::Shoot:
-      shown_player = Spawn(player_shoot_sprite.get(), player_anchor);
+      shown = Spawn(player_shoot_sprite.get(), show.player_anchor);
       break;
     case A::Load:
-      shown_player = Spawn(player_load_sprite.get(), player_anchor);
+      shown = Spawn(player_load_sprite.get(), show.player_anchor);
       break;
     case A::Shield:
-      shown_player = Spawn(player_shield_sprite.get(), player_anchor);
+      shown = Spawn(player_shield_sprite.get(), show.player_anchor);
       break;
     default:
-      shown_player = Spawn(player_booster_sprite.get(), player_anchor);
+      shown = Spawn(player_booster_sprite.get(), show.player_anchor);
       Sound(player_booster_audio);
       break;
   }
-  if (shown_player != nullptr) player_icon = shown_player;
-  if (player_icon) player_icon->TriggerStart();
-  co_await engine::WaitForSeconds{0.5};
-  if (!self) co_return;
+  if (shown != nullptr) show.player_icon = shown;
+  if (show.player_icon) show.player_icon->TriggerStart();
+}
 
-  // 3. The enemy's icon.
+void EncounterActionIndicator::ShowEnemyIcon(TurnShow& show, engine::GameObject* special) {
+  const EncounterAction enemy_action = show.enemy_action;
   if (enemy_action != A::None) {
     Sound(AudioSourceType::LampOn);
     if (EncounterSliderIndication* slider = enemy_indication_slider.get()) {
       slider->OpenIndicationSlider(enemy_action);
     }
   }
-  const engine::Vec3 enemy_anchor = PositionOf(enemy_icon_pos);
+  const engine::Vec3 anchor = PositionOf(enemy_icon_pos);
+  show.enemy_anchor = anchor;
   // The enemy template's own icon; without a template (a merchant, an online opponent) the
   // invisible placeholder stands in for it.
-  engine::GameObject* special_original = special ? special.get() : empty_indication.get();
+  engine::GameObject* special_original = special != nullptr ? special : empty_indication.get();
   const auto booster_icon = [&]() {
     ChooseEnemyBooster(enemy_action);
     Sound(enemy_booster_audio);
-    return Spawn(enemy_booster_sprite.get(), enemy_anchor);
+    return Spawn(enemy_booster_sprite.get(), anchor);
   };
-  ActionIndicationIcon* shown_enemy = nullptr;
+  ActionIndicationIcon* shown = nullptr;
   if (IsLoad(enemy_action)) {
     if (enemy_action == A::ExtraTwoBullets || enemy_action == A::ExtraOneBullet) {
-      shown_enemy = Spawn(special_original, enemy_anchor);
+      shown = Spawn(special_original, anchor);
     } else if (enemy_action == A::BoosterFullClip) {
-      shown_enemy = booster_icon();
+      shown = booster_icon();
     } else {
-      shown_enemy = Spawn(load_sprite.get(), enemy_anchor);
+      shown = Spawn(load_sprite.get(), anchor);
     }
   } else if (IsShoot(enemy_action)) {
     if (enemy_action == A::DoubleDamage) {
-      shown_enemy = Spawn(shoot_sprite.get(), enemy_anchor - kDoubleDamageOffset);
-      extra_icon = Spawn(special_original, enemy_anchor + kDoubleDamageOffset);
+      shown = Spawn(shoot_sprite.get(), anchor - kDoubleDamageOffset);
+      show.extra_icon = Spawn(special_original, anchor + kDoubleDamageOffset);
     } else if (enemy_action == A::BoosterQuickDraw) {
-      shown_enemy = booster_icon();
+      shown = booster_icon();
     } else {
-      shown_enemy = Spawn(shoot_sprite.get(), enemy_anchor);
+      shown = Spawn(shoot_sprite.get(), anchor);
     }
   } else if (IsShield(enemy_action)) {
     if (enemy_action == A::HealandShield || enemy_action == A::BoosterDeflect) {
-      shown_enemy = Spawn(special_original, enemy_anchor);
+      shown = Spawn(special_original, anchor);
     } else if (enemy_action == A::BoosterEmergencyReload) {
-      shown_enemy = booster_icon();
+      shown = booster_icon();
     } else {
-      shown_enemy = Spawn(shield_sprite.get(), enemy_anchor);
+      shown = Spawn(shield_sprite.get(), anchor);
     }
   } else {
-    shown_enemy = SpawnInPlace(empty_indication.get());
+    shown = SpawnInPlace(empty_indication.get());
   }
-  if (shown_enemy != nullptr) enemy_icon = shown_enemy;
-  if (enemy_icon) enemy_icon->TriggerStart();
-  if (extra_icon) extra_icon->TriggerStart();
+  if (shown != nullptr) show.enemy_icon = shown;
+  if (show.enemy_icon) show.enemy_icon->TriggerStart();
+  if (show.extra_icon) show.extra_icon->TriggerStart();
   if (EncounterEnemy* enemy = encounter_enemy.get()) enemy->PlayEnemyActionAnimation(enemy_action);
-  co_await engine::WaitForSeconds{0.5};
-  if (!self) co_return;
+}
 
-  // 4. The clash.
+engine::Vec3 EncounterActionIndicator::NewestSlot(const engine::Ref<AmmoController>& counter) {
+  const AmmoController* shown = counter.get();
+  if (shown == nullptr) return engine::Vec3{};
+  return shown->GetAmount() >= 1 ? shown->GetCurrentTrasform()
+                                 : shown->game_object().world_position();
+}
+
+void EncounterActionIndicator::PlayClash(TurnShow& show) {
+  const EncounterAction player_action = show.player_action;
+  const EncounterAction enemy_action = show.enemy_action;
   const A player_drawn = AsDrawn(player_action);
   const A enemy_drawn = AsDrawn(enemy_action);
-  const bool mutual_last_shot = IsShoot(player_drawn) && IsShoot(enemy_drawn) && MutualLastShot();
-  const engine::Vec3 enemy_target = PositionOf(enemy_pos);
-  const auto newest_slot = [](const engine::Ref<AmmoController>& counter) {
-    const AmmoController* shown = counter.get();
-    if (shown == nullptr) return engine::Vec3{};
-    return shown->GetAmount() >= 1 ? shown->GetCurrentTrasform()
-                                   : shown->game_object().world_position();
-  };
-
-  if (IsLoad(player_drawn)) {
-    LoadParticle(player_icon_pos.get(), newest_slot(player_ammo), true);
-    if (player_action == A::BoosterFullClip) {
-      for (int more = 0; more < 3; ++more) {
-        LoadParticle(player_icon_pos.get(), newest_slot(player_ammo), true);
-        co_await engine::WaitForSeconds{0.05};
-        if (!self) co_return;
-      }
-    }
-  }
+  const engine::Vec3 player_anchor = show.player_anchor;
+  const engine::Vec3 enemy_anchor = show.enemy_anchor;
+  const engine::Vec3 enemy_target = show.enemy_target;
+  const double T = indication_timing;
+  const double D = indication_enemy_delay;
 
   if ((IsLoad(player_drawn) || player_drawn == A::None) && IsShoot(enemy_drawn)) {
     const engine::Vec3 heart = PlayerLastHeart();
-    ActionIndicationIcon* bullet = Spawn(shoot_particle.get(), WorldOf(enemy_icon, enemy_anchor));
+    ActionIndicationIcon* bullet =
+        Spawn(shoot_particle.get(), WorldOf(show.enemy_icon, enemy_anchor));
     Sound(enemy_shoot_audio);
     PlayHitClipPlayer();
     Fly(bullet, heart, kBulletMs, T + D);
@@ -244,9 +292,9 @@ engine::Routine EncounterActionIndicator::Indicate(EncounterAction player_action
 
   if (IsLoad(enemy_drawn) || enemy_drawn == A::None) {
     if (enemy_drawn != A::None) {
-      LoadParticle(enemy_icon_pos.get(), newest_slot(enemy_ammo), false);
+      LoadParticle(enemy_icon_pos.get(), NewestSlot(enemy_ammo), false);
       if (enemy_action == A::ExtraTwoBullets || enemy_action == A::ExtraOneBullet) {
-        LoadParticle(enemy_icon_pos.get(), newest_slot(enemy_ammo), false);
+        LoadParticle(enemy_icon_pos.get(), NewestSlot(enemy_ammo), false);
       }
     }
     if (IsShoot(player_drawn)) {
@@ -261,7 +309,8 @@ engine::Routine EncounterActionIndicator::Indicate(EncounterAction player_action
   }
 
   if (IsShield(player_drawn) && IsShoot(enemy_drawn)) {
-    ActionIndicationIcon* bullet = Spawn(shoot_particle.get(), WorldOf(enemy_icon, enemy_anchor));
+    ActionIndicationIcon* bullet =
+        Spawn(shoot_particle.get(), WorldOf(show.enemy_icon, enemy_anchor));
     Sound(enemy_shoot_audio);
     Fly(bullet, player_anchor, kBulletMs, 0);
     ShieldParticle(player_icon_pos.get(), skin_shield_particle.get(), true);
@@ -298,12 +347,12 @@ engine::Routine EncounterActionIndicator::Indicate(EncounterAction player_action
 
   if (IsShoot(player_drawn) && IsShoot(enemy_drawn)) {
     ActionIndicationIcon* enemy_bullet =
-        Spawn(shoot_particle.get(), WorldOf(enemy_icon, enemy_anchor));
+        Spawn(shoot_particle.get(), WorldOf(show.enemy_icon, enemy_anchor));
     ActionIndicationIcon* player_bullet = Spawn(skin_shoot_particle.get(), player_anchor);
     Sound(player_shoot_audio);
     Sound(enemy_shoot_audio);
     Sound(AudioSourceType::PlayerHit);
-    if (mutual_last_shot) {
+    if (show.mutual_last_shot) {
       // The rules turn it into no damage: the two bullets meet in the middle.
       Fly(player_bullet, kMiddle, kBulletMs, T);
       Fly(enemy_bullet, kMiddle, kBulletMs, T);
@@ -327,8 +376,8 @@ engine::Routine EncounterActionIndicator::Indicate(EncounterAction player_action
   }
 
   if (enemy_action == A::DoubleDamage) {
-    IndicateSpecialExtraShoot(extra_icon.get(), player_drawn);
-    if (!IsShield(player_drawn) && !mutual_last_shot) {
+    IndicateSpecialExtraShoot(show.extra_icon.get(), player_drawn);
+    if (!IsShield(player_drawn) && !show.mutual_last_shot) {
       if (HealthPointsInterface* hearts = player_hp.get()) hearts->RemoveVisualBefore();
     }
   }
@@ -341,33 +390,30 @@ engine::Routine EncounterActionIndicator::Indicate(EncounterAction player_action
   for (const auto* counter : {&player_ammo, &enemy_ammo, &player_boosters}) {
     if (AmmoController* shown = counter->get()) shown->UpdateCountVisual();
   }
+}
 
-  co_await engine::WaitForSeconds{0.5};
-  if (!self) co_return;
-  if (IsShoot(player_action) || IsShoot(enemy_action)) {
-    co_await engine::WaitForSeconds{0.5};
-    if (!self) co_return;
-  }
-
-  // 5. The lamps go out and the enemy speaks.
-  if (player_action != A::None) {
+void EncounterActionIndicator::PutOutTheLamps(const TurnShow& show) {
+  if (show.player_action != A::None) {
     Sound(AudioSourceType::LampOff);
     if (EncounterSliderIndication* slider = indication_slider.get()) slider->CloseIndicationSlider();
-    if (player_icon) player_icon->TriggerExit();
+    if (show.player_icon) show.player_icon->TriggerExit();
   }
-  if (enemy_action != A::None) {
+  if (show.enemy_action != A::None) {
     Sound(AudioSourceType::LampOff);
     if (EncounterSliderIndication* slider = enemy_indication_slider.get()) {
       slider->CloseIndicationSlider();
     }
-    if (enemy_icon) enemy_icon->TriggerExit();
-    if (extra_icon) extra_icon->TriggerExit();
+    if (show.enemy_icon) show.enemy_icon->TriggerExit();
+    if (show.extra_icon) show.extra_icon->TriggerExit();
   }
+}
+
+void EncounterActionIndicator::SpeakAfterTheTurn(const TurnShow& show) {
   if (wanted_controller && wanted_controller->IsBossBattle()) chance_to_speak += 25;
   const int roll = engine().platform().random().Range(0, 100);
   if (chance_to_speak >= static_cast<float>(roll) && !IsOnline()) {
     if (EnemyInteractionText* lines = ingame_text.get()) {
-      Speak(lines->GetSentence(enemy_action, player_action), kTurnSpeakDelay);
+      Speak(lines->GetSentence(show.enemy_action, show.player_action), kTurnSpeakDelay);
     }
   } else if (ActionSpeachBubble* bubble = speach_bubble.get()) {
     bubble->ClearText();

@@ -162,6 +162,18 @@ class EncounterActionIndicator : public engine::Component,
   static const std::vector<std::string>& Jokes();
 
  private:
+  struct TurnShow;
+  // The steps of Indicate, in order: the lamps and sliders come on, the player's icon, the
+  // enemy's icon, the clash of the two, the lamps go out, and the enemy may speak.
+  void LightTheLamps(TurnShow& show);
+  void ShowPlayerIcon(TurnShow& show);
+  void ShowEnemyIcon(TurnShow& show, engine::GameObject* special);
+  void PlayClash(TurnShow& show);
+  void PutOutTheLamps(const TurnShow& show);
+  void SpeakAfterTheTurn(const TurnShow& show);
+  // Where a counter's newest bullet sits, or the counter itself when it is empty.
+  static engine::Vec3 NewestSlot(const engine::Ref<AmmoController>& counter);
+
   engine::Routine ChainIndicationRoutine(EncounterAction locked_action,
                                          engine::Ref<engine::GameObject> special_icon);
   engine::Routine ExplosionRoutine(float time, engine::Vec3 pos,
