@@ -30,8 +30,8 @@ void BuildIntro(engine::Engine& engine, const GameContent& content,
   AddServiceManagers(engine, services);
   AddCampaignManagers(engine, *content.campaign);
   // After the campaign's managers: the economy reads onboarding and the wanted progress.
-  AddEconomyManagers(engine);
-  AddMultiplayerManagers(engine, online);
+  AddEconomyManagers(engine, *content.economy);
+  AddMultiplayerManagers(engine, online, content.multiplayer);
   CreateManager<IntroRoute>(engine);
 
   engine::GameObject& camera = engine.CreateObject("Main Camera");
@@ -49,11 +49,10 @@ GameContent LoadGameContent(const std::string& assets_folder) {
   content.campaign = std::make_shared<const CampaignAssets>(LoadCampaignAssets(assets_folder));
   // The desktop back end reads its looks itself; a bad file stops the start here all the same.
   engine::sdl::Looks::Load(folder + engine::sdl::Looks::kFileName);
-  ValidateSkinCatalogue(assets_folder, LoadEnemyContent(folder + EnemyContent::kFileName));
-  LoadLootLooks(assets_folder);
-  LoadBoosterLooks(assets_folder);
-  LoadMerchantOffers(assets_folder);
-  LoadMultiplayerContent(assets_folder);
+  content.economy = std::make_shared<const EconomyContent>(
+      LoadEconomyContent(assets_folder, content.campaign->enemies));
+  content.multiplayer =
+      std::make_shared<const MultiplayerContent>(LoadMultiplayerContent(assets_folder));
   return content;
 }
 
@@ -63,10 +62,10 @@ void RegisterScenes(engine::Engine& engine, const GameContent& content, Services
                                      online = std::move(online)](engine::Engine& live) {
     BuildIntro(live, content, services, online);
   });
-  CampaignSceneSettings scenes = EconomyRunScenes();
-  AddMultiplayerToDuel(scenes.duel);
+  CampaignSceneSettings scenes = EconomyRunScenes(content.economy);
+  AddMultiplayerToRun(scenes);
   RegisterCampaignScenes(engine, content.campaign, content.duel, scenes);
-  RegisterEconomyScenes(engine);
+  RegisterEconomyScenes(engine, content.economy);
 }
 
 bool IsSceneName(const std::string& name) {
@@ -117,7 +116,7 @@ std::span<const ContentCheck> ContentChecks() {
       {TutorialContent::kFileName, [](const std::string& folder) { LoadTutorialContent(folder); }},
       {ActionSkinContent::kFileName,
        [](const std::string& folder) {
-         ValidateSkinCatalogue(folder, LoadEnemyContent(folder + "/" + EnemyContent::kFileName));
+         LoadSkinCatalogue(folder, LoadEnemyContent(folder + "/" + EnemyContent::kFileName));
        },
        EnemyContent::kFileName},
       {LootLooks::kFileName, [](const std::string& folder) { LoadLootLooks(folder); }},

@@ -6,9 +6,11 @@
 
 #include "campaign/campaign_scenes.h"
 #include "duel/duel_content.h"
+#include "economy/economy_scenes.h"
 #include "engine/engine.h"
 #include "foundation/foundation_managers.h"
 #include "multiplayer/connection/multiplayer_settings.h"
+#include "multiplayer/multiplayer_content.h"
 #include "services/services_settings.h"
 
 namespace corvane {
@@ -19,6 +21,8 @@ struct GameContent {
   FoundationContent foundation;
   std::shared_ptr<const DuelContent> duel;
   std::shared_ptr<const CampaignAssets> campaign;
+  std::shared_ptr<const EconomyContent> economy;
+  std::shared_ptr<const MultiplayerContent> multiplayer;
 };
 
 // Reads and checks every content file, so a bad one stops the start with an error naming the

@@ -86,7 +86,10 @@ class Game {
     engine_ = std::make_unique<engine::Engine>(backend_, settings);
     corvane::CreateManager<corvane::KilnApplicationDataProvider>(*engine_);
     corvane::CreateManager<corvane::StatTracker>(*engine_);
-    corvane::AddEconomyManagers(*engine_);
+    static const corvane::EconomyContent content = corvane::LoadEconomyContent(
+        CORVANE_ASSETS_DIR, corvane::LoadEnemyContent(std::string(CORVANE_ASSETS_DIR) + "/" +
+                                                      corvane::EnemyContent::kFileName));
+    corvane::AddEconomyManagers(*engine_, content);
   }
   ~Game() {
     engine_.reset();

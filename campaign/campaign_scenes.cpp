@@ -110,7 +110,8 @@ void BuildMerchantLeave(engine::Engine& engine) {
 CampaignAssets LoadCampaignAssets(const std::string& assets_folder) {
   CampaignAssets assets;
   const std::string enemies_path = assets_folder + "/" + EnemyContent::kFileName;
-  const EnemyContent enemies = LoadEnemyContent(enemies_path);
+  assets.enemies = LoadEnemyContent(enemies_path);
+  const EnemyContent& enemies = assets.enemies;
   assets.campaign = ParseCampaignContent(
       engine::LoadContent(assets_folder + "/" + CampaignContent::kFileName), enemies);
   assets.decoration = LoadDuelDecorationContent(assets_folder);

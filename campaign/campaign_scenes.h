@@ -15,6 +15,8 @@ namespace corvane {
 
 // Every content file the campaign reads, read and checked once per start.
 struct CampaignAssets {
+  // The enemy templates and bundles the wanteds are checked against.
+  EnemyContent enemies;
   CampaignContent campaign;
   DuelDecorationContent decoration;
   TutorialContent tutorial;
@@ -28,7 +30,7 @@ struct CampaignSceneSettings {
   GameSceneSettings duel;
   // Adds a merchant stop to "game_shop_scene" in place of `duel.extend`, once the duel's objects
   // exist; none: the stop only lets the player leave.
-  std::function<void(engine::Engine&, const DuelScene&)> merchant_stop;
+  DuelExtension merchant_stop;
 };
 
 // The campaign's managers of the first scene, in their creation order: the chapter data, a

@@ -169,9 +169,9 @@ void BuildGameScene(engine::Engine& engine, const DuelContent& content,
   const DuelPanels panels = BuildDuelPanels(engine, content, controller, buttons, enemy, indication);
   if (settings.extend) {
     settings.extend(engine, DuelScene{&controller, &buttons, &enemy, &player, &side.hearts,
-                                      &indication, panels.info, panels.bullet_mode});
+                                      &indication, panels.info, panels.bullet_mode,
+                                      &controller_object});
   }
-  if (settings.add_to_scene) settings.add_to_scene(engine, controller_object);
 }
 
 void RegisterGameScene(engine::Engine& engine, std::shared_ptr<const DuelContent> content,

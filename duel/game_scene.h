@@ -27,17 +27,21 @@ struct DuelScene {
   EncounterActionIndicator* indication = nullptr;
   InfoController* info = nullptr;
   BulletMode* bullet_mode = nullptr;
+  // The object of the controllers, for the pieces that sit beside them (the online duel's).
+  engine::GameObject* controller_object = nullptr;
 };
+
+// What a folder above the duel adds to the scene once the duel's objects exist.
+using DuelExtension = std::function<void(engine::Engine&, const DuelScene&)>;
 
 struct GameSceneSettings {
   // Adds the duel controllers to their object (empty adds the plain one); every controller on the
   // object gets the scene's wiring, and each one's waking decides which of them stays.
   std::function<EncounterController&(engine::GameObject&)> make_controller;
   // Adds what the folders above the duel put into the scene (the post-duel reward, a merchant
-  // stop) once the duel's objects exist; without it a won duel has no reward.
-  std::function<void(engine::Engine&, const DuelScene&)> extend;
-  // Adds the pieces that sit beside the controllers on their object (the online duel's).
-  std::function<void(engine::Engine&, engine::GameObject& controller_object)> add_to_scene;
+  // stop, the online duel's pieces) once the duel's objects exist; without it a won duel has no
+  // reward.
+  DuelExtension extend;
 };
 
 // Composes the duel: the controller object with the controller, the enemy and the player

@@ -12,8 +12,12 @@ namespace corvane {
 void BoosterDataProvider::Awake() {
   if (!ClaimSingleInstance(*this)) return;
   if (content_file.empty()) return;
-  looks_ = ParseBoosterLooks(
-      engine::LoadContent(engine().platform().assets_folder() + "/" + content_file));
+  SetLooks(ParseBoosterLooks(
+      engine::LoadContent(engine().platform().assets_folder() + "/" + content_file)));
+}
+
+void BoosterDataProvider::SetLooks(const BoosterLooks& looks) {
+  looks_ = looks;
   null_locked = looks_.null_locked;
   emergency_reload_sprite = looks_.boosters[BoosterType::EmergencyReload].sprite;
   full_clip_sprite = looks_.boosters[BoosterType::FullClip].sprite;

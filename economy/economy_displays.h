@@ -16,11 +16,16 @@
 namespace corvane {
 
 // The boosters' pictures, texts and voice sounds. A manager of the first scene kept across scene
-// loads (a second copy destroys its own object); it reads boosters.json when it wakes.
+// loads (a second copy destroys its own object); it reads boosters.json when it wakes, unless it
+// was made with the looks read at start.
 class BoosterDataProvider final : public engine::Component {
  public:
   static constexpr std::string_view kObjectName = "BoosterDataProvider";
 
+
+  BoosterDataProvider() = default;
+  // With the looks read at start: the provider reads no file.
+  explicit BoosterDataProvider(const BoosterLooks& looks) : content_file() { SetLooks(looks); }
 
   // Empty reads none (the fields below stay as set).
   std::string content_file = BoosterLooks::kFileName;
@@ -43,6 +48,8 @@ class BoosterDataProvider final : public engine::Component {
   void Awake() override;
 
  private:
+  void SetLooks(const BoosterLooks& looks);
+
   BoosterLooks looks_;
 };
 

@@ -36,13 +36,22 @@ void DressParticle(engine::GameObject* particle, const ActionSkinData* skin) {
 
 }  // namespace
 
-void AddEconomyManagers(engine::Engine& engine) {
+EconomyContent LoadEconomyContent(const std::string& assets_folder, const EnemyContent& enemies) {
+  EconomyContent content;
+  content.skins = LoadSkinCatalogue(assets_folder, enemies);
+  content.loot = LoadLootLooks(assets_folder);
+  content.boosters = LoadBoosterLooks(assets_folder);
+  content.merchant = LoadMerchantOffers(assets_folder);
+  return content;
+}
+
+void AddEconomyManagers(engine::Engine& engine, const EconomyContent& content) {
   CreateManager<GoldController>(engine);
   CreateManager<PlayerBoosterInventory>(engine);
   CreateManager<LootSerializer>(engine);
   CreateManager<LootHorseController>(engine);
-  CreateManager<BoosterDataProvider>(engine);
-  CreateManager<ActionSkinDataProvider>(engine);
+  CreateManager<BoosterDataProvider>(engine, content.boosters);
+  CreateManager<ActionSkinDataProvider>(engine, content.skins.skins);
   CreateManager<UnlockTracker>(engine);
   CreateManager<UnlockReceiveSlots>(engine);
 }
@@ -70,31 +79,32 @@ void ApplyEquippedSkins(engine::Engine& engine, const DuelScene& duel) {
   }
 }
 
-CampaignSceneSettings EconomyRunScenes(GameSceneSettings duel) {
+CampaignSceneSettings EconomyRunScenes(std::shared_ptr<const EconomyContent> content,
+                                       GameSceneSettings duel) {
   const auto extend = duel.extend;
   CampaignSceneSettings settings;
   settings.duel = std::move(duel);
-  settings.duel.extend = [extend](engine::Engine& live, const DuelScene& scene) {
+  settings.duel.extend = [extend, content](engine::Engine& live, const DuelScene& scene) {
     if (extend) extend(live, scene);
     ApplyEquippedSkins(live, scene);
-    AddPostDuelReward(live, scene);
+    AddPostDuelReward(live, scene, content->loot);
   };
-  settings.merchant_stop = [extend](engine::Engine& live, const DuelScene& scene) {
+  settings.merchant_stop = [extend, content](engine::Engine& live, const DuelScene& scene) {
     if (extend) extend(live, scene);
     ApplyEquippedSkins(live, scene);
-    AddMerchantStop(live, scene);
+    AddMerchantStop(live, scene, content->merchant);
   };
   return settings;
 }
 
-void RegisterEconomyScenes(engine::Engine& engine) {
-  RegisterLootHorseScene(engine);
+void RegisterEconomyScenes(engine::Engine& engine, std::shared_ptr<const EconomyContent> content) {
+  RegisterLootHorseScene(engine, std::move(content));
   RegisterUnlockReceiveScene(engine);
 }
 
-void ValidateSkinCatalogue(const std::string& assets_folder, const EnemyContent& enemies) {
+ActionSkinContent LoadSkinCatalogue(const std::string& assets_folder, const EnemyContent& enemies) {
   const std::string skins_path = assets_folder + "/" + ActionSkinContent::kFileName;
-  const ActionSkinContent catalogue = LoadActionSkinContent(skins_path);
+  ActionSkinContent catalogue = LoadActionSkinContent(skins_path);
 
   const auto slot_of = [&](ActionSkinType type) -> const ActionSkinData* {
     for (const ActionSkinData& skin : catalogue.skins) {
@@ -125,6 +135,7 @@ void ValidateSkinCatalogue(const std::string& assets_folder, const EnemyContent&
       }
     }
   }
+  return catalogue;
 }
 
 }  // namespace corvane

@@ -402,8 +402,7 @@ std::vector<engine::Ref<LootController>> AddHorse(engine::Engine& engine, engine
 
 }  // namespace
 
-void AddPostDuelReward(engine::Engine& engine, const DuelScene& duel) {
-  const LootLooks looks = LoadLootLooks(engine.platform().assets_folder());
+void AddPostDuelReward(engine::Engine& engine, const DuelScene& duel, const LootLooks& looks) {
   auto& roll = engine.CreateObject(std::string(RewardController::kObjectName)).AddComponent<RewardController>();
 
   engine::GameObject& groups_object = engine.CreateObject("RewardResourceGroups");

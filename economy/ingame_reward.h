@@ -10,6 +10,7 @@
 #include "duel/screen/encounter_button_controller.h"
 #include "duel/game_scene.h"
 #include "duel/screen/info_controller.h"
+#include "economy/economy_content.h"
 #include "economy/loot_bag.h"
 #include "economy/loot_visuals.h"
 #include "economy/reward_controller.h"
@@ -131,6 +132,6 @@ class IngameRewardController final : public engine::Component,
 };
 
 // Adds the reward, its courier and missed-loot screen, and the loot roll to a duel scene.
-void AddPostDuelReward(engine::Engine& engine, const DuelScene& duel);
+void AddPostDuelReward(engine::Engine& engine, const DuelScene& duel, const LootLooks& looks);
 
 }  // namespace corvane

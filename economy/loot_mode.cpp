@@ -1,5 +1,7 @@
 #include "economy/loot_mode.h"
 
+#include "economy/economy_scenes.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -373,8 +375,7 @@ void LootMode::OnClickExit(CustomButton&) {
   is_active = false;
 }
 
-void BuildLootHorseScene(engine::Engine& engine) {
-  const LootLooks looks = LoadLootLooks(engine.platform().assets_folder());
+void BuildLootHorseScene(engine::Engine& engine, const LootLooks& looks) {
   engine::GameObject& camera = engine.CreateObject("Main Camera");
   camera.set_tag("MainCamera");
   camera.AddComponent<engine::Camera>().orthographic_size = 11.1f;
@@ -437,8 +438,10 @@ void BuildLootHorseScene(engine::Engine& engine) {
   mode.slice_transition = &transition;
 }
 
-void RegisterLootHorseScene(engine::Engine& engine) {
-  engine.RegisterScene(kLootHorseScene, BuildLootHorseScene);
+void RegisterLootHorseScene(engine::Engine& engine, std::shared_ptr<const EconomyContent> content) {
+  engine.RegisterScene(kLootHorseScene, [content = std::move(content)](engine::Engine& live) {
+    BuildLootHorseScene(live, content->loot);
+  });
 }
 
 }  // namespace corvane

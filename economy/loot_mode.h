@@ -1,10 +1,12 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "duel/indication/action_indication_icon.h"
+#include "economy/economy_content.h"
 #include "economy/loot_bag.h"
 #include "economy/loot_visuals.h"
 #include "engine/engine.h"
@@ -20,6 +22,8 @@
 #include "foundation/animation/swapframes.h"
 
 namespace corvane {
+
+struct EconomyContent;
 
 // The loot scene's tap buttons (also the shop's box opening): the locked look follows `locked`,
 // and a click on an actionable button fires a shot at its target.
@@ -139,7 +143,7 @@ class LootMode final : public engine::Component {
 
 // Builds "LootHorse": the horse with its sack slots, the counters, the three buttons, the
 // flying icons and the slice transition.
-void BuildLootHorseScene(engine::Engine& engine);
-void RegisterLootHorseScene(engine::Engine& engine);
+void BuildLootHorseScene(engine::Engine& engine, const LootLooks& looks);
+void RegisterLootHorseScene(engine::Engine& engine, std::shared_ptr<const EconomyContent> content);
 
 }  // namespace corvane

@@ -355,8 +355,7 @@ void MerchantController::OnclickMerchant(CustomButton&) {
   PlayUiSound(audio_, AudioSourceType::MerchantVocal);
 }
 
-void AddMerchantStop(engine::Engine& engine, const DuelScene& duel) {
-  const MerchantOffers offers = LoadMerchantOffers(engine.platform().assets_folder());
+void AddMerchantStop(engine::Engine& engine, const DuelScene& duel, const MerchantOffers& offers) {
   engine::GameObject& root = engine.CreateObject("MerchantStop");
   auto& way_out = root.AddComponent<MerchantExit>();
 

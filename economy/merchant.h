@@ -164,6 +164,6 @@ class MerchantController final : public engine::Component {
 };
 
 // Adds the merchant, its offers, the carried booster and the gold video to a duel scene.
-void AddMerchantStop(engine::Engine& engine, const DuelScene& duel);
+void AddMerchantStop(engine::Engine& engine, const DuelScene& duel, const MerchantOffers& offers);
 
 }  // namespace corvane

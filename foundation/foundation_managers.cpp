@@ -23,14 +23,8 @@ FoundationContent LoadFoundationContent(const std::string& assets_folder) {
 void AddFoundationManagers(engine::Engine& engine, const FoundationContent& content) {
   CreateManager<KilnApplicationDataProvider>(engine);
   CreateManager<InputController>(engine);
-  auto& audio = CreateManager<AudioController>(engine);
-  audio.content_file.clear();
-  audio.audio_pools = content.audio.audio_pools;
-  audio.audio_source_configs = content.audio.audio_source_configs;
-  audio.scene_themes = content.audio.scene_themes;
-  auto& sprites = CreateManager<SpriteDataProvider>(engine);
-  sprites.content_file.clear();
-  sprites.sprite_data = content.sprites;
+  CreateManager<AudioController>(engine, content.audio);
+  CreateManager<SpriteDataProvider>(engine, content.sprites);
   CreateManager<StatTracker>(engine);
   CreateManager<MetadataTracker>(engine);
   CreateManager<SetFPS>(engine);

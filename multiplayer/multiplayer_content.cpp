@@ -84,14 +84,21 @@ MultiplayerTexts LoadTexts(const std::string& path) {
 namespace {
 
 struct LoadedContent {
-  std::optional<MultiplayerContent> content;
+  std::shared_ptr<const MultiplayerContent> content;
 };
 
 }  // namespace
 
+void UseMultiplayerContent(engine::Engine& engine, std::shared_ptr<const MultiplayerContent> content) {
+  engine.Session<LoadedContent>().content = std::move(content);
+}
+
 const MultiplayerContent& LoadedMultiplayerContent(engine::Engine& engine) {
   LoadedContent& loaded = engine.Session<LoadedContent>();
-  if (!loaded.content) loaded.content = LoadMultiplayerContent(engine.platform().assets_folder());
+  if (!loaded.content) {
+    loaded.content =
+        std::make_shared<const MultiplayerContent>(LoadMultiplayerContent(engine.platform().assets_folder()));
+  }
   return *loaded.content;
 }
 

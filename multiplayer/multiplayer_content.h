@@ -62,7 +62,11 @@ MultiplayerTexts LoadTexts(const std::string& path);
 // field. Bot names must pass the word filter.
 MultiplayerContent LoadMultiplayerContent(const std::string& assets_folder);
 
-// The content of the engine's assets folder, read once per engine (the start has checked it).
+// Hands the content read at start to the engine's online pieces.
+void UseMultiplayerContent(engine::Engine& engine, std::shared_ptr<const MultiplayerContent> content);
+
+// The content handed to the engine; an engine composed without it (a test, a tool) reads its
+// assets folder's once.
 const MultiplayerContent& LoadedMultiplayerContent(engine::Engine& engine);
 
 }  // namespace corvane

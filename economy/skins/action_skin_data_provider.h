@@ -30,6 +30,11 @@ class ActionSkinDataProvider final : public engine::Component {
   static constexpr const char* kLootDropKey = "sltskin";
 
 
+  ActionSkinDataProvider() = default;
+  // With the catalogue read at start: the service reads no file.
+  explicit ActionSkinDataProvider(std::vector<ActionSkinData> catalogue)
+      : content_file(), action_skin_data_list(std::move(catalogue)) {}
+
   // The catalogue file under the assets folder, read when the service wakes; empty reads none
   // (a test then fills action_skin_data_list itself before the object wakes).
   std::string content_file = ActionSkinContent::kFileName;

@@ -12,6 +12,7 @@
 #include "engine/event.h"
 #include "engine/object.h"
 #include "engine/routine.h"
+#include "foundation/audio/audio_content.h"
 #include "foundation/audio/audio_loop_player.h"
 #include "foundation/audio/audio_pool_player.h"
 #include "foundation/audio/audio_records.h"
@@ -34,6 +35,14 @@ class AudioController final : public engine::Component {
   static constexpr double kSceneFadeMs = 500.0;
   static constexpr double kMuteMs = 500.0;
   static constexpr double kMuteStopSeconds = 1.0;
+
+  AudioController() = default;
+  // With the content read at start: the controller reads no file.
+  explicit AudioController(const AudioContent& content)
+      : content_file(),
+        audio_pools(content.audio_pools),
+        audio_source_configs(content.audio_source_configs),
+        scene_themes(content.scene_themes) {}
 
   // The content file (under the assets folder) whose pools, volumes and themes are added to the
   // lists below at creation; empty reads none.

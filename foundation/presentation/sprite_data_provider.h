@@ -49,6 +49,11 @@ class SpriteDataProvider final : public engine::Component {
  public:
   static constexpr std::string_view kObjectName = "SpriteDataProvider";
 
+  SpriteDataProvider() = default;
+  // With the entries read at start: the provider reads no file.
+  explicit SpriteDataProvider(std::vector<SpriteData> entries)
+      : content_file(), sprite_data(std::move(entries)) {}
+
   // The content file (under the assets folder) whose entries are added to sprite_data at
   // creation; empty reads none.
   static constexpr const char* kContentFile = "sprite_data.json";

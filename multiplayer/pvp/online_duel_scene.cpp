@@ -94,12 +94,13 @@ void BuildNameDisplay(engine::Engine& engine) {
   names.player_name = &AddText(engine, object, "PlayerName", {0, -4.6f, 0});
 }
 
-void AddOnlinePieces(engine::Engine& engine, engine::GameObject& controller_object) {
+void AddOnlinePieces(engine::Engine& engine, const DuelScene& duel) {
   TurnTimerController& timer = BuildTurnTimer(engine);
   MultiplayerErrorPopup& popup = BuildErrorPopup(engine);
   MultiplayerGameOverController& panel = BuildResultPanel(engine);
   BuildNameDisplay(engine);
-  for (auto* online : controller_object.GetComponents<MultiplayerEncounterController>()) {
+  if (duel.controller_object == nullptr) return;
+  for (auto* online : duel.controller_object->GetComponents<MultiplayerEncounterController>()) {
     online->turn_timer_controller = &timer;
     online->error_popup = &popup;
     online->multiplayer_gameover = &panel;
@@ -124,7 +125,14 @@ void AddOnlineDuel(GameSceneSettings& settings) {
     object.AddComponent<MultiplayerEncounterController>();
     return plain;
   };
-  settings.add_to_scene = AddOnlinePieces;
+  settings.extend = ThenOnlinePieces(std::move(settings.extend));
+}
+
+DuelExtension ThenOnlinePieces(DuelExtension first) {
+  return [first = std::move(first)](engine::Engine& live, const DuelScene& duel) {
+    if (first) first(live, duel);
+    AddOnlinePieces(live, duel);
+  };
 }
 
 }  // namespace corvane

@@ -16,8 +16,12 @@ class MultiplayerNameDisplay : public engine::Component {
 };
 
 // Puts the online duel into "game_scene": the online controller beside the plain one (the plain
-// one's waking keeps whichever the run's wanted asks for), the turn-timer bar, the error popup,
-// the result panel and the names.
+// one's waking keeps whichever the run's wanted asks for), and after the settings' own extension
+// the online pieces.
 void AddOnlineDuel(GameSceneSettings& settings);
+
+// `first`, then the online pieces: the turn-timer bar, the error popup, the result panel and the
+// names, wired to the online controller.
+DuelExtension ThenOnlinePieces(DuelExtension first);
 
 }  // namespace corvane

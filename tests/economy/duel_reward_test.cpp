@@ -20,10 +20,10 @@ class DuelRewardTest : public DuelTest {
  protected:
   DuelRewardTest() {
     AddKept<CountingReporter>(engine(), AnalyticsReporterInterface::kObjectName);
-    AddEconomyManagers(engine());
+    AddEconomyManagers(engine(), *ShippedEconomy());
   }
   void StartEconomyDuel() {
-    settings.extend = EconomyRunScenes().duel.extend;
+    settings.extend = EconomyRunScenes(ShippedEconomy()).duel.extend;
     RegisterDuelScene(engine(), settings);
     engine().LoadSceneNow(kGameScene);
     engine().Find(RewardController::kObjectName)->GetComponent<RewardController>()->tunables.loot_drop_chance = 100;

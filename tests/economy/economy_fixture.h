@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,6 +29,14 @@
 #include "tests/support/test_support.h"
 
 namespace corvane::testing {
+
+// The shipped economy content, read once for the test program as the start reads it.
+inline const std::shared_ptr<const EconomyContent>& ShippedEconomy() {
+  static const auto content = std::make_shared<const EconomyContent>(LoadEconomyContent(
+      CORVANE_TEST_ASSETS_DIR,
+      LoadEnemyContent(std::string(CORVANE_TEST_ASSETS_DIR) + "/" + EnemyContent::kFileName)));
+  return content;
+}
 
 // Counts the atomic writes that land in a folder, by the renames that finish them.
 class WriteWatch {
@@ -102,7 +111,7 @@ class EconomyTest : public HeadlessTest {
   void BuildManagers() {
     CreateManager<KilnApplicationDataProvider>(engine());
     CreateManager<StatTracker>(engine());
-    AddEconomyManagers(engine());
+    AddEconomyManagers(engine(), *ShippedEconomy());
   }
   // A new start of the game on the same data folder.
   void StartAgain() {

@@ -39,7 +39,7 @@ void RunGame(const std::string& folder, Work work) {
   engine::Engine engine(backend, TestPlatformSettings(folder));
   CreateManager<KilnApplicationDataProvider>(engine);
   CreateManager<StatTracker>(engine);
-  AddEconomyManagers(engine);
+  AddEconomyManagers(engine, *ShippedEconomy());
   work(engine);
 }
 

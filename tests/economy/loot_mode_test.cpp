@@ -14,7 +14,7 @@ class LootModeTest : public EconomyTest {
     backend().set_frame_delta(0.05);
     ads = &AddKept<FakeAds>(engine(), IronsourceControllerInterface::kObjectName);
     reporter = &AddKept<CountingReporter>(engine(), AnalyticsReporterInterface::kObjectName);
-    RegisterLootHorseScene(engine());
+    RegisterLootHorseScene(engine(), ShippedEconomy());
     engine().RegisterScene(kMapScene, [](engine::Engine& live) { live.CreateObject("MapStandIn"); });
   }
 
@@ -135,7 +135,7 @@ TEST_F(LootModeTest, DoubleLootIsNotOfferedDuringTheOnboardingNorBeforeTheFirstW
   for (const auto& [onboarding_done, banjo_one] : {std::pair{false, true}, std::pair{true, false}}) {
     StartAgain();
     AddCampaign(onboarding_done, banjo_one);
-    RegisterLootHorseScene(engine());
+    RegisterLootHorseScene(engine(), ShippedEconomy());
     Store({Sack(LootRarity::Rare, 3)});
     Open();
     WaitForTheShootButton();

@@ -169,7 +169,7 @@ TEST_F(EconomyTest, TheLootRollAndThePricesFollowTheCachedRemoteDocument) {
   CreateManager<KilnApplicationDataProvider>(engine());
   CreateManager<StatTracker>(engine());
   CreateManager<ParvexRemoteConfig>(engine());
-  AddEconomyManagers(engine());
+  AddEconomyManagers(engine(), *ShippedEconomy());
   auto& reward = AddNamed<RewardController>(RewardController::kObjectName);
   RunFrames(2);
   EXPECT_FLOAT_EQ(reward.tunables.loot_drop_chance, 55);

@@ -34,7 +34,7 @@ class MerchantTest : public EconomyTest {
         std::make_shared<const DuelContent>(LoadDuelContent(engine().platform().assets_folder()));
     engine().RegisterScene(kGameShopScene, [duel](engine::Engine& live) {
       GameSceneSettings stop;
-      stop.extend = EconomyRunScenes().merchant_stop;
+      stop.extend = EconomyRunScenes(ShippedEconomy()).merchant_stop;
       BuildGameScene(live, *duel, stop);
     });
   }

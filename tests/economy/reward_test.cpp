@@ -68,7 +68,7 @@ class RewardTest : public EconomyTest {
         auto& lessons = live.CreateObject(std::string(LootOnboarding::kObjectName)).AddComponent<FakeOnboarding>();
         lessons.chapter_done = *onboarding_chapter_done;
       }
-      AddPostDuelReward(live, DuelScene{});
+      AddPostDuelReward(live, DuelScene{}, ShippedEconomy()->loot);
     });
   }
 
