@@ -15,6 +15,7 @@
 #include "engine/presentation/sprite_renderer.h"
 #include "engine/presentation/ui_text.h"
 #include "foundation/managers.h"
+#include "foundation/presentation/scene_parts.h"
 #include "foundation/presentation/sorting_layers.h"
 #include "foundation/ui/slice_transition_controller.h"
 
@@ -23,13 +24,8 @@ namespace {
 
 engine::SpriteRenderer& Layer(engine::Engine& engine, engine::GameObject& parent, const char* name,
                               engine::Vec3 position, engine::Vec2 size, int order) {
-  engine::GameObject& object = engine.CreateObject(name, &parent);
-  object.transform().position = position;
-  auto& look = object.AddComponent<engine::SpriteRenderer>();
-  look.size = size;
-  look.sorting_layer = kDefaultLayer;
-  look.sorting_order = order;
-  return look;
+  return AddSpriteChild(engine, parent, name, position,
+                        {.size = size, .sorting_layer = kDefaultLayer, .sorting_order = order});
 }
 
 std::shared_ptr<const engine::AnimatorController> DayAndNight() {
@@ -68,12 +64,8 @@ void BuildBossIntro(engine::Engine& engine, const DuelDecorationContent& decorat
   auto& intro = root.AddComponent<WantedTransitionController>();
   intro.intro_clip = decoration.boss_intro;
   intro.anim = &clips;
-  engine::GameObject& picture = engine.CreateObject("BossIntroPicture", &root);
-  picture.transform().position = {0, 2, 0};
-  auto& look = picture.AddComponent<engine::SpriteRenderer>();
-  look.size = {7, 7};
-  look.sorting_layer = kHighlightLayer;
-  intro.boss_render = &look;
+  intro.boss_render = &AddSpriteChild(engine, root, "BossIntroPicture", {0, 2, 0},
+                                      {.size = {7, 7}, .sorting_layer = kHighlightLayer});
 }
 
 // The wipe between the run's scenes, with its stage overlay hidden.
@@ -94,9 +86,7 @@ void BuildMerchantLeave(engine::Engine& engine) {
   engine::GameObject& object = engine.CreateObject("MerchantLeaveButton");
   object.transform().position = {0, -7, 0};
   object.AddComponent<engine::BoxCollider2D>().size = {5, 1.6f};
-  auto& look = object.AddComponent<engine::SpriteRenderer>();
-  look.sprite = "merchant_leave";
-  look.size = {5, 1.6f};
+  AddSprite(object, {"merchant_leave", {5, 1.6f}});
   auto& text = engine.CreateObject("MerchantLeaveLabel", &object).AddComponent<engine::UIText>();
   text.text = "Leave";
   text.font_size = 0.6f;

@@ -390,7 +390,7 @@ std::vector<engine::Ref<LootController>> AddHorse(engine::Engine& engine, engine
                                                    const LootLooks& looks) {
   engine::GameObject& horse = engine.CreateObject("LootHorse", &parent);
   horse.transform().position = {0, -1.0f, 0};
-  AddSprite(horse, looks.horse, {5.0f, 3.5f});
+  AddSprite(horse, {looks.horse, {5.0f, 3.5f}});
   std::vector<engine::Ref<LootController>> slots;
   for (int i = 0; i < looks.horse_slots; ++i) {
     const float x = -2.7f + 0.6f * static_cast<float>(i);

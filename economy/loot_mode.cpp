@@ -383,10 +383,10 @@ void BuildLootHorseScene(engine::Engine& engine, const LootLooks& looks) {
   engine::GameObject& root = engine.CreateObject("LootMode");
   auto& scene_animator = root.AddComponent<engine::Animator>();
   engine::GameObject& backdrop = engine.CreateObject("Backdrop", &root);
-  AddSprite(backdrop, looks.background, {12.0f, 22.0f}).sorting_order = -100;
+  AddSprite(backdrop, {looks.background, {12.0f, 22.0f}}).sorting_order = -100;
   engine::GameObject& horse = engine.CreateObject("LootHorse", &root);
   horse.transform().position = {0, 1.0f, 0};
-  AddSprite(horse, looks.horse, {7.0f, 5.0f});
+  AddSprite(horse, {looks.horse, {7.0f, 5.0f}});
 
   auto& courier = root.AddComponent<LootModeCourier>();
   for (int i = 0; i < looks.horse_slots; ++i) {
@@ -411,7 +411,7 @@ void BuildLootHorseScene(engine::Engine& engine, const LootLooks& looks) {
   shoot.game_object().SetActive(false);
   engine::GameObject& shot = engine.CreateObject("LootShot", &root);
   shot.SetActive(false);
-  AddSprite(shot, "bullet", {0.4f, 0.4f});
+  AddSprite(shot, {"bullet", {0.4f, 0.4f}});
   shot.AddComponent<ActionIndicationIcon>().life_time = 0.4f;
   shoot.shoot_particle = shot.GetComponent<ActionIndicationIcon>();
 

@@ -372,13 +372,13 @@ void AddMerchantStop(engine::Engine& engine, const DuelScene& duel, const Mercha
   auto& gold_display = gold_object.AddComponent<GoldCountDisplay>();
   gold_display.gold_count_text = &AddText(engine, gold_object, "GoldCount", {0.8f, 0, 0}, 0.6f, "0");
   engine::GameObject& coin = engine.CreateObject("GoldCoin", &gold_object);
-  AddSprite(coin, "gold_coin", {0.7f, 0.7f});
+  AddSprite(coin, {"gold_coin", {0.7f, 0.7f}});
   gold_display.sprite = &coin;
 
   engine::GameObject& booster_object = engine.CreateObject("MerchantSelectedBooster", &root);
   booster_object.transform().position = {-3.2f, -2.4f, 0};
   auto& carried = booster_object.AddComponent<MerchantSelectedBooster>();
-  carried.icon_renderer = &AddSprite(booster_object, "", {1.2f, 1.2f});
+  carried.icon_renderer = &AddSprite(booster_object, {"", {1.2f, 1.2f}});
   carried.locked = "booster_locked";
   engine::GameObject& uses_object = engine.CreateObject("CarriedBoosterUses", &booster_object);
   uses_object.transform().position = {0, -0.9f, 0};
@@ -389,7 +389,7 @@ void AddMerchantStop(engine::Engine& engine, const DuelScene& duel, const Mercha
   engine::GameObject& popup_object = engine.CreateObject("MechantPopUpController", &root);
   popup_object.transform().position = {0, -5.0f, 0};
   popup_object.AddComponent<engine::Animator>();
-  AddSprite(popup_object, offers.popup_sprite, {10.0f, 6.0f}).sorting_order = -1;
+  AddSprite(popup_object, {offers.popup_sprite, {10.0f, 6.0f}}).sorting_order = -1;
   auto& popup = popup_object.AddComponent<MechantPopUpController>();
   popup.exit = &way_out;
   popup.exit_button = &AddButton<CustomButton>(engine, popup_object, "MerchantExitButton",
@@ -418,7 +418,7 @@ void AddMerchantStop(engine::Engine& engine, const DuelScene& duel, const Mercha
   video.gold_display = &gold_display;
   engine::GameObject& burst = engine.CreateObject("GoldBurst", &root);
   burst.SetActive(false);
-  AddSprite(burst, "gold_coin", {0.6f, 0.6f});
+  AddSprite(burst, {"gold_coin", {0.6f, 0.6f}});
   burst.AddComponent<ActionIndicationIcon>().life_time = 0.7f;
   video.gold_explotion_indication = burst.GetComponent<ActionIndicationIcon>();
 }

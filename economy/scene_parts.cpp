@@ -4,25 +4,6 @@
 
 namespace corvane {
 
-engine::SpriteRenderer& AddSprite(engine::GameObject& object, const std::string& sprite,
-                                  engine::Vec2 size) {
-  auto& renderer = object.AddComponent<engine::SpriteRenderer>();
-  renderer.sprite = sprite;
-  renderer.size = size;
-  return renderer;
-}
-
-engine::UIText& AddText(engine::Engine& engine, engine::GameObject& parent, const char* name,
-                        engine::Vec3 position, float font_size, std::string text) {
-  engine::GameObject& object = engine.CreateObject(name, &parent);
-  object.transform().position = position;
-  auto& label = object.AddComponent<engine::UIText>();
-  label.font_size = font_size;
-  label.alignment = engine::TextAlignment::Center;
-  label.text = std::move(text);
-  return label;
-}
-
 LootController& AddSackSlot(engine::Engine& engine, engine::GameObject& parent, const char* name,
                             engine::Vec3 position, const LootLooks& looks) {
   engine::GameObject& object = engine.CreateObject(name, &parent);
@@ -34,10 +15,10 @@ LootController& AddSackSlot(engine::Engine& engine, engine::GameObject& parent, 
   clips.AddClip(LootController::kOpenClip, 0.4);
   clips.AddClip(LootController::kHitClip, 0.2);
   engine::GameObject& picture = engine.CreateObject("SackPicture", &object);
-  AddSprite(picture, looks.plain_sack, {1.4f, 1.4f});
+  AddSprite(picture, {looks.plain_sack, {1.4f, 1.4f}});
   engine::GameObject& shine = engine.CreateObject("LegendaryShine", &object);
   shine.SetActive(false);
-  AddSprite(shine, looks.legendary_shine, {2.0f, 2.0f});
+  AddSprite(shine, {looks.legendary_shine, {2.0f, 2.0f}});
   auto& sack = object.AddComponent<LootController>();
   sack.particles = &shine;
   for (const auto& [rarity, sprite] : looks.sack_sprites) {

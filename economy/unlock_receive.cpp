@@ -237,15 +237,15 @@ void BuildRewardDialog(engine::GameObject& object) {
   engine::Engine& engine = object.engine();
   object.SetActive(true);
   engine::GameObject& holder = engine.CreateObject("Box", &object);
-  AddSprite(holder, "dialog_box", {9.0f, 3.0f});
+  AddSprite(holder, {"dialog_box", {9.0f, 3.0f}});
   engine::GameObject& face = engine.CreateObject("Mugshot", &holder);
   face.transform().position = {-3.6f, 0, 0};
-  auto& mugshot = AddSprite(face, "mugshot_happy", {1.6f, 1.6f});
+  auto& mugshot = AddSprite(face, {"mugshot_happy", {1.6f, 1.6f}});
   auto& text = AddText(engine, holder, "Text", {0.8f, 0, 0}, 0.45f);
   auto& screen = AddButton<CustomButton>(engine, object, "AllScreenButton", {0, 0, 0},
                                          {40.0f, 40.0f}, "");
   engine::GameObject& dark = engine.CreateObject("DarkScreen", &object);
-  AddSprite(dark, "dark_screen", {40.0f, 40.0f});
+  AddSprite(dark, {"dark_screen", {40.0f, 40.0f}});
   auto& box = object.AddComponent<TextBoxController>();
   box.holder = &holder;
   box.mugshot_sprite = &mugshot;
@@ -271,13 +271,13 @@ void BuildUnlockReceiveScene(engine::Engine& engine) {
   engine::GameObject& root = engine.CreateObject("UnlockReceiveSceneController");
   root.AddComponent<engine::Animator>();
   engine::GameObject& background = engine.CreateObject("Background", &root);
-  AddSprite(background, "loot_background", {12.0f, 22.0f}).sorting_order = -100;
+  AddSprite(background, {"loot_background", {12.0f, 22.0f}}).sorting_order = -100;
   engine::GameObject& item = engine.CreateObject("UnlockedItem", &root);
   item.transform().position = {0, 2.0f, 0};
-  auto& picture = AddSprite(item, "", {3.0f, 3.0f});
+  auto& picture = AddSprite(item, {"", {3.0f, 3.0f}});
   engine::GameObject& back = engine.CreateObject("BoosterBack", &root);
   back.transform().position = {0, 2.0f, 0};
-  AddSprite(back, "loot_skin_back", {3.4f, 3.4f}).sorting_order = -1;
+  AddSprite(back, {"loot_skin_back", {3.4f, 3.4f}}).sorting_order = -1;
   auto& name = AddText(engine, root, "SkinName", {0, 5.2f, 0}, 0.8f);
 
   engine::GameObject& transition_object = engine.CreateObject(std::string(SliceTransitionController::kObjectName));
@@ -292,7 +292,7 @@ void BuildUnlockReceiveScene(engine::Engine& engine) {
   presentation.tutorial_text_box = BuildRewardDialog;
   const auto effect = [](const char* sprite, float size, double life) {
     return [sprite, size, life](engine::GameObject& object) {
-      AddSprite(object, sprite, {size, size});
+      AddSprite(object, {sprite, {size, size}});
       object.engine().Destroy(object, life);
     };
   };

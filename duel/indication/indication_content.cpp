@@ -6,6 +6,7 @@
 #include "engine/presentation/particle_system.h"
 #include "engine/presentation/sprite_renderer.h"
 #include "engine/presentation/ui_text.h"
+#include "foundation/presentation/scene_parts.h"
 
 namespace corvane {
 namespace {
@@ -32,11 +33,8 @@ const std::vector<std::string>& SliderColorNames() {
 
 engine::GameObject& MakeTemplate(engine::Engine& engine, engine::GameObject& holder,
                                  const std::string& name, const IndicationTemplateContent& look) {
-  engine::GameObject& object = engine.CreateObject(name, &holder);
-  auto& renderer = object.AddComponent<engine::SpriteRenderer>();
-  renderer.sprite = look.sprite;
-  renderer.size = {look.size, look.size};
-  renderer.sorting_order = 20;
+  engine::GameObject& object = AddChild(engine, holder, name);
+  AddSprite(object, {.sprite = look.sprite, .size = {look.size, look.size}, .sorting_order = 20});
   auto& icon = object.AddComponent<ActionIndicationIcon>();
   icon.end_particle_delay = look.end_particle_delay;
   icon.isIndication = look.isIndication;
@@ -49,35 +47,24 @@ engine::GameObject& MakeTemplate(engine::Engine& engine, engine::GameObject& hol
 EncounterSliderIndication& MakeSlider(engine::Engine& engine, engine::GameObject& parent,
                                       const std::string& name, engine::Vec3 position,
                                       const IndicationContent& content, bool waiting_mark) {
-  engine::GameObject& object = engine.CreateObject(name, &parent);
-  object.transform().position = position;
+  engine::GameObject& object = AddChild(engine, parent, name, position);
   auto& slider = object.AddComponent<EncounterSliderIndication>();
   slider.anim = &object.AddComponent<engine::Animator>();
-  engine::GameObject& lamp = engine.CreateObject("Lamp", &object);
+  engine::GameObject& lamp = AddChild(engine, object, "Lamp");
   lamp.SetActive(false);
   slider.lamp = &lamp;
-  engine::GameObject& body = engine.CreateObject("Slider", &lamp);
-  auto& body_renderer = body.AddComponent<engine::SpriteRenderer>();
-  body_renderer.sprite = "slider";
-  body_renderer.size = {3.0f, 0.5f};
-  body_renderer.sorting_order = 10;
-  slider.slider_render = &body_renderer;
-  engine::GameObject& pattern = engine.CreateObject("Pattern", &lamp);
-  auto& pattern_renderer = pattern.AddComponent<engine::SpriteRenderer>();
-  pattern_renderer.size = {3.0f, 0.5f};
-  pattern_renderer.sorting_order = 11;
-  slider.pattern_render = &pattern_renderer;
-  engine::GameObject& particles = engine.CreateObject("BoosterParticles", &lamp);
-  auto& system = particles.AddComponent<engine::ParticleSystem>();
+  slider.slider_render = &AddSpriteChild(
+      engine, lamp, "Slider", {}, {.sprite = "slider", .size = {3.0f, 0.5f}, .sorting_order = 10});
+  slider.pattern_render =
+      &AddSpriteChild(engine, lamp, "Pattern", {}, {.size = {3.0f, 0.5f}, .sorting_order = 11});
+  auto& system = AddChild(engine, lamp, "BoosterParticles").AddComponent<engine::ParticleSystem>();
   system.play_on_awake = false;
   slider.booster_particles = &system;
   if (waiting_mark) {
-    engine::GameObject& mark = engine.CreateObject("WaitingForOpponent", &object);
-    mark.transform().position = {1.8f, 0, 0};
-    auto& mark_renderer = mark.AddComponent<engine::SpriteRenderer>();
-    mark_renderer.sprite = "waiting_for_opponent";
-    slider.waiting_for_opponent_sprite = &mark_renderer;
-    mark.SetActive(false);
+    auto& mark = AddSpriteChild(engine, object, "WaitingForOpponent", {1.8f, 0, 0},
+                                {.sprite = "waiting_for_opponent"});
+    slider.waiting_for_opponent_sprite = &mark;
+    mark.game_object().SetActive(false);
   }
 
   const auto color = [&content](const char* key) { return content.slider_colors.at(key); };
@@ -224,14 +211,10 @@ EncounterActionIndicator& BuildActionIndicator(engine::Engine& engine,
     if (slot != slots.end()) *slot->second = &MakeTemplate(engine, holder, name, look);
   }
 
-  const auto anchor = [&engine, &object](const char* name, engine::Vec3 position) {
-    engine::GameObject& point = engine.CreateObject(name, &object);
-    point.transform().position = position;
-    return &point;
-  };
-  indicator.player_icon_pos = anchor("PlayerIconPos", indication.player_icon_pos);
-  indicator.enemy_icon_pos = anchor("EnemyIconPos", indication.enemy_icon_pos);
-  indicator.enemy_pos = anchor("EnemyHitPos", indication.enemy_pos);
+  indicator.player_icon_pos =
+      &AddChild(engine, object, "PlayerIconPos", indication.player_icon_pos);
+  indicator.enemy_icon_pos = &AddChild(engine, object, "EnemyIconPos", indication.enemy_icon_pos);
+  indicator.enemy_pos = &AddChild(engine, object, "EnemyHitPos", indication.enemy_pos);
   indicator.indication_slider = &MakeSlider(engine, object, "PlayerIndicationSlider",
                                             indication.player_slider_pos, indication, true);
   indicator.enemy_indication_slider = &MakeSlider(engine, object, "EnemyIndicationSlider",
@@ -262,17 +245,11 @@ EncounterActionIndicator& BuildActionIndicator(engine::Engine& engine,
   engine::GameObject& bubble_body = engine.CreateObject("Body", &bubble_object);
   bubble_body.SetActive(false);
   bubble.body = &bubble_body;
-  engine::GameObject& box = engine.CreateObject("Box", &bubble_body);
-  auto& box_renderer = box.AddComponent<engine::SpriteRenderer>();
-  box_renderer.sprite = "speech_bubble";
-  box_renderer.size = {6.0f, 1.6f};
-  box_renderer.sorting_order = 30;
-  bubble.box_render = &box_renderer;
-  engine::GameObject& text = engine.CreateObject("Text", &bubble_body);
-  auto& display = text.AddComponent<engine::UIText>();
+  bubble.box_render =
+      &AddSpriteChild(engine, bubble_body, "Box", {},
+                      {.sprite = "speech_bubble", .size = {6.0f, 1.6f}, .sorting_order = 30});
+  auto& display = AddText(engine, bubble_body, "Text", {}, 0.42f);  // world units
   display.size = {5.6f, 1.4f};
-  display.font_size = 0.42f;  // world units
-  display.alignment = engine::TextAlignment::Center;
   display.color = lines.bubble.text_color;
   bubble.textdisplay = &display;
   bubble.text_color = lines.bubble.text_color;

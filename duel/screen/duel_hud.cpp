@@ -10,6 +10,7 @@
 #include "engine/presentation/sprite_renderer.h"
 #include "foundation/animation/sorting_group_animator.h"
 #include "foundation/animation/swapframes.h"
+#include "foundation/presentation/scene_parts.h"
 #include "foundation/presentation/sorting_layers.h"
 
 namespace corvane {
@@ -31,10 +32,8 @@ Button& AddButton(engine::Engine& engine, engine::GameObject& parent, const char
   engine::GameObject& object = engine.CreateObject(name, &parent);
   object.transform().position = {look.x, hud.button_y, 0};
   object.AddComponent<engine::BoxCollider2D>().size = hud.button_size;
-  auto& body = object.AddComponent<engine::SpriteRenderer>();
-  body.sprite = look.sprite;
-  body.size = hud.button_size;
-  body.sorting_layer = kHudLayer;
+  auto& body = AddSprite(
+      object, {.sprite = look.sprite, .size = hud.button_size, .sorting_layer = kHudLayer});
   auto& frames = object.AddComponent<swapframes>();
   frames.actionframe = look.action_frame;
   frames.lockedframe = look.locked_frame;
@@ -73,13 +72,12 @@ EncounterButtonController& BuildActionButtons(engine::Engine& engine, const Duel
   load.action = EncounterAction::Load;
   auto& booster =
       AddButton<EncounterBoosterButton>(engine, object, "BoosterButton", hud.booster, hud);
-  auto& icon = engine.CreateObject("BoosterIcon", &booster.game_object())
-                   .AddComponent<engine::SpriteRenderer>();
-  icon.sprite = hud.booster_icons.locked;
-  icon.size = {hud.button_size.x * 0.55f, hud.button_size.y * 0.55f};
-  icon.sorting_layer = kHudLayer;
-  icon.sorting_order = 1;
-  booster.icon_renderer = &icon;
+  booster.icon_renderer =
+      &AddSpriteChild(engine, booster.game_object(), "BoosterIcon", {},
+                      {.sprite = hud.booster_icons.locked,
+                       .size = {hud.button_size.x * 0.55f, hud.button_size.y * 0.55f},
+                       .sorting_layer = kHudLayer,
+                       .sorting_order = 1});
   booster.emergency_reload_sprite = hud.booster_icons.emergency_reload;
   booster.full_clip_sprite = hud.booster_icons.full_clip;
   booster.quickdraw_sprite = hud.booster_icons.quickdraw;
@@ -95,10 +93,8 @@ EncounterButtonController& BuildActionButtons(engine::Engine& engine, const Duel
 
 engine::Template HeartUnitTemplate(const DuelHudContent& hud) {
   return [full = hud.heart_full, empty = hud.heart_empty](engine::GameObject& object) {
-    auto& picture = object.AddComponent<engine::SpriteRenderer>();
-    picture.sprite = full;
-    picture.size = {0.7f, 0.7f};
-    picture.sorting_layer = kHudLayer;
+    auto& picture =
+        AddSprite(object, {.sprite = full, .size = {0.7f, 0.7f}, .sorting_layer = kHudLayer});
     auto& clips = object.AddComponent<engine::ClipPlayer>();
     clips.play_automatically = false;
     clips.AddClip(HealthScript::kJumpClip, kJumpSeconds);
@@ -173,11 +169,10 @@ EnemyMoodDisplay& BuildMoodDisplay(engine::Engine& engine, engine::GameObject& e
 
 void BuildEncounterBackground(engine::Engine& engine, const DuelHudContent& hud) {
   engine::GameObject& object = engine.CreateObject("EncounterBackground");
-  auto& backdrop = object.AddComponent<engine::SpriteRenderer>();
-  backdrop.sprite = hud.background_sprite;
-  backdrop.size = {10.5f, 23};
-  backdrop.sorting_layer = kHudLayer;
-  backdrop.sorting_order = -100;
+  AddSprite(object, {.sprite = hud.background_sprite,
+                     .size = {10.5f, 23},
+                     .sorting_layer = kHudLayer,
+                     .sorting_order = -100});
   object.AddComponent<EncounterBackground>();
 }
 

@@ -25,38 +25,12 @@
 #include "engine/presentation/ui_text.h"
 #include "foundation/animation/sorting_group_animator.h"
 #include "foundation/presentation/resource_sorting_group_controller.h"
+#include "foundation/presentation/scene_parts.h"
 
 namespace corvane {
 namespace {
 
 constexpr float kTopRow = 10.2f;
-
-engine::SpriteRenderer& AddSprite(engine::GameObject& object, const std::string& sprite,
-                                  engine::Vec2 size) {
-  auto& renderer = object.AddComponent<engine::SpriteRenderer>();
-  renderer.sprite = sprite;
-  renderer.size = size;
-  return renderer;
-}
-
-engine::UIText& AddText(engine::Engine& engine, engine::GameObject& parent, const char* name,
-                        engine::Vec3 position, float font_size) {
-  engine::GameObject& object = engine.CreateObject(name, &parent);
-  object.transform().position = position;
-  auto& text = object.AddComponent<engine::UIText>();
-  text.font_size = font_size;
-  return text;
-}
-
-template <class Button>
-Button& AddPanelButton(engine::Engine& engine, engine::GameObject& parent, const char* name,
-                       engine::Vec3 position, engine::Vec2 size, const std::string& sprite) {
-  engine::GameObject& object = engine.CreateObject(name, &parent);
-  object.transform().position = position;
-  object.AddComponent<engine::BoxCollider2D>().size = size;
-  AddSprite(object, sprite, size);
-  return object.AddComponent<Button>();
-}
 
 TraitInfoController& AddSlider(engine::Engine& engine, engine::GameObject& parent,
                                const char* name, float y, InfoProvider& provider) {
@@ -64,12 +38,14 @@ TraitInfoController& AddSlider(engine::Engine& engine, engine::GameObject& paren
   object.transform().position = {0, y, 0};
   object.SetActive(false);
   auto& slider = object.AddComponent<TraitInfoController>();
-  slider.slider = &AddSprite(object, "info_slider", {7.0f, 1.6f});
+  slider.slider = &AddSprite(object, {"info_slider", {7.0f, 1.6f}});
   engine::GameObject& icon = engine.CreateObject(std::string(name) + "Icon", &object);
   icon.transform().position = {-2.9f, 0, 0};
-  slider.icon = &AddSprite(icon, "", {1.2f, 1.2f});
-  slider.name = &AddText(engine, object, "Name", {-2.0f, 0.35f, 0}, 40);
-  slider.description = &AddText(engine, object, "Description", {-2.0f, -0.25f, 0}, 26);
+  slider.icon = &AddSprite(icon, {"", {1.2f, 1.2f}});
+  slider.name =
+      &AddText(engine, object, "Name", {-2.0f, 0.35f, 0}, 40, {}, engine::TextAlignment::Left);
+  slider.description = &AddText(engine, object, "Description", {-2.0f, -0.25f, 0}, 26, {},
+                                engine::TextAlignment::Left);
   slider.info_provider = &provider;
   return slider;
 }
@@ -85,13 +61,13 @@ InfoController& BuildInfoPanel(engine::Engine& engine, const DuelContent& conten
   engine::GameObject& holder = engine.CreateObject("InfoHolder", &root);
   holder.SetActive(false);
   info.holder = &holder;
-  info.trait_btn = &AddPanelButton<TraitButton>(engine, holder, "TraitButton",
-                                                {-4.2f, kTopRow, 0}, {1.2f, 1.2f}, "info_button");
+  info.trait_btn = &AddButton<TraitButton>(engine, holder, "TraitButton", {-4.2f, kTopRow, 0},
+                                           {1.2f, 1.2f}, "info_button");
 
   engine::GameObject& panel = engine.CreateObject("InfoPanel", &holder);
   panel.transform().position = {0, 4.0f, 0};
   panel.SetActive(false);
-  AddSprite(panel, "panel", {8.0f, 6.0f});
+  AddSprite(panel, {"panel", {8.0f, 6.0f}});
   info.panel = &panel;
   info.trait_slider = &AddSlider(engine, panel, "TraitSlider", 1.4f, provider);
   info.special_slider = &AddSlider(engine, panel, "SpecialSlider", -0.4f, provider);
@@ -99,10 +75,10 @@ InfoController& BuildInfoPanel(engine::Engine& engine, const DuelContent& conten
   name.SetActive(false);
   name.AddComponent<engine::UIText>().font_size = 48;
   info.multiplayer_name = &name;
-  info.close_btn = &AddPanelButton<CustomButton>(engine, panel, "CloseButton", {3.4f, 2.5f, 0},
-                                                 {0.9f, 0.9f}, "info_close");
-  CustomButton& leave = AddPanelButton<CustomButton>(engine, panel, "LeaveButton",
-                                                     {0, -2.2f, 0}, {3.0f, 1.0f}, "info_leave");
+  info.close_btn = &AddButton<CustomButton>(engine, panel, "CloseButton", {3.4f, 2.5f, 0},
+                                            {0.9f, 0.9f}, "info_close");
+  CustomButton& leave = AddButton<CustomButton>(engine, panel, "LeaveButton", {0, -2.2f, 0},
+                                                {3.0f, 1.0f}, "info_leave");
   info.leave_btn = &leave;
   info.exit_renderer = leave.GetComponent<engine::SpriteRenderer>();
   return info;
@@ -115,8 +91,10 @@ BulletMode& BuildTapRace(engine::Engine& engine, EncounterButtonController& butt
   root.SetActive(false);
   auto& mode = root.AddComponent<BulletMode>();
   mode.trait_display = &info.game_object();
-  mode.text = &AddText(engine, root, "TapCount", {0, 1.5f, 0}, 120);
-  mode.best_score_text = &AddText(engine, root, "BestScore", {0, 0, 0}, 48);
+  mode.text =
+      &AddText(engine, root, "TapCount", {0, 1.5f, 0}, 120, {}, engine::TextAlignment::Left);
+  mode.best_score_text =
+      &AddText(engine, root, "BestScore", {0, 0, 0}, 48, {}, engine::TextAlignment::Left);
   mode.enemy_speach_bubble = indication.speach_bubble;
   mode.button_encounter_controller.set(&buttons);
   mode.slider_indication = indication.indication_slider;
@@ -124,7 +102,7 @@ BulletMode& BuildTapRace(engine::Engine& engine, EncounterButtonController& butt
 
   engine::GameObject& bar = engine.CreateObject("TimeBar", &root);
   bar.transform().position = {0, -4.2f, 0};
-  AddSprite(bar, "bonus_time_bar", {8.0f, 0.4f});
+  AddSprite(bar, {"bonus_time_bar", {8.0f, 0.4f}});
   mode.visual_timer = &bar;
   engine::GameObject& title = engine.CreateObject("BottomTitle", &root);
   title.transform().position = {0, -5.0f, 0};
@@ -145,21 +123,21 @@ BulletMode& BuildTapRace(engine::Engine& engine, EncounterButtonController& butt
   }
   mode.resource_sorting_group_controller = &groups;
 
-  BulletModeButton& tap = AddPanelButton<BulletModeButton>(
-      engine, root, "BulletModeButton", {0, -7.6f, 0}, {4.5f, 2.4f}, "button_shoot");
+  BulletModeButton& tap = AddButton<BulletModeButton>(engine, root, "BulletModeButton",
+                                                      {0, -7.6f, 0}, {4.5f, 2.4f}, "button_shoot");
   tap.game_object().SetActive(false);
   tap.button_animator = &tap.game_object().AddComponent<engine::Animator>();
   tap.sprite_renderer = tap.GetComponent<engine::SpriteRenderer>();
   // The shot flies from the button to the enemy; its template waits hidden under the mode.
   engine::GameObject& shot = engine.CreateObject("BonusShot", &root);
   shot.SetActive(false);
-  AddSprite(shot, "ammo_full", {0.5f, 0.5f});
+  AddSprite(shot, {"ammo_full", {0.5f, 0.5f}});
   auto& shot_icon = shot.AddComponent<ActionIndicationIcon>();
   shot_icon.life_time = 0.6f;
   tap.shoot_particle = &shot_icon;
   engine::GameObject& boom = engine.CreateObject("BonusImpact", &root);
   boom.SetActive(false);
-  AddSprite(boom, "bonus_impact", {1.2f, 1.2f});
+  AddSprite(boom, {"bonus_impact", {1.2f, 1.2f}});
   auto& boom_icon = boom.AddComponent<ActionIndicationIcon>();
   boom_icon.life_time = 0.5f;
   tap.explotion_particle = &boom_icon;
@@ -173,7 +151,7 @@ PauseButton& BuildPauseButton(engine::Engine& engine) {
   object.transform().position = {4.2f, kTopRow, 0};
   const engine::Vec2 size{1.2f, 1.2f};
   object.AddComponent<engine::BoxCollider2D>().size = size;
-  AddSprite(object, "pause_button", size);
+  AddSprite(object, {"pause_button", size});
   auto& pause = object.AddComponent<PauseButton>();
   // The desktop's stand-in for the phone's back key.
   pause.key_to_activate = engine::key::Escape;
@@ -188,7 +166,7 @@ TieBreaker& BuildTieBreaker(engine::Engine& engine, EncounterButtonController& b
   engine::GameObject& picture = engine.CreateObject("TieBreakerPicture", &root);
   picture.transform().position = {0, 0.4f, 0};
   tie.holder = &picture;
-  tie.sprite_renderer = &AddSprite(picture, "", {5.0f, 2.2f});
+  tie.sprite_renderer = &AddSprite(picture, {"", {5.0f, 2.2f}});
   tie.encounter_button_controller = &buttons;
   tie.encounter_action_indicator.set(&indication);
   tie.info_controller.set(&info);
@@ -202,7 +180,7 @@ StageCounterController& BuildStageStrip(engine::Engine& engine) {
   strip.offset_stage_count_sprite = 1.0f;
   engine::GameObject& marker = engine.CreateObject("StageCount", &root);
   marker.SetActive(false);
-  AddSprite(marker, "", {0.8f, 0.8f});
+  AddSprite(marker, {"", {0.8f, 0.8f}});
   marker.AddComponent<StageCounter>();
   strip.stage_count = &marker;
   return strip;

@@ -2,9 +2,7 @@
 
 #include <string>
 
-#include "engine/presentation/box_collider_2d.h"
-#include "engine/presentation/sprite_renderer.h"
-#include "engine/presentation/ui_text.h"
+#include "foundation/presentation/scene_parts.h"
 #include "multiplayer/multiplayer_content.h"
 #include "multiplayer/screens/multiplayer_button.h"
 #include "multiplayer/screens/multiplayer_error_popup.h"
@@ -17,52 +15,27 @@ namespace {
 
 constexpr int kCodeSlots = 6;
 
-engine::SpriteRenderer& AddSprite(engine::GameObject& object, const std::string& sprite,
-                                  engine::Vec2 size) {
-  auto& renderer = object.AddComponent<engine::SpriteRenderer>();
-  renderer.sprite = sprite;
-  renderer.size = size;
-  return renderer;
-}
-
-engine::GameObject& AddObject(engine::Engine& engine, engine::GameObject& parent, const std::string& name,
-                              engine::Vec3 position) {
-  engine::GameObject& object = engine.CreateObject(name, &parent);
-  object.transform().position = position;
-  return object;
-}
-
+// A button of the lobby's screens, listening on `layer`.
 template <class Button>
-Button& AddButton(engine::Engine& engine, engine::GameObject& parent, const std::string& name,
-                  engine::Vec3 position, engine::Vec2 size, const std::string& sprite, int layer) {
-  engine::GameObject& object = AddObject(engine, parent, name, position);
-  AddSprite(object, sprite, size);
-  object.AddComponent<engine::BoxCollider2D>().size = size;
-  Button& button = object.AddComponent<Button>();
+Button& AddScreenButton(engine::Engine& engine, engine::GameObject& parent, const std::string& name,
+                        engine::Vec3 position, engine::Vec2 size, const std::string& sprite,
+                        int layer) {
+  Button& button = AddButton<Button>(engine, parent, name, position, size, sprite);
   button.ui_layer = layer;
   return button;
 }
 
-engine::UIText& AddText(engine::Engine& engine, engine::GameObject& parent, const std::string& name,
-                        engine::Vec3 position, const std::string& text = {}) {
-  auto& label = AddObject(engine, parent, name, position).AddComponent<engine::UIText>();
-  label.text = text;
-  label.alignment = engine::TextAlignment::Center;
-  label.font_size = 30;
-  return label;
-}
-
 PasswordDisplay& AddCodeRow(engine::Engine& engine, engine::GameObject& parent, const std::string& name,
                             float y) {
-  engine::GameObject& row_object = AddObject(engine, parent, name, {0, y, 0});
+  engine::GameObject& row_object = AddChild(engine, parent, name, {0, y, 0});
   auto& row = row_object.AddComponent<PasswordDisplay>();
   for (int slot = 0; slot < kCodeSlots; ++slot) {
-    engine::GameObject& holder =
-        AddObject(engine, row_object, name + "Slot" + std::to_string(slot), {-2.5f + slot * 1.0f, 0, 0});
+    engine::GameObject& holder = AddChild(engine, row_object, name + "Slot" + std::to_string(slot),
+                                          {-2.5f + slot * 1.0f, 0, 0});
     auto& icon = holder.AddComponent<IconHolderController>();
-    icon.back_render = &AddSprite(holder, icon.empty_back, {0.9f, 0.9f});
-    engine::GameObject& picture = AddObject(engine, holder, "Icon", {0, 0, 0});
-    icon.icon_render = &AddSprite(picture, "", {0.7f, 0.7f});
+    icon.back_render = &AddSprite(holder, {icon.empty_back, {0.9f, 0.9f}});
+    engine::GameObject& picture = AddChild(engine, holder, "Icon", {0, 0, 0});
+    icon.icon_render = &AddSprite(picture, {"", {0.7f, 0.7f}});
     row.password_display_list.push_back(&icon);
   }
   return row;
@@ -72,83 +45,81 @@ PasswordDisplay& AddCodeRow(engine::Engine& engine, engine::GameObject& parent, 
 
 MultiplayerScreenController& BuildLobby(engine::Engine& engine, engine::GameObject& parent) {
   const int layer = MultiplayerButton::kScreenLayer;
-  engine::GameObject& screen = AddObject(engine, parent, std::string(MultiplayerScreenController::kObjectName),
-                                         {0, 0, 0});
+  engine::GameObject& screen =
+      AddChild(engine, parent, std::string(MultiplayerScreenController::kObjectName), {0, 0, 0});
   screen.SetActive(false);
 
-  auto& main_button = AddButton<MultiplayerButton>(engine, screen, "MultiplayerButton", {0, -6.5f, 0},
-                                                   {4.5f, 1.6f}, "pvp_button_find_duel", layer);
+  auto& main_button =
+      AddScreenButton<MultiplayerButton>(engine, screen, "MultiplayerButton", {0, -6.5f, 0},
+                                         {4.5f, 1.6f}, "pvp_button_find_duel", layer);
   main_button.button_renderer = main_button.GetComponent<engine::SpriteRenderer>();
-  main_button.searching_animation = &AddObject(engine, main_button.game_object(), "Searching", {0, 1.2f, 0});
+  main_button.searching_animation =
+      &AddChild(engine, main_button.game_object(), "Searching", {0, 1.2f, 0});
   main_button.searching_animation->SetActive(false);
-  auto& target = AddButton<CustomButton>(engine, screen, "TargetDuelButton", {3.2f, -4.5f, 0}, {1.4f, 1.4f},
-                                         "pvp_button_room_code", layer);
+  auto& target = AddScreenButton<CustomButton>(engine, screen, "TargetDuelButton", {3.2f, -4.5f, 0},
+                                               {1.4f, 1.4f}, "pvp_button_room_code", layer);
 
-  engine::GameObject& keypad_object = AddObject(engine, screen, "PasswordController", {0, -2.0f, 0});
+  engine::GameObject& keypad_object = AddChild(engine, screen, "PasswordController", {0, -2.0f, 0});
   keypad_object.SetActive(false);
   auto& keypad = keypad_object.AddComponent<PasswordController>();
   keypad.password_display = &AddCodeRow(engine, keypad_object, "KeypadRow", 1.5f);
   const char* icons[] = {"pvp_key_cowboy", "pvp_key_snake", "pvp_key_horse", "pvp_key_heart", "pvp_key_star"};
   for (int key = 0; key < 5; ++key) {
-    auto& button = AddButton<PasswordButton>(engine, keypad_object, std::string("Key") + std::to_string(key + 1),
-                                             {-2.4f + key * 1.2f, 0, 0}, {1.0f, 1.0f}, icons[key], layer);
+    auto& button = AddScreenButton<PasswordButton>(
+        engine, keypad_object, std::string("Key") + std::to_string(key + 1),
+        {-2.4f + key * 1.2f, 0, 0}, {1.0f, 1.0f}, icons[key], layer);
     button.button_icon = static_cast<PasswordIcon>(key + 1);
     keypad.keys.push_back(&button);
   }
-  keypad.reset_password_btn = &AddButton<CustomButton>(engine, keypad_object, "ResetKey", {0, -1.2f, 0},
-                                                       {1.6f, 0.8f}, "pvp_key_reset", layer);
+  keypad.reset_password_btn = &AddScreenButton<CustomButton>(
+      engine, keypad_object, "ResetKey", {0, -1.2f, 0}, {1.6f, 0.8f}, "pvp_key_reset", layer);
   keypad.multiplayer_button = &main_button;
 
-  engine::GameObject& searching_object = AddObject(engine, screen, "MultiplayerSearching", {0, 0, 0});
+  engine::GameObject& searching_object =
+      AddChild(engine, screen, "MultiplayerSearching", {0, 0, 0});
   searching_object.SetActive(false);
   auto& searching = searching_object.AddComponent<MultiplayerSearching>();
-  searching.main_btn = &AddButton<CustomButton>(engine, searching_object, "SearchMainButton", {0, -6.5f, 0},
-                                                {4.5f, 1.6f}, searching.cancel_search_sprite,
-                                                MultiplayerButton::kWaitingLayer);
+  searching.main_btn = &AddScreenButton<CustomButton>(
+      engine, searching_object, "SearchMainButton", {0, -6.5f, 0}, {4.5f, 1.6f},
+      searching.cancel_search_sprite, MultiplayerButton::kWaitingLayer);
   searching.main_button_renderer = searching.main_btn->GetComponent<engine::SpriteRenderer>();
   searching.password_display = &AddCodeRow(engine, searching_object, "SearchRow", 3.0f);
-  engine::GameObject& share = AddObject(engine, searching_object, "ShareButtons", {0, 1.8f, 0});
+  engine::GameObject& share = AddChild(engine, searching_object, "ShareButtons", {0, 1.8f, 0});
   share.SetActive(false);
   searching.share_buttons = &share;
-  searching.share_btn = &AddButton<CustomButton>(engine, share, "ShareButton", {-1.2f, 0, 0}, {1.6f, 0.9f},
-                                                 "pvp_button_share", MultiplayerButton::kWaitingLayer);
-  searching.share_discord_btn = &AddButton<CustomButton>(engine, share, "ShareDiscordButton", {1.2f, 0, 0},
-                                                         {1.6f, 0.9f}, searching.discord_on,
-                                                         MultiplayerButton::kWaitingLayer);
+  searching.share_btn =
+      &AddScreenButton<CustomButton>(engine, share, "ShareButton", {-1.2f, 0, 0}, {1.6f, 0.9f},
+                                     "pvp_button_share", MultiplayerButton::kWaitingLayer);
+  searching.share_discord_btn = &AddScreenButton<CustomButton>(
+      engine, share, "ShareDiscordButton", {1.2f, 0, 0}, {1.6f, 0.9f}, searching.discord_on,
+      MultiplayerButton::kWaitingLayer);
   searching.discord_button = searching.share_discord_btn->GetComponent<engine::SpriteRenderer>();
-  searching.timer_text = &AddText(engine, share, "DiscordTimer", {1.2f, -0.8f, 0});
-  searching.discord_slider = &AddObject(engine, share, "DiscordSlider", {0, -1.5f, 0});
+  searching.timer_text = &AddText(engine, share, "DiscordTimer", {1.2f, -0.8f, 0}, 30);
+  searching.discord_slider = &AddChild(engine, share, "DiscordSlider", {0, -1.5f, 0});
   searching.discord_slider->SetActive(false);
-  searching.booster_info = &AddText(engine, searching_object, "BoosterInfo", {0, -3.6f, 0});
+  searching.booster_info = &AddText(engine, searching_object, "BoosterInfo", {0, -3.6f, 0}, 30);
   const std::pair<BoosterType, const char*> boosters[] = {
       {BoosterType::EmergencyReload, "BoosterChoiceEmergencyReload"},
       {BoosterType::QuickDraw, "BoosterChoiceQuickDraw"},
       {BoosterType::FullClip, "BoosterChoiceFullClip"}};
   for (int i = 0; i < 3; ++i) {
-    auto& choice = AddButton<CustomButton>(engine, searching_object, boosters[i].second,
-                                           {-2.0f + 2.0f * i, -2.6f, 0}, {1.4f, 1.4f},
-                                           "pvp_booster_choice", MultiplayerButton::kWaitingLayer);
+    auto& choice = AddScreenButton<CustomButton>(
+        engine, searching_object, boosters[i].second, {-2.0f + 2.0f * i, -2.6f, 0}, {1.4f, 1.4f},
+        "pvp_booster_choice", MultiplayerButton::kWaitingLayer);
     searching.booster_buttons.push_back({&choice, boosters[i].first});
   }
-  searching.opponent_info = &AddObject(engine, searching_object, "OpponentInfo", {0, 0, 0});
+  searching.opponent_info = &AddChild(engine, searching_object, "OpponentInfo", {0, 0, 0});
   searching.opponent_info->SetActive(false);
-  searching.opponent_name = &AddText(engine, *searching.opponent_info, "OpponentName", {0, -1.6f, 0});
-  searching.opponent_sprite = &AddSprite(*searching.opponent_info, "", {2.6f, 2.6f});
-  searching.visual_timer = &AddObject(engine, searching_object, "CountdownBar", {0, -5.0f, 0});
-  AddSprite(*searching.visual_timer, "pvp_countdown_bar", {6.0f, 0.3f});
+  searching.opponent_name =
+      &AddText(engine, *searching.opponent_info, "OpponentName", {0, -1.6f, 0}, 30);
+  searching.opponent_sprite = &AddSprite(*searching.opponent_info, {"", {2.6f, 2.6f}});
+  searching.visual_timer = &AddChild(engine, searching_object, "CountdownBar", {0, -5.0f, 0});
+  AddSprite(*searching.visual_timer, {"pvp_countdown_bar", {6.0f, 0.3f}});
   searching.visual_timer->SetActive(false);
 
-  engine::GameObject& popup_object = AddObject(engine, screen, "MultiplayerErrorPopup", {0, 0, -1});
-  auto& popup = popup_object.AddComponent<MultiplayerErrorPopup>();
-  popup.title_renderer = &AddSprite(AddObject(engine, popup_object, "Title", {0, 1.5f, 0}), "", {6.0f, 1.6f});
-  popup.one_button = &AddButton<CustomButton>(engine, popup_object, "ErrorPopupButton", {0, -1.2f, 0},
-                                              {3.6f, 1.2f}, "", -1);
-  popup.button_renderer = popup.one_button->GetComponent<engine::SpriteRenderer>();
-  popup.exit_btn = &AddButton<CustomButton>(engine, popup_object, "ErrorPopupExit", {2.8f, 2.8f, 0},
-                                            {0.9f, 0.9f}, "popup_exit", -1);
-  popup_object.SetActive(false);
+  MultiplayerErrorPopup& popup = BuildErrorPopup(engine, &screen, {0, 0, -1});
 
-  auto& not_set_up = AddText(engine, screen, "OnlineNotSetUp", {0, 4.0f, 0},
+  auto& not_set_up = AddText(engine, screen, "OnlineNotSetUp", {0, 4.0f, 0}, 30,
                              LoadedMultiplayerContent(engine).texts.online_not_set_up);
   not_set_up.game_object().SetActive(false);
 

@@ -1,6 +1,7 @@
 #include "multiplayer/screens/multiplayer_error_popup.h"
 
 #include "foundation/managers.h"
+#include "foundation/presentation/scene_parts.h"
 #include "multiplayer/connection/multiplayer_connection_controller.h"
 
 namespace corvane {
@@ -76,6 +77,21 @@ void MultiplayerErrorPopup::OnClickTheOneButton(CustomButton& button) {
 
 MultiplayerConnectionController* MultiplayerErrorPopup::Connection() const {
   return Find<MultiplayerConnectionController>(engine());
+}
+
+MultiplayerErrorPopup& BuildErrorPopup(engine::Engine& engine, engine::GameObject* parent,
+                                       engine::Vec3 position) {
+  engine::GameObject& object = engine.CreateObject("MultiplayerErrorPopup", parent);
+  object.transform().position = position;
+  auto& popup = object.AddComponent<MultiplayerErrorPopup>();
+  popup.title_renderer = &AddSpriteChild(engine, object, "Title", {0, 1.5f, 0}, {"", {6.0f, 1.6f}});
+  popup.one_button =
+      &AddButton<CustomButton>(engine, object, "ErrorPopupButton", {0, -1.2f, 0}, {3.6f, 1.2f}, "");
+  popup.button_renderer = popup.one_button->GetComponent<engine::SpriteRenderer>();
+  popup.exit_btn = &AddButton<CustomButton>(engine, object, "ErrorPopupExit", {2.8f, 2.8f, 0},
+                                            {0.9f, 0.9f}, "popup_exit");
+  object.SetActive(false);
+  return popup;
 }
 
 }  // namespace corvane

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/engine.h"
 #include "engine/object.h"
 #include "engine/presentation/sprite_renderer.h"
 #include "foundation/ui/one_button_popup_controller.h"
@@ -41,5 +42,10 @@ class MultiplayerErrorPopup : public OneButtonPopupController {
  private:
   MultiplayerConnectionController* Connection() const;
 };
+
+// The popup with its title, its button and its close button, hidden, under `parent` (none: at the
+// top of the scene). The lobby and the online duel each have one.
+MultiplayerErrorPopup& BuildErrorPopup(engine::Engine& engine, engine::GameObject* parent,
+                                       engine::Vec3 position);
 
 }  // namespace corvane
