@@ -4,21 +4,21 @@
 
 #include <benchmark/benchmark.h>
 
-#include <nlohmann/json.hpp>
-
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "duel/duel_collaborators.h"
 #include "duel/duel_replay.h"
+#include "duel/fixed_stage.h"
 #include "duel/game_scene.h"
 #include "duel/rules/encounter_entity.h"
+#include "duel/rules/encounter_player.h"
 #include "duel/screen/ammo_controller.h"
 #include "duel/screen/encounter_action_button.h"
 #include "duel/screen/health_points_controller.h"
-#include "duel/duel_collaborators.h"
-#include "duel/rules/encounter_player.h"
 #include "duel/turn/encounter_controller.h"
 #include "engine/engine.h"
 #include "engine/headless.h"
@@ -91,72 +91,6 @@ void BM_RuleResolution(benchmark::State& state) {
 }
 BENCHMARK(BM_RuleResolution);
 
-// One fixed stage against a one-heart enemy that only loads, counting its ends.
-class BenchRun : public engine::Component, public corvane::WantedControllerInterface {
- public:
-  int ends = 0;
-
-  void Awake() override {
-    engine().DontDestroyOnLoad(game_object());
-    const corvane::EnemyContent content = corvane::LoadEnemyContent(
-        engine().platform().assets_folder() + "/" + corvane::EnemyContent::kFileName);
-    const corvane::EnemyBundle& bundle = *content.FindBundle("BanjoOne");
-    boss_ = bundle.enemy_boss;
-    enemies_ = bundle.enemylist;
-  }
-  bool IsBossBattle() const override { return false; }
-  bool IsSpecificBossBattle() const override { return false; }
-  bool IsMerchant() const override { return false; }
-  const std::vector<corvane::EnemyConfig>& GetWantedEnemies() const override { return enemies_; }
-  bool GetWantedEnemiesIsRandomOrder() const override { return true; }
-  const corvane::EnemyConfig& GetWantedBoss() const override { return boss_; }
-  int GetStage() const override { return 1; }
-  std::string GetWantedType() const override { return "BanjoOne"; }
-  std::string GetChapterType() const override { return "Banjo"; }
-  int GetEnemyHpForCurrentStage() const override { return 1; }
-  float GetFavorThePlayerPct() const override { return 0; }
-  int LoadPlayerHealth() const override { return 3; }
-  void SavePlayerHealth(int) override {}
-  void DoPlayerWinPreReward(const std::string&, corvane::EnemyType) override {}
-  void DoPlayerWin() override { End(true); }
-  void DoPlayerRevive() override {}
-  void DoPlayerDeath(bool) override { End(false); }
-  void GoToMapScene(bool) override {}
-
- private:
-  void End(bool win) {
-    ++ends;
-    if (corvane::EncounterController* live = corvane::Find<corvane::EncounterController>(engine())) {
-      if (corvane::EncounterPlayer* player = live->player.get()) player->OnEncounterEnd(win);
-    }
-  }
-
-  corvane::EnemyConfig boss_;
-  std::vector<corvane::EnemyConfig> enemies_;
-};
-
-class LoadingEnemy : public engine::Component, public corvane::OnboardingControllerInterface {
- public:
-  bool IsOnboardingDone() const override { return false; }
-  bool IsOnboardingChapterDone() const override { return true; }
-  std::vector<EncounterAction> GetEnemyScriptedActionList(const std::string&, int) const override {
-    return std::vector<EncounterAction>(10, EncounterAction::Load);
-  }
-  corvane::EnemyBehaviorName GetEnemyTrait(const std::string&, int) const override {
-    return corvane::EnemyBehaviorName::None;
-  }
-  std::vector<EncounterAction> GetAllowedButtons(const std::string&, int, int) const override {
-    return {};
-  }
-  bool ShouldShowBulletMode() const override { return true; }
-  engine::Routine OnEncounterIntro(const std::string&, int) override { co_return; }
-  engine::Routine OnEncounterIntroAfterActionUnlock(const std::string&, int) override {
-    co_return;
-  }
-  engine::Routine OnProcessTurnEnd(const std::string&, int, int) override { co_return; }
-  engine::Routine OnEncounterWin(const std::string&, int) override { co_return; }
-};
-
 void BM_TenTurnDuel(benchmark::State& state) {
   engine::Log::SetConsoleLevel(engine::LogLevel::Error);
   engine::HeadlessBackend backend;
@@ -164,9 +98,21 @@ void BM_TenTurnDuel(benchmark::State& state) {
   engine::Engine engine(backend, BenchPlatform("corvane-bench-duel-turns"));
   corvane::CreateManager<corvane::KilnApplicationDataProvider>(engine);
   const corvane::DuelContent content = corvane::LoadDuelContent(engine.platform().assets_folder());
-  engine.RegisterScene(corvane::kGameScene, [&content](engine::Engine& live) {
-    if (corvane::Find<BenchRun>(live) == nullptr) corvane::CreateManager<BenchRun>(live);
-    corvane::CreateManager<LoadingEnemy>(live);
+  const corvane::EnemyContent enemies = corvane::LoadEnemyContent(
+      engine.platform().assets_folder() + "/" + corvane::EnemyContent::kFileName);
+  const corvane::EnemyBundle& bundle = *enemies.FindBundle("BanjoOne");
+  // One fixed stage against a one-heart enemy that only loads, counting its ends.
+  const corvane::FixedStage::Settings stage{.wanted = "BanjoOne",
+                                            .enemies = bundle.enemylist,
+                                            .boss = bundle.enemy_boss,
+                                            .random_order = true,
+                                            .enemy_hearts = 1};
+  engine.RegisterScene(corvane::kGameScene, [&content, &stage](engine::Engine& live) {
+    if (corvane::Find<corvane::FixedStage>(live) == nullptr) {
+      corvane::CreateManager<corvane::FixedStage>(live, stage);
+    }
+    corvane::CreateManager<corvane::ScriptedOnboarding>(
+        live, std::vector<EncounterAction>(10, EncounterAction::Load));
     corvane::BuildGameScene(live, content);
   });
   const std::vector<const char*> presses{"LoadButton", "ShieldButton", "LoadButton",
@@ -179,14 +125,14 @@ void BM_TenTurnDuel(benchmark::State& state) {
   };
   for (auto _ : state) {
     engine.LoadSceneNow(corvane::kGameScene);
-    auto& run = *corvane::Find<BenchRun>(engine);
-    const int ends = run.ends;
+    auto& run = *corvane::Find<corvane::FixedStage>(engine);
+    const int ends = run.ends();
     for (const char* name : presses) {
       engine.RunUntil(waiting, 1000);
       corvane::PressActionButton(*engine.Find(name)->GetComponent<corvane::EncounterActionButton>());
     }
-    engine.RunUntil([&run, ends] { return run.ends > ends; }, 1000);
-    if (run.ends == ends) state.SkipWithError("the duel did not end");
+    engine.RunUntil([&run, ends] { return run.ends() > ends; }, 1000);
+    if (run.ends() == ends) state.SkipWithError("the duel did not end");
   }
 }
 BENCHMARK(BM_TenTurnDuel)->Unit(benchmark::kMillisecond);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "duel/enemy/encounter_enemy.h"
+#include "duel/fixed_stage.h"
 #include "duel/game_scene.h"
 #include "duel/rules/encounter_player.h"
 #include "duel/rules/run_records.h"
@@ -109,75 +110,6 @@ nlohmann::ordered_json SideState(const EncounterEntity& side) {
                         {"booster_uses", side.GetBoosterUses()}};
 }
 
-// The replay's run: one stage that is not the boss, against the scenario's enemy.
-class ReplayStage : public engine::Component, public WantedControllerInterface {
- public:
-  explicit ReplayStage(const Scenario& scenario) : scenario_(scenario) {
-    enemies_ = {scenario.enemy};
-  }
-
-  void Awake() override { engine().DontDestroyOnLoad(game_object()); }
-  bool IsBossBattle() const override { return false; }
-  bool IsSpecificBossBattle() const override { return false; }
-  bool IsMerchant() const override { return false; }
-  const std::vector<EnemyConfig>& GetWantedEnemies() const override { return enemies_; }
-  bool GetWantedEnemiesIsRandomOrder() const override { return false; }
-  const EnemyConfig& GetWantedBoss() const override { return scenario_.enemy; }
-  int GetStage() const override { return 1; }
-  std::string GetWantedType() const override { return "Replay"; }
-  std::string GetChapterType() const override { return "Banjo"; }
-  int GetEnemyHpForCurrentStage() const override { return scenario_.enemy_hearts; }
-  float GetFavorThePlayerPct() const override { return scenario_.favor_the_player_pct; }
-  int LoadPlayerHealth() const override { return scenario_.player_hearts; }
-  void SavePlayerHealth(int) override {}
-  void DoPlayerWinPreReward(const std::string&, EnemyType) override {}
-  void DoPlayerWin() override { End(true); }
-  void DoPlayerRevive() override {}
-  void DoPlayerDeath(bool) override { End(false); }
-  void GoToMapScene(bool) override {}
-  std::vector<EncounterType> GetWantedEncounters() const override {
-    return {EncounterType::Fight, EncounterType::Fight};
-  }
-
- private:
-  void End(bool win) {
-    if (EncounterController* live = Find<EncounterController>(engine())) {
-      if (EncounterPlayer* player = live->player.get()) player->OnEncounterEnd(win);
-    }
-  }
-
-  const Scenario& scenario_;
-  std::vector<EnemyConfig> enemies_;
-};
-
-// The scenario's enemy actions, played turn by turn before the enemy's own choice.
-class ReplayScript : public engine::Component, public OnboardingControllerInterface {
- public:
-  explicit ReplayScript(std::vector<EncounterAction> script) : script_(std::move(script)) {}
-
-  bool IsOnboardingDone() const override { return false; }
-  bool IsOnboardingChapterDone() const override { return true; }
-  std::vector<EncounterAction> GetEnemyScriptedActionList(const std::string&, int) const override {
-    return script_;
-  }
-  EnemyBehaviorName GetEnemyTrait(const std::string&, int) const override {
-    return EnemyBehaviorName::None;
-  }
-  std::vector<EncounterAction> GetAllowedButtons(const std::string&, int, int) const override {
-    return {};
-  }
-  bool ShouldShowBulletMode() const override { return true; }
-  engine::Routine OnEncounterIntro(const std::string&, int) override { co_return; }
-  engine::Routine OnEncounterIntroAfterActionUnlock(const std::string&, int) override {
-    co_return;
-  }
-  engine::Routine OnProcessTurnEnd(const std::string&, int, int) override { co_return; }
-  engine::Routine OnEncounterWin(const std::string&, int) override { co_return; }
-
- private:
-  std::vector<EncounterAction> script_;
-};
-
 int Play(const Scenario& scenario, const std::string& assets_folder, std::ostream& out,
          std::ostream& err) {
   const ReplayDataFolder data;
@@ -198,9 +130,18 @@ int Play(const Scenario& scenario, const std::string& assets_folder, std::ostrea
 
   const DuelContent content = LoadDuelContent(assets_folder);
   engine.RegisterScene(kGameScene, [&scenario, &content](engine::Engine& live) {
-    CreateManager<ReplayStage>(live, scenario);
+    // One stage that is not the boss, against the scenario's enemy.
+    CreateManager<FixedStage>(live, FixedStage::Settings{
+                                        .wanted = "Replay",
+                                        .enemies = {scenario.enemy},
+                                        .boss = scenario.enemy,
+                                        .enemy_hearts = scenario.enemy_hearts,
+                                        .player_hearts = scenario.player_hearts,
+                                        .favor_the_player_pct = scenario.favor_the_player_pct,
+                                        .encounters = {EncounterType::Fight, EncounterType::Fight},
+                                    });
     if (scenario.enemy_actions) {
-      CreateManager<ReplayScript>(live, *scenario.enemy_actions);
+      CreateManager<ScriptedOnboarding>(live, *scenario.enemy_actions);
     }
     BuildGameScene(live, content);
   });

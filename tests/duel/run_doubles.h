@@ -1,12 +1,14 @@
 #pragma once
 
-// Test doubles of the run and of onboarding, for duels played without the campaign.
+// A test double of the run, for duels played without the campaign; the scripted onboarding is
+// the replay's (duel/fixed_stage.h).
 
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "duel/duel_collaborators.h"
+#include "duel/fixed_stage.h"
 #include "duel/rules/encounter_player.h"
 #include "duel/rules/run_records.h"
 #include "duel/turn/encounter_controller.h"
@@ -15,8 +17,8 @@
 #include "engine/object.h"
 #include "engine/routine.h"
 #include "foundation/encounter/enemy_config.h"
-#include "foundation/managers.h"
 #include "foundation/input/input_controller.h"
+#include "foundation/managers.h"
 
 namespace corvane::testing {
 
@@ -123,9 +125,7 @@ class FakeRun : public engine::Component, public WantedControllerInterface {
   void EndEncounter(bool win) {
     ++encounter_ends_;
     outcome_ = win ? Outcome::Won : Outcome::Lost;
-    if (EncounterController* controller = Find<EncounterController>(engine())) {
-      if (EncounterPlayer* player = controller->player.get()) player->OnEncounterEnd(win);
-    }
+    ReportEncounterEnd(engine(), win);
   }
 
   Settings settings_;
@@ -134,33 +134,6 @@ class FakeRun : public engine::Component, public WantedControllerInterface {
   int revives_ = 0;
   int encounter_ends_ = 0;
   std::optional<bool> death_with_delay_;
-};
-
-// Onboarding that only scripts the enemy's actions, turn by turn; every lesson it would play
-// finishes at once.
-class ScriptedOnboarding : public engine::Component, public OnboardingControllerInterface {
- public:
-  explicit ScriptedOnboarding(std::vector<EncounterAction> script) : script_(std::move(script)) {}
-
-  bool IsOnboardingDone() const override { return false; }
-  bool IsOnboardingChapterDone() const override { return true; }
-  std::vector<EncounterAction> GetEnemyScriptedActionList(const std::string&, int) const override {
-    return script_;
-  }
-  EnemyBehaviorName GetEnemyTrait(const std::string&, int) const override {
-    return EnemyBehaviorName::None;
-  }
-  std::vector<EncounterAction> GetAllowedButtons(const std::string&, int, int) const override {
-    return {};
-  }
-  bool ShouldShowBulletMode() const override { return true; }
-  engine::Routine OnEncounterIntro(const std::string&, int) override { co_return; }
-  engine::Routine OnEncounterIntroAfterActionUnlock(const std::string&, int) override { co_return; }
-  engine::Routine OnProcessTurnEnd(const std::string&, int, int) override { co_return; }
-  engine::Routine OnEncounterWin(const std::string&, int) override { co_return; }
-
- private:
-  std::vector<EncounterAction> script_;
 };
 
 }  // namespace corvane::testing
