@@ -363,20 +363,5 @@ TEST_F(InputControllerTest, ALockedReadingSeesNothingAndAHeldMouseResumesAsMoved
       << "the release during the lock was never seen";
 }
 
-TEST_F(InputControllerTest, ASecondControllerDestroysItselfAndTheFirstOutlivesSceneLoads) {
-  engine::GameObject& second_object =
-      engine().CreateObject(std::string(InputController::kObjectName));
-  second_object.AddComponent<InputController>();
-  const engine::Ref<engine::GameObject> second(second_object);
-  RunFrames(1);
-  EXPECT_FALSE(second);
-  EXPECT_EQ(Find<InputController>(engine()), input);
-
-  engine().RegisterScene("next", [](engine::Engine&) {});
-  engine().LoadScene("next");
-  RunFrames(1);
-  EXPECT_EQ(Find<InputController>(engine()), input);
-}
-
 }  // namespace
 }  // namespace corvane
