@@ -336,21 +336,24 @@ TEST_P(PlayButtonTest, TheBoosterCarriedIntoTheRun) {
 
 INSTANTIATE_TEST_SUITE_P(
     Map, PlayButtonTest,
-    ::testing::Values(
-        PlayCase{"AnOwnedBooster",
-                 WantedType::BanjoOne,
-                 BoosterType::MedKit,
-                 2,
-                 {BoosterType::MedKit, 3},
-                 1},
-        PlayCase{
-            "NoBooster", WantedType::BanjoOne, BoosterType::None, 0, {BoosterType::None, 0}, 0},
-        PlayCase{"TheTutorialForcesQuickDrawAndStillPlaysFullClips",
-                 WantedType::TutorialThree,
-                 BoosterType::MedKit,
-                 1,
-                 {BoosterType::QuickDraw, 3},
-                 0}),
+    ::testing::Values(PlayCase{.name = "AnOwnedBooster",
+                               .wanted = WantedType::BanjoOne,
+                               .chosen = BoosterType::MedKit,
+                               .owned = 2,
+                               .saved = {BoosterType::MedKit, 3},
+                               .owned_after = 1},
+                      PlayCase{.name = "NoBooster",
+                               .wanted = WantedType::BanjoOne,
+                               .chosen = BoosterType::None,
+                               .owned = 0,
+                               .saved = {BoosterType::None, 0},
+                               .owned_after = 0},
+                      PlayCase{.name = "TheTutorialForcesQuickDrawAndStillPlaysFullClips",
+                               .wanted = WantedType::TutorialThree,
+                               .chosen = BoosterType::MedKit,
+                               .owned = 1,
+                               .saved = {BoosterType::QuickDraw, 3},
+                               .owned_after = 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CampaignTest, TheMapReadsWhatTheRunWrote) {

@@ -46,6 +46,9 @@ struct BadContent {
   const char* field;
   const char* problem;
 };
+void PrintTo(const BadContent& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class EnemyContentErrorTest : public ::testing::TestWithParam<BadContent> {};
 

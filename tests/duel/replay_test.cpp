@@ -169,6 +169,9 @@ struct BadScenario {
   const char* text;
   const char* fragment;
 };
+void PrintTo(const BadScenario& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class DuelReplayInputTest : public ::testing::TestWithParam<BadScenario> {};
 
