@@ -116,6 +116,116 @@ bool RemoveFrom(std::vector<Item>& list, const Component& component) {
   return true;
 }
 
+// One stretch of one colour within a wrapped line.
+struct TextPiece {
+  std::string text;
+  SDL_Color color;
+};
+using WrappedLine = std::vector<TextPiece>;
+
+// Greedy word wrap: a line breaks before a word that would overflow `width` (0: never) and at
+// every newline; the spaces that end a line are dropped.
+std::vector<WrappedLine> WrapRuns(TTF_Font* font, const std::vector<TextRun>& runs, int width) {
+  std::vector<WrappedLine> lines(1);
+  int line_width = 0;
+  const auto append = [&](const std::string& word, SDL_Color color) {
+    int word_width = 0;
+    TTF_SizeUTF8(font, word.c_str(), &word_width, nullptr);
+    const bool blank = word.find_first_not_of(' ') == std::string::npos;
+    if (width > 0 && line_width > 0 && line_width + word_width > width) {
+      lines.emplace_back();
+      line_width = 0;
+      if (blank) return;
+    }
+    auto& line = lines.back();
+    const auto same = [&](SDL_Color a) {
+      return a.r == color.r && a.g == color.g && a.b == color.b && a.a == color.a;
+    };
+    if (!line.empty() && same(line.back().color)) {
+      line.back().text += word;
+    } else {
+      line.push_back({word, color});
+    }
+    line_width += word_width;
+  };
+  for (const TextRun& run : runs) {
+    const SDL_Color color = ToSdl(run.color);
+    std::string word;
+    for (const char c : run.text) {
+      if (c == '\n') {
+        if (!word.empty()) append(word, color);
+        word.clear();
+        lines.emplace_back();
+        line_width = 0;
+        continue;
+      }
+      word += c;
+      if (c == ' ') {
+        append(word, color);
+        word.clear();
+      }
+    }
+    if (!word.empty()) append(word, color);
+  }
+  for (WrappedLine& line : lines) {
+    if (line.empty()) continue;
+    std::string& tail = line.back().text;
+    tail.erase(tail.find_last_not_of(' ') + 1);
+  }
+  return lines;
+}
+
+struct RenderedLine {
+  std::vector<SDL_Surface*> pieces;
+  int width = 0;
+};
+
+// Each line's pieces drawn by the font, with the line's width.
+std::vector<RenderedLine> RenderLines(TTF_Font* font, const std::vector<WrappedLine>& lines) {
+  std::vector<RenderedLine> rendered(lines.size());
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    for (const TextPiece& piece : lines[i]) {
+      if (piece.text.empty()) continue;
+      SDL_Surface* const surface = TTF_RenderUTF8_Blended(font, piece.text.c_str(), piece.color);
+      if (surface == nullptr) continue;
+      rendered[i].pieces.push_back(surface);
+      rendered[i].width += surface->w;
+    }
+  }
+  return rendered;
+}
+
+// The lines one under the other in one picture, aligned within it; the pieces are freed. The
+// picture is as wide as the widest line, not the box: the unused width would be blended for
+// nothing. Null when nothing is drawn.
+SDL_Surface* ComposeBlock(std::vector<RenderedLine>& rendered, int line_skip,
+                          TextAlignment alignment) {
+  int block_width = 0;
+  for (const RenderedLine& line : rendered) block_width = std::max(block_width, line.width);
+  const int block_height = line_skip * static_cast<int>(rendered.size());
+  SDL_Surface* const block = block_width > 0 && block_height > 0
+                                 ? SDL_CreateRGBSurfaceWithFormat(0, block_width, block_height, 32,
+                                                                  SDL_PIXELFORMAT_ARGB8888)
+                                 : nullptr;
+  for (std::size_t i = 0; i < rendered.size(); ++i) {
+    int x = 0;
+    if (alignment == TextAlignment::Center) x = (block_width - rendered[i].width) / 2;
+    if (alignment == TextAlignment::Right) x = block_width - rendered[i].width;
+    for (SDL_Surface* const piece : rendered[i].pieces) {
+      if (block != nullptr) {
+        // Pieces never overlap, so a straight copy keeps their edges exact.
+        SDL_SetSurfaceBlendMode(piece, SDL_BLENDMODE_NONE);
+        SDL_Rect where{x, static_cast<int>(i) * line_skip, piece->w, piece->h};
+        SDL_BlitSurface(piece, nullptr, block, &where);
+      }
+      x += piece->w;
+      SDL_FreeSurface(piece);
+    }
+    rendered[i].pieces.clear();
+  }
+  return block;
+}
+
 }  // namespace
 
 struct SceneRenderer::Drawn {
@@ -1066,97 +1176,8 @@ const SceneRenderer::CachedText& SceneRenderer::MakeTextBlock(const std::string&
                                                               TextAlignment alignment) {
   TTF_Font* const font = Font(pixel_size);
   if (font == nullptr) return texts_.Insert(key, nullptr, 0, 0);
-
-  // Greedy word wrap: a line breaks before a word that would overflow the box.
-  struct Piece {
-    std::string text;
-    SDL_Color color;
-  };
-  std::vector<std::vector<Piece>> lines(1);
-  int line_width = 0;
-  const auto append = [&](const std::string& word, SDL_Color color) {
-    int word_width = 0;
-    TTF_SizeUTF8(font, word.c_str(), &word_width, nullptr);
-    const bool blank = word.find_first_not_of(' ') == std::string::npos;
-    if (width > 0 && line_width > 0 && line_width + word_width > width) {
-      lines.emplace_back();
-      line_width = 0;
-      if (blank) return;
-    }
-    auto& line = lines.back();
-    const auto same = [&](SDL_Color a) {
-      return a.r == color.r && a.g == color.g && a.b == color.b && a.a == color.a;
-    };
-    if (!line.empty() && same(line.back().color)) {
-      line.back().text += word;
-    } else {
-      line.push_back({word, color});
-    }
-    line_width += word_width;
-  };
-  for (const TextRun& run : runs) {
-    const SDL_Color color = ToSdl(run.color);
-    std::string word;
-    for (const char c : run.text) {
-      if (c == '\n') {
-        if (!word.empty()) append(word, color);
-        word.clear();
-        lines.emplace_back();
-        line_width = 0;
-        continue;
-      }
-      word += c;
-      if (c == ' ') {
-        append(word, color);
-        word.clear();
-      }
-    }
-    if (!word.empty()) append(word, color);
-  }
-
-  struct RenderedLine {
-    std::vector<SDL_Surface*> pieces;
-    int width = 0;
-  };
-  std::vector<RenderedLine> rendered(lines.size());
-  // As wide as the widest line, not the box: the unused width would be blended for nothing.
-  int block_width = 0;
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    auto& line = lines[i];
-    if (!line.empty()) {
-      std::string& tail = line.back().text;
-      tail.erase(tail.find_last_not_of(' ') + 1);
-    }
-    for (const Piece& piece : line) {
-      if (piece.text.empty()) continue;
-      SDL_Surface* const surface = TTF_RenderUTF8_Blended(font, piece.text.c_str(), piece.color);
-      if (surface == nullptr) continue;
-      rendered[i].pieces.push_back(surface);
-      rendered[i].width += surface->w;
-    }
-    block_width = std::max(block_width, rendered[i].width);
-  }
-  const int line_skip = TTF_FontLineSkip(font);
-  const int block_height = line_skip * static_cast<int>(lines.size());
-  SDL_Surface* const block = block_width > 0 && block_height > 0
-                                 ? SDL_CreateRGBSurfaceWithFormat(0, block_width, block_height, 32,
-                                                                  SDL_PIXELFORMAT_ARGB8888)
-                                 : nullptr;
-  for (std::size_t i = 0; i < rendered.size(); ++i) {
-    int x = 0;
-    if (alignment == TextAlignment::Center) x = (block_width - rendered[i].width) / 2;
-    if (alignment == TextAlignment::Right) x = block_width - rendered[i].width;
-    for (SDL_Surface* const piece : rendered[i].pieces) {
-      if (block != nullptr) {
-        // Pieces never overlap, so a straight copy keeps their edges exact.
-        SDL_SetSurfaceBlendMode(piece, SDL_BLENDMODE_NONE);
-        SDL_Rect where{x, static_cast<int>(i) * line_skip, piece->w, piece->h};
-        SDL_BlitSurface(piece, nullptr, block, &where);
-      }
-      x += piece->w;
-      SDL_FreeSurface(piece);
-    }
-  }
+  std::vector<RenderedLine> rendered = RenderLines(font, WrapRuns(font, runs, width));
+  SDL_Surface* const block = ComposeBlock(rendered, TTF_FontLineSkip(font), alignment);
   if (block == nullptr) return texts_.Insert(key, nullptr, 0, 0);
   TextureHandle texture(SDL_CreateTextureFromSurface(&renderer_, block));
   const int block_w = block->w;
