@@ -57,11 +57,22 @@ class LobbyTest : public HeadlessTest {
  protected:
   LobbyTest() {
     engine::Log::SetConsoleLevel(engine::LogLevel::Error);
+    AddManagers();
+  }
+
+  // The managers the PvP screen reads, on a fresh engine.
+  void AddManagers() {
     backend().set_frame_delta(0.1);
     CreateManager<KilnApplicationDataProvider>(engine());
     CreateManager<InputController>(engine());
     CreateManager<MultiplayerAvatarDataProvider>(engine());
     engine().CreateObject(std::string(ParvexAnalytics::kObjectName)).AddComponent<ParvexAnalytics>();
+  }
+  // A new start of the game, for the next case of a table.
+  void StartAgain() {
+    Restart();
+    AddManagers();
+    duels_started = 0;
   }
 
   bool RunUntilReal(const std::function<bool()>& condition, int max_frames = 600) {
@@ -100,6 +111,12 @@ class LobbyTest : public HeadlessTest {
   PasswordController& keypad() { return *lobby->password_controller; }
   void Click() { button().OnClickWrapper(); }
   void Type(int icon) { keypad().keys[static_cast<std::size_t>(icon - 1)]->OnClickWrapper(); }
+  // Types the room code 123451 on the keypad and joins.
+  void JoinRoom() {
+    lobby->target_duel_button->OnClickWrapper();
+    for (const int icon : {1, 2, 3, 4, 5, 1}) Type(icon);
+    Click();
+  }
   bool Connected() {
     if (!RunUntilReal([&] { return connection->IsConnected(); })) return false;
     return !server->NextCommand(0, "verify_client").is_null();
@@ -240,13 +257,7 @@ TEST_F(LobbyTest, WithoutAServerTheScreenSaysSoAndTheBotSearchStillWorks) {
 TEST_F(LobbyTest, CancellingTheBotSearchEvenInItsLastHalfSecondStartsNothing) {
   for (const double cancel_before_end : {4.0, 0.3}) {
     SCOPED_TRACE(cancel_before_end);
-    Restart();
-    backend().set_frame_delta(0.1);
-    CreateManager<KilnApplicationDataProvider>(engine());
-    CreateManager<InputController>(engine());
-    CreateManager<MultiplayerAvatarDataProvider>(engine());
-    engine().CreateObject(std::string(ParvexAnalytics::kObjectName)).AddComponent<ParvexAnalytics>();
-    duels_started = 0;
+    StartAgain();
     Show(false);
     lobby->StartGameRoutine(R"({"users":[]})", 5.0, S::FindDuel);
     RunFrames(static_cast<int>((5.0 - cancel_before_end) * 10));
@@ -270,21 +281,13 @@ TEST_F(LobbyTest, BadStartDataSendThePlayerBackToTheLobbyWithThePopup) {
   };
   for (std::string frame : bad) {
     SCOPED_TRACE(frame);
-    Restart();
-    backend().set_frame_delta(0.1);
-    CreateManager<KilnApplicationDataProvider>(engine());
-    CreateManager<InputController>(engine());
-    CreateManager<MultiplayerAvatarDataProvider>(engine());
-    engine().CreateObject(std::string(ParvexAnalytics::kObjectName)).AddComponent<ParvexAnalytics>();
-    duels_started = 0;
+    StartAgain();
     Show();
     ASSERT_TRUE(Connected());
     while (frame.find(me_placeholder) != std::string::npos) {
       frame.replace(frame.find(me_placeholder), me_placeholder.size(), connection->GetPlayerId());
     }
-    lobby->target_duel_button->OnClickWrapper();
-    for (const int icon : {1, 2, 3, 4, 5, 1}) Type(icon);
-    Click();
+    JoinRoom();
     server->Send(0, frame);
     ASSERT_TRUE(RunUntilReal([&] { return popup().game_object().active_self(); }, 1000));
     RunFrames(120);
@@ -298,9 +301,7 @@ TEST_F(LobbyTest, BadStartDataSendThePlayerBackToTheLobbyWithThePopup) {
 TEST_F(LobbyTest, AJoinersStartCountsDownAndStoresTheFilteredPeer) {
   Show();
   ASSERT_TRUE(Connected());
-  lobby->target_duel_button->OnClickWrapper();
-  for (const int icon : {1, 2, 3, 4, 5, 1}) Type(icon);
-  Click();
+  JoinRoom();
   const std::string me = connection->GetPlayerId();
   server->Send(0, R"({"command":"start_game","users":[{"user_id":"host","name":"Abcdefghijklmnopq","character_skin":20},{"user_id":")" +
                       me + R"(","character_skin":15}]})");
@@ -336,15 +337,9 @@ class CountedStock final : public engine::Component, public BoosterStock {
 TEST_F(LobbyTest, TheOnlyOwnedBoosterIsPreselectedAndTakenOnlyWhenTheDuelLoads) {
   for (const bool keep : {true, false}) {
     SCOPED_TRACE(keep);
-    Restart();
-    backend().set_frame_delta(0.1);
-    CreateManager<KilnApplicationDataProvider>(engine());
-    CreateManager<InputController>(engine());
-    CreateManager<MultiplayerAvatarDataProvider>(engine());
-    engine().CreateObject(std::string(ParvexAnalytics::kObjectName)).AddComponent<ParvexAnalytics>();
+    StartAgain();
     CountedStock& stock = CreateManager<CountedStock>(engine());
     stock.counts[BoosterType::QuickDraw] = 2;
-    duels_started = 0;
     Show(false);
     Click();
     ASSERT_TRUE(searching().game_object().active_self());
