@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "duel/enemy/encounter_enemy.h"
+#include "duel/fixed_stage.h"
 #include "duel/enemy/enemy_mood_display.h"
 #include "duel/screen/ammo_controller.h"
 #include "duel/screen/duel_hud.h"
@@ -299,24 +300,12 @@ TEST_F(MoodDisplayTest, AMoodShowsOneCloudAtTheAnchorAndTheSameMoodKeepsIt) {
   EXPECT_EQ(Particles(), 0);
 }
 
-class FirstChapterOnboarding : public engine::Component, public OnboardingControllerInterface {
+// Onboarding in its first chapter, where the enemy shows no mood.
+class FirstChapterOnboarding : public ScriptedOnboarding {
  public:
-  bool IsOnboardingDone() const override { return false; }
+  FirstChapterOnboarding() : ScriptedOnboarding({}) {}
   bool IsOnboardingChapterDone() const override { return false; }
-  std::vector<EncounterAction> GetEnemyScriptedActionList(const std::string&, int) const override {
-    return {};
-  }
-  EnemyBehaviorName GetEnemyTrait(const std::string&, int) const override {
-    return EnemyBehaviorName::None;
-  }
-  std::vector<EncounterAction> GetAllowedButtons(const std::string&, int, int) const override {
-    return {};
-  }
   bool ShouldShowBulletMode() const override { return false; }
-  engine::Routine OnEncounterIntro(const std::string&, int) override { co_return; }
-  engine::Routine OnEncounterIntroAfterActionUnlock(const std::string&, int) override { co_return; }
-  engine::Routine OnProcessTurnEnd(const std::string&, int, int) override { co_return; }
-  engine::Routine OnEncounterWin(const std::string&, int) override { co_return; }
 };
 
 TEST_F(MoodDisplayTest, TheTutorialsFirstChapterShowsNoMood) {
