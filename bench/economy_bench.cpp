@@ -116,7 +116,8 @@ void EvaluateAll(benchmark::State& state) {
   for (auto _ : state) tracker.EvaluateAll();
 }
 
-// A run of ten sacks: journal, wallet and stock written and flushed, sack list and journal gone.
+// A run of ten sacks: the journal written and flushed, wallet and stock written, the sack list
+// gone, wallet and stock flushed, the journal gone.
 void GrantTenSacks(benchmark::State& state) {
   Game game;
   std::vector<corvane::LootBag> bags;

@@ -39,13 +39,18 @@ void GoldController::Awake() {
   writable_ = read.writable();
 }
 
-bool GoldController::Save() {
+bool GoldController::Save(engine::Durability durability) {
   if (!writable_) {
     engine::Log::Error("The gold balance was not saved: \"golddata\" could not be read this run");
     return false;
   }
   try {
-    DataSerializer<GoldData>(engine(), kStoreKey).Save(data_);
+    const DataSerializer<GoldData> store(engine(), kStoreKey);
+    if (durability == engine::Durability::Flushed) {
+      store.Save(data_);
+    } else {
+      store.SaveUnflushed(data_);
+    }
     return true;
   } catch (const std::exception& error) {
     engine::Log::Error(std::string("Could not save the gold balance: ") + error.what());
@@ -81,7 +86,7 @@ bool GoldController::Remove(int amount_to_remove) {
 
 bool GoldController::SetGrantedAmount(int amount) {
   data_.amount = amount < 0 ? 0 : amount;
-  const bool saved = Save();
+  const bool saved = Save(engine::Durability::Unflushed);
   gold_changed_event.Invoke();
   return saved;
 }

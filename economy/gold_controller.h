@@ -6,6 +6,7 @@
 
 #include "economy/stored_values.h"
 #include "engine/engine.h"
+#include "engine/files.h"
 #include "engine/event.h"
 #include "engine/object.h"
 
@@ -46,8 +47,9 @@ class GoldController final : public engine::Component {
   bool Remove(int amount_to_remove);
   int GetAmount() const { return data_.amount; }
 
-  // The balance a grant has worked out, saved at once; false when the save failed (the grant
-  // journal then makes it whole at the next start).
+  // The balance a grant has worked out, saved at once but not flushed (the grant flushes it
+  // before its journal goes); false when the save failed (the grant journal then makes it whole
+  // at the next start).
   bool SetGrantedAmount(int amount);
 
   // False when the file could not be read this run, so nothing may be written over it.
@@ -56,7 +58,7 @@ class GoldController final : public engine::Component {
   void Awake() override;
 
  private:
-  bool Save();
+  bool Save(engine::Durability durability = engine::Durability::Flushed);
 
   GoldData data_;
   bool writable_ = true;

@@ -65,6 +65,10 @@ bool LootGrantJournal::Grant(engine::Engine& engine, const std::vector<LootBag>&
   }
   try {
     if (consume_sacks) LootSerializer::Remove(engine);
+    // The wallet was written without a flush of its own, the journal covering it: the journal
+    // goes only once the wallet is on the disk.
+    DataSerializer<GoldData>(engine, GoldController::kStoreKey).Flush();
+    DataSerializer<BoosterEntries>(engine, PlayerBoosterInventory::kStoreKey).Flush();
     Journal(engine).Remove();
   } catch (const std::exception& error) {
     engine::Log::Error(std::string("Could not finish the loot grant (") + error.what() +

@@ -8,10 +8,11 @@
 namespace corvane {
 
 // Grants the gold and boosters of a run's sacks exactly once, whenever the process may die. The
-// wallet's values after the grant go first into a small journal ("loot_grant"); then the wallet's
-// own files are written, then the sack list and at last the journal are removed. A journal found
-// at the next start is replayed before anything reads the wallet: it holds absolute values, so a
-// replay after the wallet was already written changes nothing.
+// wallet's values after the grant go first into a small journal ("loot_grant"), flushed to disk:
+// it is the grant's commit point. Then the wallet's own files are written without flushes of their
+// own, the sack list is removed, the wallet's files are flushed, and at last the journal is
+// removed. A journal found at the next start is replayed before anything reads the wallet: it holds
+// absolute values, so a replay after the wallet was already written changes nothing.
 class LootGrantJournal {
  public:
   static constexpr const char* kStoreKey = "loot_grant";

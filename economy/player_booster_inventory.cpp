@@ -71,7 +71,7 @@ int PlayerBoosterInventory::GetBoosterCount(BoosterType type) const {
 
 bool PlayerBoosterInventory::SetGrantedItems(BoosterEntries items) {
   items_ = std::move(items);
-  const bool saved = Save();
+  const bool saved = Save(engine::Durability::Unflushed);
   add_items_event.Invoke();
   return saved;
 }
@@ -83,13 +83,18 @@ BoosterEntry* PlayerBoosterInventory::Entry(BoosterType type) {
   return nullptr;
 }
 
-bool PlayerBoosterInventory::Save() {
+bool PlayerBoosterInventory::Save(engine::Durability durability) {
   if (!writable_) {
     engine::Log::Error("The booster stock was not saved: \"pbi_\" could not be read this run");
     return false;
   }
   try {
-    DataSerializer<BoosterEntries>(engine(), kStoreKey).Save(items_);
+    const DataSerializer<BoosterEntries> store(engine(), kStoreKey);
+    if (durability == engine::Durability::Flushed) {
+      store.Save(items_);
+    } else {
+      store.SaveUnflushed(items_);
+    }
     return true;
   } catch (const std::exception& error) {
     engine::Log::Error(std::string("Could not save the booster stock: ") + error.what());

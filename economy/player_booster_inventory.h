@@ -5,6 +5,7 @@
 #include "foundation/encounter/encounter_action.h"
 #include "economy/items.h"
 #include "engine/engine.h"
+#include "engine/files.h"
 #include "engine/event.h"
 #include "engine/object.h"
 #include "foundation/interfaces/booster_stock.h"
@@ -33,7 +34,8 @@ class PlayerBoosterInventory final : public engine::Component, public BoosterSto
   int GetBoosterCount(BoosterType type) const override;
   const BoosterEntries& items() const { return items_; }
 
-  // The stock a grant has worked out, saved at once; false when the save failed.
+  // The stock a grant has worked out, saved at once but not flushed (the grant flushes it before
+  // its journal goes); false when the save failed.
   bool SetGrantedItems(BoosterEntries items);
 
   // False when the file could not be read this run, so nothing may be written over it.
@@ -45,7 +47,7 @@ class PlayerBoosterInventory final : public engine::Component, public BoosterSto
   static BoosterEntries Merged(BoosterEntries stock, const BoosterEntries& added);
 
  private:
-  bool Save();
+  bool Save(engine::Durability durability = engine::Durability::Flushed);
   BoosterEntry* Entry(BoosterType type);
 
   BoosterEntries items_;

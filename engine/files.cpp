@@ -44,13 +44,15 @@ void RefuseUnlessReadable(const struct stat& info, const std::string& path,
 
 }  // namespace
 
-void WriteFileAtomic(const std::string& path, std::string_view bytes) {
+void WriteFileAtomic(const std::string& path, std::string_view bytes, Durability durability) {
   const std::string temporary = path + ".tmp";
   const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) ThrowErrno(errno, "Could not write", path);
   try {
     WriteAll(fd, bytes);
-    if (::fsync(fd) != 0) throw std::system_error(errno, std::generic_category());
+    if (durability == Durability::Flushed && ::fsync(fd) != 0) {
+      throw std::system_error(errno, std::generic_category());
+    }
   } catch (const std::system_error& error) {
     ::close(fd);
     ::unlink(temporary.c_str());
@@ -68,6 +70,15 @@ void WriteFileAtomic(const std::string& path, std::string_view bytes) {
   }
   // The folder is not flushed: the rename alone guarantees a reader sees the old value or the new
   // one, and a second flush per save would double its cost.
+}
+
+void FlushFile(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) ThrowErrno(errno, "Could not flush", path);
+  const int result = ::fdatasync(fd);
+  const int error = errno;
+  ::close(fd);
+  if (result != 0) ThrowErrno(error, "Could not flush", path);
 }
 
 std::optional<std::string> ReadFile(const std::string& path, std::size_t max_bytes) {

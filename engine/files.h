@@ -22,12 +22,21 @@ class RefusedFileError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// Whether a write waits for its bytes to reach the disk before it replaces the file.
+enum class Durability { Flushed, Unflushed };
+
 // Replaces the file's whole content so that a crash at any moment leaves either the old content or
-// the new one: the bytes go to "<path>.tmp" beside the target, are flushed to disk and renamed over
+// the new one: the bytes go to "<path>.tmp" beside the target, are flushed to disk (unless
+// Unflushed: a killed process still leaves old or new, only a power cut may not) and renamed over
 // the target. Writers of one path must not overlap (take
 // FileLocks::For(path)), since they share that temporary name. Throws std::system_error naming the
 // path; the temporary file is removed then.
-void WriteFileAtomic(const std::string& path, std::string_view bytes);
+void WriteFileAtomic(const std::string& path, std::string_view bytes,
+                     Durability durability = Durability::Flushed);
+
+// Waits until the file's content is on the disk (an Unflushed write made durable later). Throws
+// std::system_error naming the path, also for a missing file.
+void FlushFile(const std::string& path);
 
 // The file's whole content; nullopt when it does not exist. Only a regular file (or a link to one)
 // of at most `max_bytes` is read: anything else throws RefusedFileError without waiting on it or

@@ -85,6 +85,25 @@ class DataSerializer {
     engine::WriteFileAtomic(path_, bytes);
   }
 
+  // Saves at once without waiting for the disk: a killed process leaves the old value or the new
+  // one, a power cut may leave the old one until Flush has returned. For a write that a flushed
+  // journal already covers.
+  void SaveUnflushed(const T& value) const {
+    if (store_detail::WritesHeld(*engine_, path_)) return;
+    const std::string bytes = Serialise(value);
+    store_detail::DiscardBackgroundWrite(*engine_, path_);
+    std::lock_guard lock(engine::FileLocks::For(path_));
+    engine::WriteFileAtomic(path_, bytes, engine::Durability::Unflushed);
+  }
+
+  // Waits until an earlier SaveUnflushed is on the disk; nothing when this run holds the key's
+  // writes. Throws std::system_error.
+  void Flush() const {
+    if (store_detail::WritesHeld(*engine_, path_)) return;
+    std::lock_guard lock(engine::FileLocks::For(path_));
+    engine::FlushFile(path_);
+  }
+
   // Saves at once, on the calling thread; the returned task is complete and carries any error.
   std::future<void> SaveAsTask(const T& value) const {
     std::promise<void> outcome;
