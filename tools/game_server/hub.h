@@ -1,0 +1,129 @@
+#pragma once
+
+// The game server's rooms and players, apart from the sockets: the hub is handed each socket's
+// opening, frames and closing, and answers through the socket's Send. It runs on one thread.
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <random>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/content.h"
+#include "foundation/encounter/encounter_action.h"
+#include "multiplayer/protocol/bad_frame_log.h"
+#include "multiplayer/protocol/frame.h"
+#include "multiplayer/protocol/multiplayer_records.h"
+#include "tools/game_server/game_server.h"
+
+namespace corvane::game_server {
+
+struct Room;
+
+// One client socket, as the hub sees it. Drop ends the socket; its closing reaches the hub later,
+// through Closed, never from inside Drop.
+class Peer {
+ public:
+  virtual ~Peer() = default;
+  virtual void Send(std::string text) = 0;
+  virtual void Drop() = 0;
+  virtual std::shared_ptr<Peer> Self() = 0;
+
+  std::uint64_t id = 0;
+  // Empty until a verify_client stated it.
+  std::string user_id;
+  std::weak_ptr<Room> room;
+  double tokens = 0;
+  double tokens_at = 0;
+};
+
+struct Seat {
+  std::weak_ptr<Peer> peer;
+  MultiplayerPlayerConfig config;
+  std::optional<EncounterAction> action;  // this turn's
+};
+
+struct Room {
+  std::string code;
+  Seat host;
+  Seat guest;
+  bool playing = false;
+  int turn = 0;
+  std::vector<std::string> dispatches;  // by turn
+  double turn_opens_at = 0;
+};
+
+struct Counters {
+  std::atomic<std::size_t> sockets{0};
+  std::atomic<std::size_t> rooms{0};
+  std::atomic<std::uint64_t> frames{0};
+  std::atomic<std::uint64_t> bad_frames{0};
+  std::atomic<std::uint64_t> dispatches{0};
+  std::atomic<std::uint64_t> matches_started{0};
+};
+
+// Seconds on a steady clock.
+using Clock = std::function<double()>;
+double SteadyNow();
+
+// Every room and player, touched only on the server's one thread.
+class Hub {
+ public:
+  Hub(const Options& options, Counters& counters, Clock now = SteadyNow,
+      std::uint32_t seed = std::random_device{}());
+
+  bool Admit() const { return peers_.size() < options_.max_sockets; }
+  void Opened(const std::shared_ptr<Peer>& peer);
+  void Closed(const std::shared_ptr<Peer>& peer);
+  // A frame the socket refused before reading it (too large, binary).
+  void Dropped(Peer& peer, const std::string& why) { Bad(peer, why); }
+  void Received(const std::shared_ptr<Peer>& peer, std::string text);
+  // Ends turns nobody claimed, long after their time.
+  void Tick();
+  void DropAll();
+
+  std::size_t room_count() const { return rooms_.size(); }
+
+ private:
+  bool TakeToken(Peer& peer);
+  void Bad(Peer& peer, const std::string& why);
+  void Handle(const std::shared_ptr<Peer>& peer, const ParsedFrame& frame);
+  void Verify(const std::shared_ptr<Peer>& peer, const engine::ContentNode& node);
+  MultiplayerPlayerConfig ReadPlayer(const Peer& peer, const engine::ContentNode& node);
+  void HostRoom(Peer& peer, const engine::ContentNode& node);
+  void JoinRoom(Peer& peer, const engine::ContentNode& node);
+  void AnswerJoin(Peer& peer, MultiplayerJoinRoomResponseType type);
+  // The player leaves its room: a room still waiting closes, a match in play is the opponent's.
+  void LeaveRoom(Peer& peer, const std::string& why);
+  void Publish(Peer& peer);
+  void GameAction(Peer& peer, const engine::ContentNode& node);
+  void Dispatch(Room& room);
+  void GetGameActions(Peer& peer, const engine::ContentNode& node);
+  // A claim is only taken once the opponent's time is really over on the server's own clock.
+  void OpponentTimeout(Peer& peer);
+  // Whoever has not acted on the open turn loses; when neither has, both do.
+  void TimeOut(Room& room, const std::string& why);
+  void EndRoom(Room& room);
+  static bool IsHost(const Room& room, const Peer& peer);
+  std::optional<std::string> NewRoomCode();
+  double PublishCooldownLeft(const std::string& user_id);
+
+  const Options& options_;
+  Counters& counters_;
+  Clock now_;
+  std::mt19937 random_;
+  std::uint64_t next_peer_id_ = 0;
+  std::unordered_set<std::shared_ptr<Peer>> peers_;
+  std::unordered_map<std::string, std::weak_ptr<Peer>> users_;
+  std::unordered_map<std::string, std::shared_ptr<Room>> rooms_;
+  std::unordered_map<std::string, double> last_publish_;
+  BadFrameLog bad_log_;
+};
+
+}  // namespace corvane::game_server
