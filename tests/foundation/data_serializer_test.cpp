@@ -178,6 +178,18 @@ TEST_F(StoreTest, SavingTwiceKeepsOnlyTheSecondValue) {
   EXPECT_EQ(FileText("mltp_name"), "\"Bo\"");
 }
 
+// A write that a flushed journal covers skips its own flush, but still replaces the file whole.
+TEST_F(StoreTest, AnUnflushedSaveReplacesTheFileWholeAndIsFlushedLater) {
+  const DataSerializer<std::string> store(engine(), "mltp_name");
+  store.Save("Al");
+  store.SaveUnflushed("Bo");
+  EXPECT_EQ(FileText("mltp_name"), "\"Bo\"");
+  EXPECT_FALSE(fs::exists(folder() / "mltp_name.tmp"));
+  EXPECT_NO_THROW(store.Flush());
+  EXPECT_THROW(DataSerializer<int>(engine(), "intr_time").Flush(), std::system_error)
+      << "a missing file is never reported as on the disk";
+}
+
 TEST_F(StoreTest, DamagedFileRaisesNamingTheKeyAndStaysUntouched) {
   const DataSerializer<std::optional<Profile>> records(engine(), "golddata");
   const DataSerializer<int> numbers(engine(), "golddata");
@@ -536,6 +548,8 @@ TEST_F(EngineStoreTest, AFileThatCouldNotBeReadIsNotWrittenInThatRun) {
 
   score.Save(1);
   DataSerializer<int>(engine(), "bullet_mode_score").SaveInBackground(2);
+  score.SaveUnflushed(3);
+  EXPECT_NO_THROW(score.Flush());
   score.Remove();
   wanted.Save(9);
   wanted.Remove();
