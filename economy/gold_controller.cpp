@@ -84,9 +84,9 @@ bool GoldController::Remove(int amount_to_remove) {
   return true;
 }
 
-bool GoldController::SetGrantedAmount(int amount) {
+bool GoldController::SetGrantedAmount(int amount, engine::Durability durability) {
   data_.amount = amount < 0 ? 0 : amount;
-  const bool saved = Save(engine::Durability::Unflushed);
+  const bool saved = Save(durability);
   gold_changed_event.Invoke();
   return saved;
 }

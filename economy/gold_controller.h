@@ -47,10 +47,11 @@ class GoldController final : public engine::Component {
   bool Remove(int amount_to_remove);
   int GetAmount() const { return data_.amount; }
 
-  // The balance a grant has worked out, saved at once but not flushed (the grant flushes it
-  // before its journal goes); false when the save failed (the grant journal then makes it whole
-  // at the next start).
-  bool SetGrantedAmount(int amount);
+  // The balance a grant has worked out, saved at once (a loot grant saves it Unflushed and
+  // flushes it before its journal goes); false when the save failed (the grant journal then makes
+  // it whole at the next start).
+  bool SetGrantedAmount(int amount,
+                        engine::Durability durability = engine::Durability::Flushed);
 
   // False when the file could not be read this run, so nothing may be written over it.
   bool writable() const { return writable_; }

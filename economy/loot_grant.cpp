@@ -56,8 +56,8 @@ bool LootGrantJournal::Grant(engine::Engine& engine, const std::vector<LootBag>&
                        error.what() + ")");
     return false;
   }
-  const bool gold_saved = gold->SetGrantedAmount(after.gold);
-  const bool stock_saved = stock->SetGrantedItems(after.boosters);
+  const bool gold_saved = gold->SetGrantedAmount(after.gold, engine::Durability::Unflushed);
+  const bool stock_saved = stock->SetGrantedItems(after.boosters, engine::Durability::Unflushed);
   if (!gold_saved || !stock_saved) {
     engine::Log::Error("The wallet's files were not all written; the grant journal stays for the "
                        "next start");

@@ -69,9 +69,10 @@ int PlayerBoosterInventory::GetBoosterCount(BoosterType type) const {
   return entry != nullptr ? entry->GetItemData().count : 0;
 }
 
-bool PlayerBoosterInventory::SetGrantedItems(BoosterEntries items) {
+bool PlayerBoosterInventory::SetGrantedItems(BoosterEntries items,
+                                             engine::Durability durability) {
   items_ = std::move(items);
-  const bool saved = Save(engine::Durability::Unflushed);
+  const bool saved = Save(durability);
   add_items_event.Invoke();
   return saved;
 }

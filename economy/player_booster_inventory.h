@@ -34,9 +34,10 @@ class PlayerBoosterInventory final : public engine::Component, public BoosterSto
   int GetBoosterCount(BoosterType type) const override;
   const BoosterEntries& items() const { return items_; }
 
-  // The stock a grant has worked out, saved at once but not flushed (the grant flushes it before
-  // its journal goes); false when the save failed.
-  bool SetGrantedItems(BoosterEntries items);
+  // The stock a grant has worked out, saved at once (a loot grant saves it Unflushed and flushes
+  // it before its journal goes); false when the save failed.
+  bool SetGrantedItems(BoosterEntries items,
+                       engine::Durability durability = engine::Durability::Flushed);
 
   // False when the file could not be read this run, so nothing may be written over it.
   bool writable() const { return writable_; }
