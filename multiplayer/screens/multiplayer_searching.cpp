@@ -20,8 +20,6 @@
 namespace corvane {
 namespace {
 
-constexpr const char* kOwner = "MultiplayerSearching";
-
 void ChangeTheme(engine::Engine& engine, const char* theme, float fade_ms) {
   if (AudioController* audio = Find<AudioController>(engine)) {
     audio->ChangeTheme(audio->GetSceneThemeByName(theme), fade_ms);
