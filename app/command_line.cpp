@@ -6,6 +6,7 @@
 
 #include "app/scenes.h"
 #include "engine/content.h"
+#include "foundation/scene_names.h"
 
 namespace corvane {
 namespace {
@@ -57,6 +58,8 @@ std::optional<CommandLine> ParseCommandLine(std::span<const std::string_view> ar
         return std::nullopt;
       }
 #endif
+    } else if (arg == "--screen" && has_value) {
+      options.screen = args[++i];
     } else if (arg == "--headless") {
       options.mode = RunMode::Headless;
     } else {
@@ -67,13 +70,25 @@ std::optional<CommandLine> ParseCommandLine(std::span<const std::string_view> ar
     err << "corvane: there is no scene \"" << engine::Excerpt(options.scene) << "\"\n";
     return std::nullopt;
   }
+  if (!options.screen.empty()) {
+    if (!IsMapScreenName(options.screen)) {
+      err << "corvane: there is no screen \"" << engine::Excerpt(options.screen) << "\"\n";
+      return std::nullopt;
+    }
+    if (options.scene.empty()) options.scene = kMapScene;
+    if (options.scene != kMapScene) {
+      err << "corvane: --screen is a screen of the scene \"map\"\n";
+      return std::nullopt;
+    }
+  }
   return options;
 }
 
 void PrintUsage(std::ostream& err) {
   err << "usage: corvane [--settings FILE] [--data-folder DIR] [--assets-folder DIR]\n"
          "               [--headless [--frames N]]\n"
-         "               [--screenshot FILE.png [--frames N] [--scene NAME]]\n"
+         "               [--screenshot FILE.png [--frames N] [--scene NAME]\n"
+         "                [--screen map|shop|skins|pvp]]\n"
 #if defined(CORVANE_DEVELOPER_BUILD)
          "               [--grant gold=N,booster=NAME:N]\n"
 #endif

@@ -19,6 +19,7 @@ struct CommandLine {
   std::string assets_folder;
   std::string screenshot;
   std::string scene;
+  std::string screen;  // a screen of "map" (--screen), empty for the scene's own
   std::string settings;  // the settings file named on the command line; empty: the default one
   int frames = -1;  // the mode's own count when not given
 #if defined(CORVANE_DEVELOPER_BUILD)

@@ -46,7 +46,8 @@ struct GameSettings {
   corvane::MultiplayerSettings online;
 };
 
-// Loads the first scene, or the scene asked for once the first one has set the managers up.
+// Loads the first scene, or the scene (and the map's screen) asked for once the first one has set
+// the managers up.
 void StartScenes(engine::Engine& engine, const GameSettings& game,
                  const corvane::CommandLine& options) {
   const std::string& scene = options.scene;
@@ -57,6 +58,7 @@ void StartScenes(engine::Engine& engine, const GameSettings& game,
 #endif
   if (scene.empty() || scene == corvane::kIntroScene) return;
   engine.LoadSceneNow(scene);
+  if (!options.screen.empty()) corvane::ShowMapScreen(engine, options.screen);
 }
 
 int RunHeadless(const engine::PlatformSettings& settings,

@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "app/intro_route.h"
 #include "campaign/campaign_scenes.h"
 #include "duel/enemy/enemy_lines_content.h"
 #include "duel/indication/indication_content.h"
@@ -16,6 +15,8 @@
 #include "engine/sdl/looks.h"
 #include "foundation/managers.h"
 #include "foundation/scene_names.h"
+#include "front/menu_shell.h"
+#include "front/shop_content.h"
 #include "multiplayer/multiplayer_content.h"
 #include "multiplayer/multiplayer_managers.h"
 #include "services/service_managers.h"
@@ -31,8 +32,9 @@ void BuildIntro(engine::Engine& engine, const GameContent& content,
   AddCampaignManagers(engine, *content.campaign);
   // After the campaign's managers: the economy reads onboarding and the wanted progress.
   AddEconomyManagers(engine, *content.economy);
+  AddFrontManagers(engine);
   AddMultiplayerManagers(engine, online, content.multiplayer);
-  CreateManager<IntroRoute>(engine);
+  AddSceneNavigator(engine);
 
   engine::GameObject& camera = engine.CreateObject("Main Camera");
   camera.set_tag("MainCamera");
@@ -40,6 +42,11 @@ void BuildIntro(engine::Engine& engine, const GameContent& content,
 }
 
 }  // namespace
+
+LinkSettings BuildLinks() {
+  return LinkSettings{CORVANE_LINK_OWN_STORE_PAGE, CORVANE_LINK_OTHER_STORE_PAGE,
+                      CORVANE_LINK_CHAT_INVITE, CORVANE_LINK_FOLLOW_PAGE, CORVANE_LINK_MAKER_SITE};
+}
 
 GameContent LoadGameContent(const std::string& assets_folder) {
   const std::string folder = assets_folder + "/";
@@ -51,6 +58,7 @@ GameContent LoadGameContent(const std::string& assets_folder) {
   engine::sdl::Looks::Load(folder + engine::sdl::Looks::kFileName);
   content.economy = std::make_shared<const EconomyContent>(
       LoadEconomyContent(assets_folder, content.campaign->enemies));
+  content.front = std::make_shared<const FrontContent>(LoadFrontContent(assets_folder));
   content.multiplayer =
       std::make_shared<const MultiplayerContent>(LoadMultiplayerContent(assets_folder));
   return content;
@@ -66,6 +74,9 @@ void RegisterScenes(engine::Engine& engine, const GameContent& content, Services
   AddMultiplayerToRun(scenes);
   RegisterCampaignScenes(engine, content.campaign, content.duel, scenes);
   RegisterEconomyScenes(engine, content.economy);
+  FrontSettings front;
+  front.links = BuildLinks();
+  RegisterFrontScenes(engine, content.campaign, content.economy, content.front, std::move(front));
 }
 
 bool IsSceneName(const std::string& name) {
@@ -74,6 +85,23 @@ bool IsSceneName(const std::string& name) {
     if (name == scene) return true;
   }
   return false;
+}
+
+bool IsMapScreenName(const std::string& name) {
+  return name == "map" || name == "shop" || name == "skins" || name == "pvp";
+}
+
+void ShowMapScreen(engine::Engine& engine, const std::string& name) {
+  engine.RunFrame();
+  MenuNavigationController* shell = Find<MenuNavigationController>(engine);
+  if (shell == nullptr) return;
+  if (name == "shop") {
+    shell->ShopButtonClicked();
+  } else if (name == "skins") {
+    shell->SkinButtonClicked();
+  } else if (name == "pvp") {
+    shell->PvpButtonClicked(true);
+  }
 }
 
 std::span<const ContentCheck> ContentChecks() {
@@ -122,6 +150,7 @@ std::span<const ContentCheck> ContentChecks() {
       {LootLooks::kFileName, [](const std::string& folder) { LoadLootLooks(folder); }},
       {BoosterLooks::kFileName, [](const std::string& folder) { LoadBoosterLooks(folder); }},
       {MerchantOffers::kFileName, [](const std::string& folder) { LoadMerchantOffers(folder); }},
+      {ShopContent::kFileName, [](const std::string& folder) { LoadShopContent(folder); }},
       {MultiplayerContent::kWordsFile,
        [](const std::string& folder) { LoadWords(folder + "/" + MultiplayerContent::kWordsFile); }},
       {MultiplayerContent::kBotNamesFile,

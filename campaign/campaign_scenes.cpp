@@ -4,7 +4,7 @@
 #include "campaign/chapter_controller.h"
 #include "campaign/chapter_data_provider.h"
 #include "campaign/onboarding_controller.h"
-#include "campaign/placeholder_map.h"
+#include "campaign/merchant_stop_leave_button.h"
 #include "campaign/wanted_controller.h"
 #include "campaign/wanted_data_provider.h"
 #include "campaign/wanted_transition_controller.h"
@@ -151,7 +151,6 @@ void RegisterCampaignScenes(engine::Engine& engine, std::shared_ptr<const Campai
   engine.RegisterScene(kGameShopScene, [assets, duel, stop](engine::Engine& live) {
     BuildRunScene(live, *assets, *duel, stop);
   });
-  engine.RegisterScene(kMapScene, BuildPlaceholderMap);
 }
 
 }  // namespace corvane

@@ -42,8 +42,8 @@ void AddCampaignManagers(engine::Engine& engine, const CampaignAssets& assets);
 void BuildRunScene(engine::Engine& engine, const CampaignAssets& assets, const DuelContent& duel,
                    const CampaignSceneSettings& settings);
 
-// The campaign's composition point for scenes: registers "game_scene", "game_shop_scene" and the
-// stand-in "map", every build from the content read at start.
+// The campaign's composition point for scenes: registers "game_scene" and "game_shop_scene", every
+// build from the content read at start; the menus register "map".
 void RegisterCampaignScenes(engine::Engine& engine, std::shared_ptr<const CampaignAssets> assets,
                             std::shared_ptr<const DuelContent> duel,
                             CampaignSceneSettings settings = {});

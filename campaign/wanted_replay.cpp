@@ -212,6 +212,8 @@ int RunReplay::Play() {
   });
   RegisterCampaignScenes(engine(), assets_, duel_);
   engine().RegisterScene(kLootHorseScene, [](engine::Engine&) {});
+  // A run ends at the map; the replay only sees that it got there.
+  engine().RegisterScene(kMapScene, [](engine::Engine&) {});
   engine().LoadSceneNow(kIntroScene);
   engine().scene_loaded_event.Add([this](const std::string&) { ++loads_; });
 

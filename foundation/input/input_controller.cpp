@@ -52,6 +52,9 @@ void InputController::HandleInput() {
   const engine::InputState& input = engine().input();
   const bool down = input.mouse_down[0];
   const bool up = input.mouse_up[0];
+  // A release made while input was locked went unread; the mouse is no longer held, so the next
+  // press begins a touch of its own instead of moving a stale one.
+  if (mouse_previously_down && !input.mouse_held[0] && !down && !up) mouse_previously_down = false;
 
   if (mouse_previously_down || down || up || !input.touches.empty()) {
     CurrentTouch touch;

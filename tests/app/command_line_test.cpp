@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+
+#include <filesystem>
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -61,12 +63,28 @@ INSTANTIATE_TEST_SUITE_P(
         BadOption{"UnknownScene", "--headless --frames 1 --scene nosuchscene",
                   "there is no scene \"nosuchscene\""},
         BadOption{"UnknownSceneForAPicture", "--screenshot shot.png --scene nosuchscene",
-                  "there is no scene \"nosuchscene\""}),
+                  "there is no scene \"nosuchscene\""},
+        BadOption{"UnknownScreen", "--screenshot shot.png --screen lobby",
+                  "there is no screen \"lobby\""},
+        BadOption{"ScreenOfAnotherScene", "--screenshot shot.png --scene game_scene --screen shop",
+                  "--screen is a screen of the scene \"map\""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CommandLineTest, AWholeCountAndAKnownSceneStart) {
   const GameRun run = RunGame("--headless --frames 3 --scene game_scene");
   EXPECT_EQ(run.status, 0) << run.err;
+}
+
+// Each of the map's screens draws off-screen; a blank picture would compress to almost nothing.
+TEST(CommandLineTest, EachScreenOfTheMapDrawsAPicture) {
+  const corvane::testing::TempDir dir;
+  for (const char* screen : {"map", "shop", "skins", "pvp"}) {
+    const std::string shot = dir.str() + "/" + screen + ".png";
+    const GameRun run = RunGame("--screenshot '" + shot + "' --frames 120 --screen " + screen);
+    EXPECT_EQ(run.status, 0) << screen << ": " << run.err;
+    std::error_code error;
+    EXPECT_GT(std::filesystem::file_size(shot, error), 15000u) << screen;
+  }
 }
 
 TEST(CommandLineTest, TheSceneNamesAreTheRegisteredOnes) {

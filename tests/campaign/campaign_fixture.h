@@ -94,6 +94,7 @@ class CampaignTest : public HeadlessTest {
                            std::make_shared<const DuelContent>(
                                LoadDuelContent(engine().platform().assets_folder())));
     engine().RegisterScene(kLootHorseScene, [](engine::Engine&) {});
+    engine().RegisterScene(kMapScene, [](engine::Engine&) {});
     loads.clear();
     engine().scene_loaded_event.Add([this](const std::string& scene) {
       loads.push_back({scene, engine().time().time()});

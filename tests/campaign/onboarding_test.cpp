@@ -136,9 +136,9 @@ TEST_F(CampaignTest, QuickMovesLoseNoStageFlag) {
   EXPECT_EQ(DataSerializer<S>(engine(), kOnboardingStageKey).Load(), S::Booster);
 }
 
-TEST_F(CampaignTest, TheMapSendsANewPlayerIntoTheTutorialAndCountsTheFirstPlayOnce) {
+TEST_F(CampaignTest, OnboardingSendsANewPlayerIntoTheTutorialAndCountsTheFirstPlayOnce) {
   Start(false);
-  engine().LoadScene("map");
+  onboarding().RunOnboarding();
   RunFrames(3);
   EXPECT_EQ(engine().active_scene(), "game_scene");
   ASSERT_NE(run(), nullptr);
@@ -149,6 +149,7 @@ TEST_F(CampaignTest, TheMapSendsANewPlayerIntoTheTutorialAndCountsTheFirstPlayOn
   wanteds().GetWantedConfig(WantedType::TutorialThree)->SetCompleteState(engine(), true);
   run()->GoToMapScene(false);
   SecondsToNextLoad();
+  onboarding().RunOnboarding();
   RunFrames(3);
   EXPECT_EQ(engine().active_scene(), "map");
   EXPECT_EQ(Events("FirstPlay"), 1);

@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include "campaign/placeholder_map.h"
 #include "campaign/wanted_type_save_controller.h"
 #include "duel/rules/run_records.h"
 #include "engine/files.h"

@@ -7,7 +7,6 @@
 #include "duel/screen/info_controller.h"
 #include "foundation/managers.h"
 #include "foundation/interfaces/loot_horse.h"
-#include "foundation/ui/map_start_up_flag.h"
 #include "foundation/ui/text_box_controller.h"
 #include "tests/campaign/campaign_fixture.h"
 
@@ -56,9 +55,9 @@ class TutorialTest : public CampaignTest {
   }
   EncounterEnemy& Enemy() { return *Find<EncounterController>(engine())->enemy; }
 
-  // From the map into the tutorial duel.
+  // Onboarding sends the new player into the tutorial duel, as the map has it do.
   void EnterTutorial() {
-    engine().LoadScene("map");
+    onboarding().RunOnboarding();
     engine().RunUntil([this] { return engine().active_scene() == "game_scene"; }, 200);
     ASSERT_EQ(run()->wanted_type, WantedType::TutorialThree);
   }
@@ -204,17 +203,6 @@ TEST_F(CampaignTest, TheWhistleLessonMovesOnAtATapAndStartsTheWhistlesAfresh) {
   engine().RunUntil([&lesson] { return !lesson.IsRunning(); }, 100);
   EXPECT_EQ(onboarding().GetCurrentStage(), S::ShowTrait);
   EXPECT_EQ(whistles.resets, 1);
-}
-
-TEST_F(CampaignTest, TheMapStartUpFlagGoesWithTheMap) {
-  Start();
-  engine().LoadScene("map");
-  RunFrames(2);
-  engine().Session<MapStartUpFlag>().in_map_init_animation = true;
-  PlayButton::StartWanted(engine(), ChapterType::None, WantedType::BanjoOne);
-  RunFrames(2);
-  EXPECT_EQ(engine().active_scene(), "game_scene");
-  EXPECT_FALSE(engine().Session<MapStartUpFlag>().in_map_init_animation) << "a run never starts with it set";
 }
 
 }  // namespace

@@ -351,7 +351,7 @@ TEST_F(InputControllerTest, ATimedLockDoesNotRunOutWhileTimeStands) {
 TEST_F(InputControllerTest, ALockedReadingSeesNothingAndAHeldMouseResumesAsMoved) {
   recorder.Listen(*input);
   script().MouseDown(1, Screen({0, 0}));
-  script().MouseUp(3, Screen({0, 0}));
+  script().MouseUp(6, Screen({0, 0}));
   script().Key(3, engine::key::Space);
   RunFrames(1);
   input->Lock();
@@ -360,7 +360,24 @@ TEST_F(InputControllerTest, ALockedReadingSeesNothingAndAHeldMouseResumesAsMoved
   RunFrames(1);
   EXPECT_EQ(recorder.lines, (std::vector<std::string>{"@1 low Began 0,0", "@5 delta Moved 0,0",
                                                       "@5 low Moved 0,0"}))
-      << "the release during the lock was never seen";
+      << "the key during the lock was never seen";
+}
+
+// A release while input is locked goes unread; the next press is a click of its own.
+TEST_F(InputControllerTest, AReleaseDuringALockLeavesTheNextClickWhole) {
+  recorder.Listen(*input);
+  script().MouseDown(1, Screen({0, 0}));
+  script().MouseUp(3, Screen({0, 0}));
+  script().MouseDown(7, Screen({1, 1}));
+  script().MouseUp(8, Screen({1, 1}));
+  RunFrames(1);
+  input->Lock();
+  RunFrames(3);
+  input->Unlock();
+  RunFrames(4);
+  EXPECT_EQ(recorder.lines, (std::vector<std::string>{"@1 low Began 0,0", "@7 low Began 1,1",
+                                                      "@8 delta Ended 0,0", "@8 tap 1,1>1,1",
+                                                      "@8 low Ended 1,1"}));
 }
 
 }  // namespace
