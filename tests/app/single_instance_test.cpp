@@ -23,6 +23,7 @@
 #include "foundation/presentation/sprite_data_provider.h"
 #include "foundation/store/kiln_application_data_provider.h"
 #include "foundation/trackers/stat_tracker.h"
+#include "front/shop_rv_charge.h"
 #include "multiplayer/connection/multiplayer_connection_controller.h"
 #include "multiplayer/names/multiplayer_avatar_data_provider.h"
 #include "services/analytics_reporter.h"
@@ -66,6 +67,7 @@ using Managers =
                      WantedDataProvider, OnboardingController, GoldController,
                      PlayerBoosterInventory, LootSerializer, LootHorseController,
                      BoosterDataProvider, ActionSkinDataProvider, UnlockTracker, UnlockReceiveSlots,
+                     ShopRVCharge,
                      MultiplayerConnectionController, MultiplayerAvatarDataProvider>;
 TYPED_TEST_SUITE(SingleInstanceTest, Managers);
 
