@@ -5,10 +5,13 @@
 
 #include <cstdio>
 #include <fstream>
+#include <map>
+#include <set>
 #include <sstream>
 #include <string>
 
 #include "app/scenes.h"
+#include "campaign/campaign_types.h"
 #include "engine/headless.h"
 #include "foundation/scene_names.h"
 #include "tests/support/test_support.h"
@@ -20,9 +23,13 @@ struct GameRun {
   std::string err;
 };
 
-// Runs the built game headless with a fresh data folder and the given options.
-GameRun RunGame(const std::string& options) {
+// Runs the built game headless with a fresh data folder, holding the given stored files, and the
+// given options.
+GameRun RunGame(const std::string& options,
+                const std::map<std::string, std::string>& stored = {}) {
   const corvane::testing::TempDir dir;
+  std::filesystem::create_directories(dir.str() + "/data");
+  for (const auto& [key, content] : stored) std::ofstream(dir.str() + "/data/" + key) << content;
   const std::string err_path = dir.str() + "/err.txt";
   const std::string command = std::string(CORVANE_PATH) + " --data-folder '" + dir.str() +
                               "/data' " + options + " >/dev/null 2>'" + err_path + "'";
@@ -75,15 +82,23 @@ TEST(CommandLineTest, AWholeCountAndAKnownSceneStart) {
   EXPECT_EQ(run.status, 0) << run.err;
 }
 
-// Each of the map's screens draws off-screen; a blank picture would compress to almost nothing.
+// Each of the map's screens draws off-screen, each its own picture; a blank one would compress to
+// almost nothing. The player has done the tutorial: a new player's map starts it at once.
 TEST(CommandLineTest, EachScreenOfTheMapDrawsAPicture) {
   const corvane::testing::TempDir dir;
+  const std::map<std::string, std::string> tutorial_done = {
+      {"onboarding_stage", std::to_string(static_cast<int>(corvane::OnboardingStage::Done))}};
+  std::set<std::string> pictures;
   for (const char* screen : {"map", "shop", "skins", "pvp"}) {
     const std::string shot = dir.str() + "/" + screen + ".png";
-    const GameRun run = RunGame("--screenshot '" + shot + "' --frames 120 --screen " + screen);
+    const GameRun run =
+        RunGame("--screenshot '" + shot + "' --frames 120 --screen " + screen, tutorial_done);
     EXPECT_EQ(run.status, 0) << screen << ": " << run.err;
     std::error_code error;
     EXPECT_GT(std::filesystem::file_size(shot, error), 15000u) << screen;
+    std::ostringstream bytes;
+    bytes << std::ifstream(shot, std::ios::binary).rdbuf();
+    EXPECT_TRUE(pictures.insert(bytes.str()).second) << screen << " drew another screen's picture";
   }
 }
 
