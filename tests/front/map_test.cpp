@@ -39,6 +39,8 @@ struct TabCase {
   bool shop_tab_shown;
 };
 
+void PrintTo(const TabCase& c, std::ostream* out) { *out << c.name; }
+
 class TabSelectionTest : public FrontTest, public ::testing::WithParamInterface<TabCase> {};
 
 TEST_P(TabSelectionTest, ATabSelectsItsScreenAndTheme) {
@@ -182,6 +184,8 @@ struct LookCase {
   bool complete;
   const char* sprite;
 };
+
+void PrintTo(const LookCase& c, std::ostream* out) { *out << c.name; }
 
 class PosterLookTest : public FrontTest, public ::testing::WithParamInterface<LookCase> {};
 

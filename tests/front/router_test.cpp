@@ -22,6 +22,8 @@ struct RouteCase {
   const char* scene;
 };
 
+void PrintTo(const RouteCase& c, std::ostream* out) { *out << c.name; }
+
 class RouterTest : public HeadlessTest, public ::testing::WithParamInterface<RouteCase> {};
 
 TEST_P(RouterTest, OpensTheLootSceneOnlyWhenSacksAreStored) {
