@@ -67,7 +67,7 @@ GameContent LoadGameContent(const std::string& assets_folder) {
 void RegisterScenes(engine::Engine& engine, const GameContent& content, ServicesSettings services,
                     MultiplayerSettings online) {
   engine.RegisterScene(kIntroScene, [content, services = std::move(services),
-                                     online = std::move(online)](engine::Engine& live) {
+                                     online](engine::Engine& live) {
     BuildIntro(live, content, services, online);
   });
   CampaignSceneSettings scenes = EconomyRunScenes(content.economy);
@@ -76,6 +76,7 @@ void RegisterScenes(engine::Engine& engine, const GameContent& content, Services
   RegisterEconomyScenes(engine, content.economy);
   FrontSettings front;
   front.links = BuildLinks();
+  AddMultiplayerToMap(front, online);
   RegisterFrontScenes(engine, content.campaign, content.economy, content.front, std::move(front));
 }
 

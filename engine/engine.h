@@ -85,6 +85,8 @@ class Backend {
   virtual Vec2 screen_size() const = 0;
   // Called first in every frame, before the clock is read.
   virtual void BeginFrame() {}
+  // Puts text on the system's clipboard; false when this back end has none or it refused.
+  virtual bool SetClipboardText(const std::string&) { return false; }
 };
 
 // Builds a scene's objects. Scenes are composed in code, one builder per scene.

@@ -113,6 +113,12 @@ class HeadlessBackend final : public Backend {
   Renderer& renderer() override { return renderer_; }
   Vec2 screen_size() const override { return screen_size_; }
   void BeginFrame() override { clock_.Advance(frame_delta_); }
+  // Kept for tests to read: the last text put on the clipboard.
+  bool SetClipboardText(const std::string& text) override {
+    clipboard_ = text;
+    return true;
+  }
+  const std::string& clipboard() const { return clipboard_; }
 
   void set_frame_delta(double seconds) { frame_delta_ = seconds; }
   void set_screen_size(Vec2 size) { screen_size_ = size; }
@@ -128,6 +134,7 @@ class HeadlessBackend final : public Backend {
   ScriptedInput input_;
   RecordingAudioSink audio_;
   NullRenderer renderer_;
+  std::string clipboard_;
 };
 
 }  // namespace engine

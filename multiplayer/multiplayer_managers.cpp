@@ -2,9 +2,14 @@
 
 #include "campaign/campaign_scenes.h"
 #include "foundation/managers.h"
+#include "foundation/scene_names.h"
+#include "front/map_scene.h"
 #include "multiplayer/connection/multiplayer_connection_controller.h"
 #include "multiplayer/names/multiplayer_avatar_data_provider.h"
 #include "multiplayer/pvp/online_duel_scene.h"
+#include "multiplayer/screens/lobby_scene.h"
+#include "multiplayer/screens/multiplayer_screen_controller.h"
+#include "multiplayer/screens/multiplayer_searching.h"
 #include "multiplayer/streaks/multiplayer_streak_controller.h"
 
 namespace corvane {
@@ -21,6 +26,23 @@ void AddMultiplayerManagers(engine::Engine& engine, const MultiplayerSettings& s
 void AddMultiplayerToRun(CampaignSceneSettings& scenes) {
   AddOnlineDuel(scenes.duel);
   if (scenes.merchant_stop) scenes.merchant_stop = ThenOnlinePieces(std::move(scenes.merchant_stop));
+}
+
+void AddMultiplayerToMap(FrontSettings& front, MultiplayerSettings settings) {
+  front.pvp_screen = [settings = std::move(settings)](engine::Engine& engine, engine::GameObject& screen) {
+    // The end of a match destroys the kept connection; the lobby needs one whenever it shows.
+    if (Find<MultiplayerConnectionController>(engine) == nullptr) {
+      CreateManager<MultiplayerConnectionController>(engine, settings);
+    }
+    MultiplayerScreenController& lobby = BuildLobby(engine, screen);
+    // It wakes with its tab's screen.
+    lobby.game_object().SetActive(true);
+    MultiplayerSearching& searching = *lobby.multiplayer_searching_screen;
+    searching.start_duel = [](engine::Engine& live) { live.LoadScene(kGameScene); };
+    searching.share_sheet = [&engine](const std::string&, const std::string& text) {
+      return engine.backend().SetClipboardText(text);
+    };
+  };
 }
 
 }  // namespace corvane

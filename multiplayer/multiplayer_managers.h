@@ -12,6 +12,7 @@
 namespace corvane {
 
 struct CampaignSceneSettings;
+struct FrontSettings;
 
 // The online mode's managers of the first scene, in their creation order, after the content they
 // read is handed to the engine: the connection (which waits for the install's id from the
@@ -21,5 +22,9 @@ void AddMultiplayerManagers(engine::Engine& engine, const MultiplayerSettings& s
 
 // The online duel in the run's duel scenes, after what their settings add already.
 void AddMultiplayerToRun(CampaignSceneSettings& scenes);
+
+// The lobby on the map's PvP tab, with a connection of the map's own when a match took the kept
+// one; its share sheet is the clipboard and a found match loads the duel scene.
+void AddMultiplayerToMap(FrontSettings& front, MultiplayerSettings settings);
 
 }  // namespace corvane

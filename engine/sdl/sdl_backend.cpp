@@ -256,6 +256,12 @@ void SdlBackend::BeginFrame() {
   while (SDL_PollEvent(&event) != 0) input_.HandleEvent(event, box);
 }
 
+bool SdlBackend::SetClipboardText(const std::string& text) {
+  if (::SDL_SetClipboardText(text.c_str()) == 0) return true;
+  Log::Warning(std::string("The clipboard refused the text: ") + SDL_GetError());
+  return false;
+}
+
 void RunLoop(Engine& engine) {
   auto* const backend = dynamic_cast<SdlBackend*>(&engine.backend());
   if (backend == nullptr) throw std::logic_error("RunLoop needs an engine on an SdlBackend");

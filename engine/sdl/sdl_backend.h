@@ -45,6 +45,7 @@ class SdlBackend final : public Backend {
   Vec2 screen_size() const override { return settings_.screen_size; }
   // Polls the window's events into the input.
   void BeginFrame() override;
+  bool SetClipboardText(const std::string& text) override;
 
   bool close_requested() const { return input_.close_requested(); }
   // Where the picture sits in the window now, in the window's own (input) coordinates.

@@ -2,18 +2,27 @@
 
 #include <string>
 
+#include "duel/indication/action_indication_icon.h"
+#include "engine/presentation/animator.h"
+#include "engine/presentation/particle_system.h"
 #include "foundation/presentation/scene_parts.h"
 #include "multiplayer/multiplayer_content.h"
+#include "multiplayer/names/multiplayer_name_input.h"
+#include "multiplayer/screens/connection_status_display.h"
 #include "multiplayer/screens/multiplayer_button.h"
 #include "multiplayer/screens/multiplayer_error_popup.h"
 #include "multiplayer/screens/multiplayer_screen_controller.h"
 #include "multiplayer/screens/multiplayer_searching.h"
 #include "multiplayer/screens/room_code.h"
+#include "multiplayer/streaks/streak_popup.h"
 
 namespace corvane {
 namespace {
 
 constexpr int kCodeSlots = 6;
+// Drawn over the screen and the menu's tab bar.
+constexpr int kPanelOrder = 30;
+constexpr int kPopupOrder = 40;
 
 // A button of the lobby's screens, listening on `layer`.
 template <class Button>
@@ -39,6 +48,82 @@ PasswordDisplay& AddCodeRow(engine::Engine& engine, engine::GameObject& parent, 
     row.password_display_list.push_back(&icon);
   }
   return row;
+}
+
+void DrawAt(engine::Component& part, int order) {
+  if (auto* look = part.GetComponent<engine::SpriteRenderer>()) look->sorting_order = order;
+}
+
+// A flying icon of the streak popup's rank-up, removed once it has flown.
+engine::Template RankUpIcon(std::string sprite, engine::Vec2 size) {
+  return [sprite = std::move(sprite), size](engine::GameObject& object) {
+    AddSprite(object, {.sprite = sprite, .size = size, .sorting_order = kPopupOrder + 5});
+    auto& icon = object.AddComponent<ActionIndicationIcon>();
+    icon.isIndication = true;
+    icon.life_time = 3.0f;
+  };
+}
+
+engine::ParticleSystem& AddSparks(engine::GameObject& object, engine::Color color, bool loop) {
+  auto& sparks = object.AddComponent<engine::ParticleSystem>();
+  sparks.start_color = color;
+  sparks.loop = loop;
+  sparks.play_on_awake = loop;
+  sparks.emission_rate = loop ? 6 : 0;
+  sparks.start_lifetime = loop ? 4 : 0.8f;
+  sparks.start_speed = loop ? 0.6f : 4;
+  sparks.start_size = loop ? 0.15f : 0.25f;
+  sparks.velocity_spread = loop ? 0.5f : 1;
+  return sparks;
+}
+
+// The result of the last match, over the lobby.
+StreakPopUp& BuildStreakPopup(engine::Engine& engine, engine::GameObject& screen) {
+  engine::GameObject& object = AddChild(engine, screen, "StreakPopUp", {0, 0.5f, 0});
+  AddSprite(object, {.sprite = "pvp_streak_panel", .size = {10, 12}, .sorting_order = kPopupOrder});
+  object.AddComponent<engine::Animator>();
+  auto& popup = object.AddComponent<StreakPopUp>();
+  popup.animator = object.GetComponent<engine::Animator>();
+  const auto text = [&](engine::GameObject& parent, const char* name, engine::Vec3 at, float size) {
+    return &AddText(engine, parent, name, at, size);
+  };
+  popup.chest_obj = &AddSpriteChild(engine, object, "StreakChest", {0, 1.6f, 0},
+                                    {.sprite = "pvp_streak_chest", .size = {3, 2.4f}, .sorting_order = kPopupOrder + 1})
+                         .game_object();
+  popup.gold_txt = text(*popup.chest_obj, "ChestGold", {0, -1.6f, 0}, 30);
+  popup.quickshoot_txt = text(*popup.chest_obj, "ChestQuickDraw", {-2.4f, -2.4f, 0}, 26);
+  popup.fullclip_txt = text(*popup.chest_obj, "ChestFullClip", {0, -2.4f, 0}, 26);
+  popup.blockandlock_txt = text(*popup.chest_obj, "ChestEmergencyReload", {2.4f, -2.4f, 0}, 26);
+  popup.player_bag_display = &AddSpriteChild(engine, object, "PlayerBag", {3.6f, -4.6f, 0},
+                                             {.sprite = "pvp_player_bag", .size = {1.2f, 1.2f}, .sorting_order = kPopupOrder + 1})
+                                  .game_object();
+  engine::GameObject& win = AddChild(engine, object, "StreakWin", {0, 4.4f, 0});
+  popup.streak_text_win = text(win, "StreakTextWin", {0.8f, 0, 0}, 40);
+  popup.streak_sprite_win = &AddSpriteChild(engine, win, "StreakSpriteWin", {-1.6f, 0, 0},
+                                            {.size = {1.4f, 1.4f}, .sorting_order = kPopupOrder + 2});
+  win.SetActive(false);
+  popup.win_obj = &win;
+  engine::GameObject& lose = AddChild(engine, object, "StreakLose", {0, 4.4f, 0});
+  popup.streak_text_lose = text(lose, "StreakTextLose", {0.8f, 0, 0}, 40);
+  popup.streak_sprite_lose = &AddSpriteChild(engine, lose, "StreakSpriteLose", {-1.6f, 0, 0},
+                                             {.size = {1.4f, 1.4f}, .sorting_order = kPopupOrder + 2});
+  lose.SetActive(false);
+  popup.lose_obj = &lose;
+  popup.rv_save_streak_button = &AddButton<CustomButton>(engine, object, "SaveStreakButton", {-2.0f, -4.6f, 0},
+                                                         {3.4f, 1.3f}, "pvp_button_save_streak");
+  popup.exit_btn = &AddButton<CustomButton>(engine, object, "StreakExitButton", {2.0f, -4.6f, 0}, {2.4f, 1.3f},
+                                            "pvp_button_give_up");
+  for (CustomButton* button : {popup.rv_save_streak_button.get(), popup.exit_btn.get()}) {
+    button->ui_layer = MultiplayerButton::kPopupLayer;
+    DrawAt(*button, kPopupOrder + 1);
+    button->game_object().SetActive(false);
+  }
+  engine::GameObject& sparks = AddChild(engine, object, "StreakSparks", {0, 1.6f, 0});
+  popup.sparks_pr = &AddSparks(sparks, {1.0f, 0.85f, 0.3f, 1}, false);
+  popup.rank_up_particle = RankUpIcon("pvp_rank_spark", {0.8f, 0.8f});
+  popup.rank_up_sprite_particle = RankUpIcon("", {2.4f, 2.4f});
+  object.SetActive(false);
+  return popup;
 }
 
 }  // namespace
@@ -123,7 +208,69 @@ MultiplayerScreenController& BuildLobby(engine::Engine& engine, engine::GameObje
                              LoadedMultiplayerContent(engine).texts.online_not_set_up);
   not_set_up.game_object().SetActive(false);
 
+  for (CustomButton* button : {popup.one_button.get(), popup.exit_btn.get()}) DrawAt(*button, kPopupOrder + 1);
+  popup.title_renderer->sorting_order = kPopupOrder + 1;
+  AddSprite(popup.game_object(), {.sprite = "pvp_error_panel", .size = {7.5f, 6.5f}, .sorting_order = kPopupOrder});
+
+  // The top: the way back, the player's poster (portrait, name, streak) and the connection icon.
+  auto& exit = AddScreenButton<CustomButton>(engine, screen, "ExitButton", {-5.2f, 9.4f, 0}, {1.6f, 1.2f},
+                                             "pvp_button_exit", layer);
+  engine::GameObject& poster = AddChild(engine, screen, "PlayerPoster", {0, 6.6f, 0});
+  AddSprite(poster, {.sprite = "pvp_own_poster", .size = {6.4f, 4.4f}});
+  auto& avatar = AddSpriteChild(engine, poster, "PlayerAvatar", {-1.6f, 0.3f, 0},
+                                {.size = {2.4f, 2.4f}, .sorting_order = 1});
+  auto& user_name = AddText(engine, poster, "PlayerName", {1.0f, 0.8f, 0}, 30);
+  auto& streak_text = AddText(engine, poster, "WinStreak", {1.6f, -0.6f, 0}, 30);
+  auto& streak_sprite = AddSpriteChild(engine, poster, "WinStreakRank", {0.3f, -0.6f, 0},
+                                       {.size = {0.9f, 0.9f}, .sorting_order = 1});
+  engine::GameObject& icon_object = AddChild(engine, screen, "ConnectionStatus", {5.3f, 9.4f, 0});
+  auto& icon = icon_object.AddComponent<ConnectionStatusDisplay>();
+  icon.sprite_renderer = &AddSprite(icon_object, {.sprite = icon.disconnected_sprite, .size = {0.8f, 0.8f}});
+  // The bottom: the editor's button and the way to the shop.
+  auto& editor = AddScreenButton<CustomButton>(engine, screen, "WantedEditorButton", {-3.6f, -4.5f, 0},
+                                               {2.6f, 1.2f}, "pvp_button_edit_poster", layer);
+  auto& shop = AddScreenButton<CustomButton>(engine, screen, "ShopLinkButton", {0, -4.5f, 0}, {2.4f, 1.2f},
+                                             "pvp_button_shop", layer);
+
+  // The own-poster editor: the name typed on the keyboard, the avatar drawn at random.
+  engine::GameObject& editor_panel = AddChild(engine, screen, "MyWantedScreen", {0, 1.0f, 0});
+  AddSprite(editor_panel, {.sprite = "pvp_editor_panel", .size = {10, 13}, .sorting_order = kPanelOrder});
+  editor_panel.AddComponent<engine::Animator>();
+  auto& name_input = AddScreenButton<MultiplayerNameInput>(engine, editor_panel, "NameInput", {0, -1.6f, 0},
+                                                           {7, 1.4f}, "pvp_name_field", layer);
+  DrawAt(name_input, kPanelOrder + 1);
+  name_input.name = &AddText(engine, name_input.game_object(), "NameText", {0, 0, 0}, 34);
+  auto& avatar_button = AddScreenButton<MultiplayerAvatarButton>(engine, editor_panel, "AvatarButton",
+                                                                 {0, 2.6f, 0}, {3.6f, 3.6f}, "pvp_avatar_frame", layer);
+  DrawAt(avatar_button, kPanelOrder + 1);
+  avatar_button.render = &AddSpriteChild(engine, avatar_button.game_object(), "AvatarPortrait", {0, 0, 0},
+                                         {.size = {3.0f, 3.0f}, .sorting_order = kPanelOrder + 2});
+  auto& editor_exit = AddScreenButton<CustomButton>(engine, editor_panel, "ExitWantedEditorButton",
+                                                    {0, -4.4f, 0}, {4, 1.4f}, "pvp_button_start", layer);
+  DrawAt(editor_exit, kPanelOrder + 1);
+  editor_panel.SetActive(false);
+
+  engine::GameObject& background = AddChild(engine, screen, "BackgroundParticles", {0, 0, 0});
+  auto& particles = AddSparks(background, {0.95f, 0.75f, 0.35f, 1}, true);
+
+  StreakPopUp& streak_popup = BuildStreakPopup(engine, screen);
+
   auto& lobby = screen.AddComponent<MultiplayerScreenController>();
+  lobby.exit_btn = &exit;
+  lobby.wanted_editor_btn = &editor;
+  lobby.exit_wanted_editor_btn = &editor_exit;
+  lobby.shop_tab = &shop;
+  lobby.my_wanted_screen = &editor_panel;
+  lobby.user_name = &user_name;
+  lobby.user_win_streak = &streak_text;
+  lobby.user_win_streak_sprite = &streak_sprite;
+  lobby.avatar_renderer = &avatar;
+  lobby.top_ui_gameObjects_list = {&exit.game_object(), &poster, &icon_object};
+  lobby.bottom_ui_gameObjects_list = {&editor.game_object(), &shop.game_object()};
+  lobby.streak_pop_up = &streak_popup;
+  lobby.name_input = &name_input;
+  lobby.my_wanted_start_btn_sprite = editor_exit.GetComponent<engine::SpriteRenderer>();
+  lobby.background_particle = &particles;
   lobby.multiplayer_button = &main_button;
   lobby.target_duel_button = &target;
   lobby.password_controller = &keypad;

@@ -24,6 +24,8 @@ class MultiplayerButton : public CustomButton {
  public:
   static constexpr int kScreenLayer = 6;
   static constexpr int kWaitingLayer = 7;
+  // The screen's popups (errors, the streak) listen above everything else of the screen.
+  static constexpr int kPopupLayer = 8;
   static constexpr const char* kJumpClip = "pvp_button_switch";
 
   MultiplayerButtonState current_state = MultiplayerButtonState::FindDuel;

@@ -2,7 +2,9 @@
 
 #include "foundation/managers.h"
 #include "foundation/presentation/scene_parts.h"
+#include "front/menu_shell.h"
 #include "multiplayer/connection/multiplayer_connection_controller.h"
+#include "multiplayer/screens/multiplayer_button.h"
 
 namespace corvane {
 
@@ -75,6 +77,16 @@ void MultiplayerErrorPopup::OnClickTheOneButton(CustomButton& button) {
   }
 }
 
+void MultiplayerErrorPopup::OnClickExit(CustomButton& button) {
+  OneButtonPopupController::OnClickExit(button);
+  // Without a connection or with an outdated client the lobby is no use: back to the map.
+  if (error_type == ErrorType::NoInternet || error_type == ErrorType::ClientNeedUpdate) {
+    if (MenuNavigationController* shell = Find<MenuNavigationController>(engine())) {
+      shell->MapButtonClicked(false);
+    }
+  }
+}
+
 MultiplayerConnectionController* MultiplayerErrorPopup::Connection() const {
   return Find<MultiplayerConnectionController>(engine());
 }
@@ -90,6 +102,9 @@ MultiplayerErrorPopup& BuildErrorPopup(engine::Engine& engine, engine::GameObjec
   popup.button_renderer = popup.one_button->GetComponent<engine::SpriteRenderer>();
   popup.exit_btn = &AddButton<CustomButton>(engine, object, "ErrorPopupExit", {2.8f, 2.8f, 0},
                                             {0.9f, 0.9f}, "popup_exit");
+  // Modal over the screen's buttons, the waiting main button's among them.
+  popup.one_button->ui_layer = MultiplayerButton::kPopupLayer;
+  popup.exit_btn->ui_layer = MultiplayerButton::kPopupLayer;
   object.SetActive(false);
   return popup;
 }

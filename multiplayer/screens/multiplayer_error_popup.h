@@ -38,6 +38,7 @@ class MultiplayerErrorPopup : public OneButtonPopupController {
   void OnDisable() override;
   void Update() override;
   void OnClickTheOneButton(CustomButton& button) override;
+  void OnClickExit(CustomButton& button) override;
 
  private:
   MultiplayerConnectionController* Connection() const;

@@ -1,22 +1,41 @@
 #include "multiplayer/screens/multiplayer_screen_controller.h"
 
+#include <exception>
+
 #include "duel/rules/booster_utils.h"
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "engine/presentation/animator.h"
 #include "foundation/audio/audio_controller.h"
+#include "foundation/input/input_controller.h"
 #include "foundation/managers.h"
+#include "front/menu_shell.h"
 #include "multiplayer/connection/multiplayer_connection_controller.h"
 #include "multiplayer/multiplayer_content.h"
 #include "multiplayer/names/multiplayer_avatar_data_provider.h"
+#include "multiplayer/names/multiplayer_name_input.h"
 #include "multiplayer/protocol/multiplayer_commands.h"
 #include "multiplayer/screens/multiplayer_error_popup.h"
 #include "multiplayer/screens/multiplayer_searching.h"
 #include "multiplayer/screens/room_code.h"
+#include "multiplayer/streaks/multiplayer_streak_controller.h"
+#include "multiplayer/streaks/streak_popup.h"
 
 namespace corvane {
 namespace {
 
 using State = MultiplayerButtonState;
+
+constexpr engine::Color kWhite{1, 1, 1, 1};
+constexpr engine::Color kGrey{0.5f, 0.5f, 0.5f, 1};
+
+MenuNavigationController* Shell(engine::Engine& engine) { return Find<MenuNavigationController>(engine); }
+
+void ChangeTheme(engine::Engine& engine, const char* theme) {
+  if (AudioController* audio = Find<AudioController>(engine)) {
+    audio->ChangeTheme(audio->GetSceneThemeByName(theme), 0);
+  }
+}
 
 constexpr std::array<EncounterAction, 3> kSkinSlots{EncounterAction::Load, EncounterAction::Shield,
                                                     EncounterAction::Shoot};
@@ -69,25 +88,66 @@ MultiplayerPlayerConfig MultiplayerScreenController::GetBotEnemyConfig() {
   return bot;
 }
 
+void MultiplayerScreenController::Listen(CustomButton* button,
+                                         void (MultiplayerScreenController::*handler)()) {
+  if (button == nullptr) return;
+  const engine::Ref<MultiplayerScreenController> self(this);
+  listeners_.emplace_back(engine::Ref<CustomButton>(button), button->click_event.Add([self, handler](CustomButton&) {
+    if (MultiplayerScreenController* live = self.get()) (live->*handler)();
+  }));
+}
+
 void MultiplayerScreenController::WireOnce() {
   if (wired_) return;
   wired_ = true;
+  Listen(multiplayer_button.get(), &MultiplayerScreenController::OnClickMultiplayerButton);
+  Listen(target_duel_button.get(), &MultiplayerScreenController::OpenTargetDuelMenu);
+  Listen(exit_btn.get(), &MultiplayerScreenController::OnClickExitBtn);
+  Listen(wanted_editor_btn.get(), &MultiplayerScreenController::ToggleMyWantedEditor);
+  Listen(shop_tab.get(), &MultiplayerScreenController::GoToShopTab);
   const engine::Ref<MultiplayerScreenController> self(this);
-  if (multiplayer_button) {
-    main_listener_ = multiplayer_button->click_event.Add([self](CustomButton&) {
-      if (self) self->OnClickMultiplayerButton();
+  if (MultiplayerStreakController* streak = Find<MultiplayerStreakController>(engine())) {
+    streak_ = streak;
+    streak_listener_ = streak->streak_changed_event.Add([self] {
+      if (MultiplayerScreenController* live = self.get()) live->SetWinstreakText();
     });
   }
-  if (target_duel_button) {
-    target_listener_ = target_duel_button->click_event.Add([self](CustomButton&) {
-      if (self) self->OpenTargetDuelMenu();
+  SetWinstreakText();
+  MultiplayerResult last = MultiplayerResult::None;
+  try {
+    last = MultiplayerStreakController::GetMultiplayerResultSerializer(engine()).LoadOrDefault();
+  } catch (const std::exception& error) {
+    engine::Log::Error(std::string("The last online result could not be read: ") + error.what());
+  }
+  if (last != MultiplayerResult::None && streak_pop_up) StartRoutine(ShowStreakPopUp());
+  ChangeName();
+  if (MultiplayerNameInput* input = name_input.get()) {
+    named_ = input;
+    name_listener_ = input->name_change_event.Add([self] {
+      if (MultiplayerScreenController* live = self.get()) live->ChangeName();
     });
   }
+  ShowAvatar();
+  SetParticleColor(particle_duel);
 }
 
 void MultiplayerScreenController::OnDestroy() {
-  if (multiplayer_button && main_listener_) multiplayer_button->click_event.Remove(*main_listener_);
-  if (target_duel_button && target_listener_) target_duel_button->click_event.Remove(*target_listener_);
+  for (const auto& [button, id] : listeners_) {
+    if (button) button->click_event.Remove(id);
+  }
+  listeners_.clear();
+  if (exit_wanted_editor_btn && editor_exit_listener_) {
+    exit_wanted_editor_btn->click_event.Remove(*editor_exit_listener_);
+  }
+  editor_exit_listener_.reset();
+  if (MultiplayerStreakController* streak = streak_.get(); streak && streak_listener_) {
+    streak->streak_changed_event.Remove(*streak_listener_);
+  }
+  streak_listener_.reset();
+  if (MultiplayerNameInput* input = named_.get(); input && name_listener_) {
+    input->name_change_event.Remove(*name_listener_);
+  }
+  name_listener_.reset();
   UnregisterStartHandler();
 }
 
@@ -122,6 +182,7 @@ void MultiplayerScreenController::OnEnable() {
   }
   first_connection_monitor_ = StartRoutine(WatchFirstConnection());
   switch_to_pvp_screen_event.Invoke();
+  if (MultiplayerNameInput::ShouldDisplayOnStart(engine())) ToggleMyWantedEditor();
 }
 
 void MultiplayerScreenController::OnDisable() {
@@ -156,6 +217,12 @@ bool MultiplayerScreenController::PopupShowing() const {
 }
 
 void MultiplayerScreenController::Update() {
+  if (editing_wanted) {
+    const MultiplayerNameInput* input = name_input.get();
+    const bool named = input != nullptr && input->has_set_name;
+    if (my_wanted_start_btn_sprite) my_wanted_start_btn_sprite->color = named ? kWhite : kGrey;
+    if (exit_wanted_editor_btn) exit_wanted_editor_btn->SetEnabled(named);
+  }
   const MultiplayerConnectionController* connection = Connection();
   // Without a server in the settings there is nothing to lose: the screen says so instead.
   if (connection == nullptr || !connection->IsSetUp()) return;
@@ -231,6 +298,9 @@ void MultiplayerScreenController::LeaveWaitingRoom() {
 void MultiplayerScreenController::StartDuelVsBot() {
   MultiplayerGameStartData data;
   data.users = {GetPlayerMultiplayerConfig(), GetBotEnemyConfig()};
+  if (MultiplayerSearching* searching = multiplayer_searching_screen.get(); searching && searching->share_buttons) {
+    searching->share_buttons->SetActive(false);
+  }
   const float delay = engine().platform().random().Range(kShortestSearch, kLongestSearch);
   StartGameRoutine(GameStartDataJson(data).dump(), delay, State::FindDuel);
 }
@@ -359,14 +429,116 @@ void MultiplayerScreenController::OnJoinRoomResponse(const engine::ContentNode& 
 }
 
 void MultiplayerScreenController::OpenTargetDuelMenu() {
+  if (InputController* input = Find<InputController>(engine())) input->LockInputFor(kMenuInputLockSeconds);
   target_duel = !target_duel;
   PasswordController* keypad = password_controller.get();
   if (target_duel) {
     if (keypad != nullptr) keypad->game_object().SetActive(true);
-  } else {
-    if (keypad != nullptr) keypad->TriggerClose();
-    if (MultiplayerButton* button = multiplayer_button.get()) button->SetButtonState(State::FindDuel, true);
+  } else if (keypad != nullptr) {
+    keypad->TriggerClose();
   }
+  SetParticleColor(particle_target);
+  ShowAvatar();
+  ShowObjects(bottom_ui_gameObjects_list, !target_duel);
+  MultiplayerButton* button = multiplayer_button.get();
+  if (!target_duel) {
+    SetParticleColor(particle_duel);
+    if (button != nullptr) button->SetButtonState(State::FindDuel, true);
+  }
+  if (button != nullptr) button->ButtonJumpAnim();
+}
+
+void MultiplayerScreenController::OnClickExitBtn() {
+  if (target_duel) {
+    OpenTargetDuelMenu();
+    if (PasswordController* keypad = password_controller.get()) keypad->game_object().SetActive(false);
+  }
+  ChangeTheme(engine(), "map");
+  if (MenuNavigationController* shell = Shell(engine())) shell->MapButtonClicked(false);
+}
+
+void MultiplayerScreenController::GoToShopTab() {
+  if (MenuNavigationController* shell = Shell(engine())) shell->ShopButtonClicked();
+}
+
+void MultiplayerScreenController::ToggleMyWantedEditor() {
+  if (editing_wanted && MultiplayerNameInput::ShouldDisplayOnStart(engine())) {
+    if (MenuNavigationController* shell = Shell(engine())) shell->MapButtonClicked(false);
+  }
+  editing_wanted = !editing_wanted;
+  ShowAvatar();
+  ShowObjects(top_ui_gameObjects_list, !editing_wanted);
+  ShowObjects(bottom_ui_gameObjects_list, !editing_wanted);
+  if (editing_wanted) {
+    SetParticleColor(particle_target);
+    if (my_wanted_screen) my_wanted_screen->SetActive(true);
+    if (exit_wanted_editor_btn && !editor_exit_listener_) {
+      const engine::Ref<MultiplayerScreenController> self(this);
+      editor_exit_listener_ = exit_wanted_editor_btn->click_event.Add([self](CustomButton&) {
+        if (MultiplayerScreenController* live = self.get()) live->ToggleMyWantedEditor();
+      });
+    }
+    return;
+  }
+  SetParticleColor(particle_duel);
+  if (exit_wanted_editor_btn && editor_exit_listener_) {
+    exit_wanted_editor_btn->click_event.Remove(*editor_exit_listener_);
+  }
+  editor_exit_listener_.reset();
+  StartRoutine(CloseEditorPanel());
+}
+
+engine::Routine MultiplayerScreenController::CloseEditorPanel() {
+  engine::GameObject* panel = my_wanted_screen.get();
+  if (panel == nullptr) co_return;
+  if (auto* animator = panel->GetComponent<engine::Animator>()) animator->SetTrigger("Close");
+  co_await engine::WaitForSeconds{kEditorCloseSeconds};
+  // Opened again meanwhile: it stays.
+  if (!editing_wanted && my_wanted_screen) my_wanted_screen->SetActive(false);
+}
+
+engine::Routine MultiplayerScreenController::ShowStreakPopUp() {
+  if (InputController* input = Find<InputController>(engine())) input->LockInputFor(kMenuInputLockSeconds);
+  co_await engine::WaitForSeconds{kStreakPopupDelaySeconds};
+  if (!streak_pop_up) co_return;
+  streak_pop_up->game_object().SetActive(true);
+  while (streak_pop_up && streak_pop_up->is_active) co_await engine::WaitForFixedStep{};
+  ShowObjects(top_ui_gameObjects_list, true);
+  ShowObjects(bottom_ui_gameObjects_list, true);
+}
+
+void MultiplayerScreenController::SetWinstreakText() {
+  const MultiplayerStreakController* streak = streak_.get();
+  if (streak == nullptr) return;
+  if (user_win_streak) user_win_streak->text = streak->GetStreakText();
+  if (user_win_streak_sprite) user_win_streak_sprite->sprite = streak->GetSpriteForRank(streak->GetRank());
+}
+
+void MultiplayerScreenController::ChangeName() {
+  if (!user_name) return;
+  try {
+    user_name->text = GetMultiplayerNameSerializer(engine()).LoadOrDefault();
+  } catch (const std::exception& error) {
+    engine::Log::Error(std::string("The player's name could not be read: ") + error.what());
+  }
+}
+
+void MultiplayerScreenController::ShowAvatar() {
+  if (!avatar_renderer) return;
+  if (auto* avatars = Find<MultiplayerAvatarDataProvider>(engine())) {
+    avatar_renderer->sprite = avatars->GetSelectedAvatarData().enemy_config.GetSprite();
+  }
+}
+
+void MultiplayerScreenController::ShowObjects(const std::vector<engine::Ref<engine::GameObject>>& objects,
+                                              bool shown) {
+  for (const engine::Ref<engine::GameObject>& object : objects) {
+    if (object) object->SetActive(shown);
+  }
+}
+
+void MultiplayerScreenController::SetParticleColor(engine::Color color) {
+  if (background_particle) background_particle->start_color = color;
 }
 
 }  // namespace corvane

@@ -1,5 +1,6 @@
 #include "multiplayer/screens/multiplayer_searching.h"
 
+#include "campaign/wanted_type_save_controller.h"
 #include "duel/rules/run_records.h"
 #include "engine/engine.h"
 #include "engine/log.h"
@@ -265,6 +266,11 @@ engine::Routine MultiplayerSearching::StartMatch(MultiplayerPlayerConfig player,
     analytics->PostEventMessage("MultiplayerMatch", payload, true);
   }
   engine::Log::Info("Start game data " + opponent.user_id);
+  try {
+    WantedTypeSaveController::SetType(engine(), WantedType::Multiplayer);
+  } catch (const std::exception& error) {
+    engine::Log::Error(std::string("Could not hand the online wanted over to the duel: ") + error.what());
+  }
   MultiplayerEncounterController::SetupForMultiplayerMatch(engine(), player, opponent);
   SetOpponentInfo(opponent);
   co_await Countdown();

@@ -1,5 +1,6 @@
 #include "multiplayer/streaks/streak_popup.h"
 
+#include "duel/indication/action_indication_icon.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "foundation/audio/audio_controller.h"
@@ -27,6 +28,13 @@ void StreakPopUp::Play(int sound) const {
       player->PlayOneshot();
     }
   }
+}
+
+void StreakPopUp::BurstSparks() {
+  engine::ParticleSystem* sparks = sparks_pr.get();
+  if (sparks == nullptr) return;
+  if (chest_obj) sparks->game_object().set_world_position(chest_obj->world_position());
+  sparks->Emit(kSparkBurst);
 }
 
 void StreakPopUp::OnEnable() {
@@ -98,6 +106,7 @@ engine::Routine StreakPopUp::WinPath() {
   if (animator) animator->SetTrigger("GainStreak");
   co_await engine::WaitForSeconds{0.5};
   Play(static_cast<int>(AudioSourceType::ShopUI));
+  BurstSparks();
   co_await engine::WaitForSeconds{0.5};
   if (ranked_up) co_await RankUp();
   co_await engine::WaitForSeconds{1.0};
@@ -109,16 +118,39 @@ engine::Routine StreakPopUp::WinPath() {
 engine::Routine StreakPopUp::RankUp() {
   if (animator) animator->SetTrigger("StreakUp");
   Play(static_cast<int>(AudioSourceType::LootBagShoot));
+  BurstSparks();
   co_await engine::WaitForSeconds{1.0};
   Play(static_cast<int>(AudioSourceType::LootBagShoot));
+  BurstSparks();
   co_await engine::WaitForSeconds{0.6};
   Play(static_cast<int>(AudioSourceType::LootCollect));
+  if (rank_up_particle) {
+    engine::GameObject& spark = engine().Instantiate(rank_up_particle, game_object(), "RankUpParticle");
+    if (auto* icon = spark.GetComponent<ActionIndicationIcon>(); icon && player_bag_display) {
+      icon->GoTo(player_bag_display->world_position(), 300, 250);
+    }
+  }
   co_await engine::WaitForSeconds{0.5};
+  MultiplayerStreakController* streak = streak_.get();
+  const std::string new_rank_sprite = streak != nullptr ? streak->GetSpriteForRank(streak->GetRank()) : "";
+  engine::Ref<ActionIndicationIcon> rank_icon;
+  if (rank_up_sprite_particle) {
+    engine::GameObject& object =
+        engine().Instantiate(rank_up_sprite_particle, game_object(), "RankUpSpriteParticle");
+    object.set_world_position({0, 0, 0});
+    if (auto* icon = object.GetComponent<ActionIndicationIcon>()) {
+      icon->SetActionSprite(new_rank_sprite);
+      icon->TriggerStart();
+      rank_icon = icon;
+    }
+  }
   Play(static_cast<int>(AudioSourceType::LootCollect));
   co_await engine::WaitForSeconds{1.5};
-  if (MultiplayerStreakController* streak = streak_.get(); streak && streak_sprite_win) {
-    streak_sprite_win->sprite = streak->GetSpriteForRank(streak->GetRank());
+  if (ActionIndicationIcon* icon = rank_icon.get(); icon && streak_sprite_win) {
+    icon->GoTo(streak_sprite_win->game_object().world_position(), 250, 0);
+    icon->TriggerExit();
   }
+  if (streak_sprite_win) streak_sprite_win->sprite = new_rank_sprite;
   co_await engine::WaitForSeconds{0.5};
 }
 

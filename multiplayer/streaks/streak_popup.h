@@ -5,6 +5,7 @@
 
 #include "engine/object.h"
 #include "engine/presentation/animator.h"
+#include "engine/presentation/particle_system.h"
 #include "engine/presentation/sprite_renderer.h"
 #include "engine/presentation/ui_text.h"
 #include "engine/routine.h"
@@ -35,6 +36,14 @@ class StreakPopUp : public engine::Component {
   engine::Ref<engine::UIText> blockandlock_txt;
   engine::Ref<engine::SpriteRenderer> streak_sprite_win;
   engine::Ref<engine::SpriteRenderer> streak_sprite_lose;
+  engine::Ref<engine::GameObject> chest_obj;
+  engine::Ref<engine::GameObject> player_bag_display;
+  // Bursts at the chest as the streak grows and the rank rises.
+  engine::Ref<engine::ParticleSystem> sparks_pr;
+  // Flying icons (ActionIndicationIcon) of a rank-up: a spark to the player's bag, then the new
+  // rank's picture onto the win's rank picture.
+  engine::Template rank_up_particle;
+  engine::Template rank_up_sprite_particle;
 
   bool is_active = false;
   MultiplayerResult multiplayer_result = MultiplayerResult::None;
@@ -57,6 +66,8 @@ class StreakPopUp : public engine::Component {
   void StartLossPath();
   void Hide();
   void Play(int sound) const;
+  void BurstSparks();
+  static constexpr int kSparkBurst = 24;
 
   engine::Ref<MultiplayerStreakController> streak_;
   std::optional<CustomButtonClickEvent::Id> save_listener_;

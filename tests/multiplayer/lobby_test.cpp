@@ -25,7 +25,10 @@
 #include "multiplayer/screens/multiplayer_error_popup.h"
 #include "multiplayer/screens/multiplayer_screen_controller.h"
 #include "multiplayer/screens/multiplayer_searching.h"
+#include "multiplayer/screens/connection_status_display.h"
 #include "multiplayer/screens/room_code.h"
+#include "multiplayer/streaks/multiplayer_streak_controller.h"
+#include "multiplayer/streaks/streak_popup.h"
 #include "services/parvex_analytics.h"
 #include "tests/multiplayer/support/websocket_peers.h"
 #include "tests/support/test_support.h"
@@ -318,6 +321,47 @@ TEST_F(LobbyTest, AJoinersStartCountsDownAndStoresTheFilteredPeer) {
   EXPECT_EQ(match.enemy_config.user_id, "host");
   EXPECT_EQ(match.enemy_config.name, "Abcdefghijkl");
   EXPECT_EQ(match.player_config.user_id, me);
+}
+
+TEST_F(LobbyTest, TheConnectionIconFollowsTheSocket) {
+  // A named player: the poster with the icon is not covered by the editor.
+  MultiplayerScreenController::GetMultiplayerNameSerializer(engine()).Save("Slim");
+  Show();
+  const ConnectionStatusDisplay& icon =
+      *engine().Find("ConnectionStatus", true)->GetComponent<ConnectionStatusDisplay>();
+  ASSERT_TRUE(Connected());
+  EXPECT_EQ(icon.sprite_renderer->sprite, icon.connected_sprite);
+  server->Close(0);
+  EXPECT_TRUE(RunUntilReal([&] { return icon.sprite_renderer->sprite == icon.disconnected_sprite; }));
+  // The lost connection's popup listens above the screen's buttons, the waiting one's included.
+  ASSERT_TRUE(RunUntilReal([&] { return popup().game_object().active_self(); }));
+  EXPECT_GT(popup().exit_btn->ui_layer, MultiplayerButton::kWaitingLayer);
+  EXPECT_GT(popup().one_button->ui_layer, MultiplayerButton::kWaitingLayer);
+}
+
+TEST_F(LobbyTest, AWonMatchPlaysTheStreakPopupWithItsSparksAndTheNewRanksIcon) {
+  MultiplayerStreakController& streak = CreateManager<MultiplayerStreakController>(engine());
+  MultiplayerStreakController::SetMultiplayerResultSerializer(engine(), MultiplayerResult::PlayerWon);
+  Show(false);
+  StreakPopUp& streak_popup = *lobby->streak_pop_up;
+  EXPECT_TRUE(Find<InputController>(engine())->input_lock) << "locked until the popup shows";
+  RunFrames(3);
+  EXPECT_FALSE(streak_popup.game_object().active_self());
+  RunFrames(2);
+  ASSERT_TRUE(streak_popup.is_active) << "half a second after the screen showed";
+  EXPECT_EQ(streak_popup.streak_text_win->text, "1/1") << "the completed rank";
+
+  ASSERT_TRUE(engine().RunUntil([&] { return streak_popup.sparks_pr->particle_count() > 0; }, 30))
+      << "the chest's sparks";
+  ASSERT_TRUE(engine().RunUntil([&] { return engine().Find("RankUpParticle") != nullptr; }, 40));
+  ASSERT_TRUE(engine().RunUntil([&] { return engine().Find("RankUpSpriteParticle") != nullptr; }, 10));
+  const engine::GameObject& rank_icon = *engine().Find("RankUpSpriteParticle");
+  EXPECT_EQ(rank_icon.GetComponent<engine::SpriteRenderer>()->sprite, streak.GetSpriteForRank(1));
+  EXPECT_EQ(streak_popup.streak_sprite_win->sprite, streak.GetSpriteForRank(0)) << "until the icon lands";
+  ASSERT_TRUE(engine().RunUntil([&] { return !streak_popup.game_object().active_self(); }, 80));
+  EXPECT_EQ(streak_popup.streak_sprite_win->sprite, streak.GetSpriteForRank(1));
+  EXPECT_EQ(lobby->user_win_streak->text, "0/3");
+  EXPECT_EQ(lobby->user_win_streak_sprite->sprite, streak.GetSpriteForRank(1));
 }
 
 class CountedStock final : public engine::Component, public BoosterStock {
