@@ -20,6 +20,20 @@ namespace corvane {
 namespace {
 
 constexpr int kCodeSlots = 6;
+// Texts in world units, as the map's own.
+constexpr float kTextSize = 0.5f;
+constexpr float kLargeText = 0.7f;
+// Texts on the light panels (the poster, the editor, the popups).
+constexpr engine::Color kInk{0.23f, 0.16f, 0.1f, 1};
+
+engine::UIText& AddLabel(engine::Engine& engine, engine::GameObject& parent, const std::string& name,
+                         engine::Vec3 position, engine::Vec2 box, float font_size,
+                         std::string text = {}) {
+  engine::UIText& label = AddText(engine, parent, name, position, font_size, std::move(text));
+  label.size = box;
+  return label;
+}
+
 // Drawn over the screen and the menu's tab bar.
 constexpr int kPanelOrder = 30;
 constexpr int kPopupOrder = 40;
@@ -85,26 +99,28 @@ StreakPopUp& BuildStreakPopup(engine::Engine& engine, engine::GameObject& screen
   auto& popup = object.AddComponent<StreakPopUp>();
   popup.animator = object.GetComponent<engine::Animator>();
   const auto text = [&](engine::GameObject& parent, const char* name, engine::Vec3 at, float size) {
-    return &AddText(engine, parent, name, at, size);
+    engine::UIText& label = AddLabel(engine, parent, name, at, {4, 1.2f}, size);
+    label.color = kInk;
+    return &label;
   };
   popup.chest_obj = &AddSpriteChild(engine, object, "StreakChest", {0, 1.6f, 0},
                                     {.sprite = "pvp_streak_chest", .size = {3, 2.4f}, .sorting_order = kPopupOrder + 1})
                          .game_object();
-  popup.gold_txt = text(*popup.chest_obj, "ChestGold", {0, -1.6f, 0}, 30);
-  popup.quickshoot_txt = text(*popup.chest_obj, "ChestQuickDraw", {-2.4f, -2.4f, 0}, 26);
-  popup.fullclip_txt = text(*popup.chest_obj, "ChestFullClip", {0, -2.4f, 0}, 26);
-  popup.blockandlock_txt = text(*popup.chest_obj, "ChestEmergencyReload", {2.4f, -2.4f, 0}, 26);
+  popup.gold_txt = text(*popup.chest_obj, "ChestGold", {0, -1.6f, 0}, kTextSize);
+  popup.quickshoot_txt = text(*popup.chest_obj, "ChestQuickDraw", {-2.4f, -2.4f, 0}, kTextSize);
+  popup.fullclip_txt = text(*popup.chest_obj, "ChestFullClip", {0, -2.4f, 0}, kTextSize);
+  popup.blockandlock_txt = text(*popup.chest_obj, "ChestEmergencyReload", {2.4f, -2.4f, 0}, kTextSize);
   popup.player_bag_display = &AddSpriteChild(engine, object, "PlayerBag", {3.6f, -4.6f, 0},
                                              {.sprite = "pvp_player_bag", .size = {1.2f, 1.2f}, .sorting_order = kPopupOrder + 1})
                                   .game_object();
   engine::GameObject& win = AddChild(engine, object, "StreakWin", {0, 4.4f, 0});
-  popup.streak_text_win = text(win, "StreakTextWin", {0.8f, 0, 0}, 40);
+  popup.streak_text_win = text(win, "StreakTextWin", {0.8f, 0, 0}, kLargeText);
   popup.streak_sprite_win = &AddSpriteChild(engine, win, "StreakSpriteWin", {-1.6f, 0, 0},
                                             {.size = {1.4f, 1.4f}, .sorting_order = kPopupOrder + 2});
   win.SetActive(false);
   popup.win_obj = &win;
   engine::GameObject& lose = AddChild(engine, object, "StreakLose", {0, 4.4f, 0});
-  popup.streak_text_lose = text(lose, "StreakTextLose", {0.8f, 0, 0}, 40);
+  popup.streak_text_lose = text(lose, "StreakTextLose", {0.8f, 0, 0}, kLargeText);
   popup.streak_sprite_lose = &AddSpriteChild(engine, lose, "StreakSpriteLose", {-1.6f, 0, 0},
                                              {.size = {1.4f, 1.4f}, .sorting_order = kPopupOrder + 2});
   lose.SetActive(false);
@@ -179,10 +195,10 @@ MultiplayerScreenController& BuildLobby(engine::Engine& engine, engine::GameObje
       engine, share, "ShareDiscordButton", {1.2f, 0, 0}, {1.6f, 0.9f}, searching.discord_on,
       MultiplayerButton::kWaitingLayer);
   searching.discord_button = searching.share_discord_btn->GetComponent<engine::SpriteRenderer>();
-  searching.timer_text = &AddText(engine, share, "DiscordTimer", {1.2f, -0.8f, 0}, 30);
+  searching.timer_text = &AddLabel(engine, share, "DiscordTimer", {1.2f, -0.8f, 0}, {1.6f, 0.8f}, kTextSize);
   searching.discord_slider = &AddChild(engine, share, "DiscordSlider", {0, -1.5f, 0});
   searching.discord_slider->SetActive(false);
-  searching.booster_info = &AddText(engine, searching_object, "BoosterInfo", {0, -3.6f, 0}, 30);
+  searching.booster_info = &AddLabel(engine, searching_object, "BoosterInfo", {0, -3.6f, 0}, {10, 1}, kTextSize);
   const std::pair<BoosterType, const char*> boosters[] = {
       {BoosterType::EmergencyReload, "BoosterChoiceEmergencyReload"},
       {BoosterType::QuickDraw, "BoosterChoiceQuickDraw"},
@@ -196,7 +212,7 @@ MultiplayerScreenController& BuildLobby(engine::Engine& engine, engine::GameObje
   searching.opponent_info = &AddChild(engine, searching_object, "OpponentInfo", {0, 0, 0});
   searching.opponent_info->SetActive(false);
   searching.opponent_name =
-      &AddText(engine, *searching.opponent_info, "OpponentName", {0, -1.6f, 0}, 30);
+      &AddLabel(engine, *searching.opponent_info, "OpponentName", {0, -1.6f, 0}, {6, 1}, kLargeText);
   searching.opponent_sprite = &AddSprite(*searching.opponent_info, {"", {2.6f, 2.6f}});
   searching.visual_timer = &AddChild(engine, searching_object, "CountdownBar", {0, -5.0f, 0});
   AddSprite(*searching.visual_timer, {"pvp_countdown_bar", {6.0f, 0.3f}});
@@ -204,7 +220,7 @@ MultiplayerScreenController& BuildLobby(engine::Engine& engine, engine::GameObje
 
   MultiplayerErrorPopup& popup = BuildErrorPopup(engine, &screen, {0, 0, -1});
 
-  auto& not_set_up = AddText(engine, screen, "OnlineNotSetUp", {0, 4.0f, 0}, 30,
+  auto& not_set_up = AddLabel(engine, screen, "OnlineNotSetUp", {0, 3.4f, 0}, {10, 1.6f}, kTextSize,
                              LoadedMultiplayerContent(engine).texts.online_not_set_up);
   not_set_up.game_object().SetActive(false);
 
@@ -219,8 +235,10 @@ MultiplayerScreenController& BuildLobby(engine::Engine& engine, engine::GameObje
   AddSprite(poster, {.sprite = "pvp_own_poster", .size = {6.4f, 4.4f}});
   auto& avatar = AddSpriteChild(engine, poster, "PlayerAvatar", {-1.6f, 0.3f, 0},
                                 {.size = {2.4f, 2.4f}, .sorting_order = 1});
-  auto& user_name = AddText(engine, poster, "PlayerName", {1.0f, 0.8f, 0}, 30);
-  auto& streak_text = AddText(engine, poster, "WinStreak", {1.6f, -0.6f, 0}, 30);
+  auto& user_name = AddLabel(engine, poster, "PlayerName", {1.2f, 0.8f, 0}, {3.6f, 1}, kLargeText);
+  auto& streak_text = AddLabel(engine, poster, "WinStreak", {1.8f, -0.6f, 0}, {2.4f, 1}, kLargeText);
+  user_name.color = kInk;
+  streak_text.color = kInk;
   auto& streak_sprite = AddSpriteChild(engine, poster, "WinStreakRank", {0.3f, -0.6f, 0},
                                        {.size = {0.9f, 0.9f}, .sorting_order = 1});
   engine::GameObject& icon_object = AddChild(engine, screen, "ConnectionStatus", {5.3f, 9.4f, 0});
@@ -239,7 +257,8 @@ MultiplayerScreenController& BuildLobby(engine::Engine& engine, engine::GameObje
   auto& name_input = AddScreenButton<MultiplayerNameInput>(engine, editor_panel, "NameInput", {0, -1.6f, 0},
                                                            {7, 1.4f}, "pvp_name_field", layer);
   DrawAt(name_input, kPanelOrder + 1);
-  name_input.name = &AddText(engine, name_input.game_object(), "NameText", {0, 0, 0}, 34);
+  name_input.name = &AddLabel(engine, name_input.game_object(), "NameText", {0, 0, 0}, {6.6f, 1.2f}, kLargeText);
+  name_input.name->color = kInk;
   auto& avatar_button = AddScreenButton<MultiplayerAvatarButton>(engine, editor_panel, "AvatarButton",
                                                                  {0, 2.6f, 0}, {3.6f, 3.6f}, "pvp_avatar_frame", layer);
   DrawAt(avatar_button, kPanelOrder + 1);
