@@ -8,6 +8,7 @@
 #include "multiplayer/names/multiplayer_avatar_data_provider.h"
 #include "multiplayer/pvp/online_duel_scene.h"
 #include "multiplayer/screens/lobby_scene.h"
+#include "multiplayer/screens/multiplayer_error_popup.h"
 #include "multiplayer/screens/multiplayer_screen_controller.h"
 #include "multiplayer/screens/multiplayer_searching.h"
 #include "multiplayer/streaks/multiplayer_streak_controller.h"
@@ -29,7 +30,8 @@ void AddMultiplayerToRun(CampaignSceneSettings& scenes) {
 }
 
 void AddMultiplayerToMap(FrontSettings& front, MultiplayerSettings settings) {
-  front.pvp_screen = [settings = std::move(settings)](engine::Engine& engine, engine::GameObject& screen) {
+  front.pvp_screen = [settings = std::move(settings), store_page = front.links.own_store_page](
+                         engine::Engine& engine, engine::GameObject& screen) {
     // The end of a match destroys the kept connection; the lobby needs one whenever it shows.
     if (Find<MultiplayerConnectionController>(engine) == nullptr) {
       CreateManager<MultiplayerConnectionController>(engine, settings);
@@ -37,6 +39,7 @@ void AddMultiplayerToMap(FrontSettings& front, MultiplayerSettings settings) {
     MultiplayerScreenController& lobby = BuildLobby(engine, screen);
     // It wakes with its tab's screen.
     lobby.game_object().SetActive(true);
+    if (MultiplayerErrorPopup* popup = lobby.error_popup.get()) popup->store_page = store_page;
     MultiplayerSearching& searching = *lobby.multiplayer_searching_screen;
     searching.start_duel = [](engine::Engine& live) { live.LoadScene(kGameScene); };
     searching.share_sheet = [&engine](const std::string&, const std::string& text) {

@@ -24,7 +24,8 @@ void AddMultiplayerManagers(engine::Engine& engine, const MultiplayerSettings& s
 void AddMultiplayerToRun(CampaignSceneSettings& scenes);
 
 // The lobby on the map's PvP tab, with a connection of the map's own when a match took the kept
-// one; its share sheet is the clipboard and a found match loads the duel scene.
+// one; its share sheet is the clipboard, a found match loads the duel scene, and an outdated client
+// is sent to the store page of `front.links` (set them first).
 void AddMultiplayerToMap(FrontSettings& front, MultiplayerSettings settings);
 
 }  // namespace corvane

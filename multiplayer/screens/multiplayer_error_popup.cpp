@@ -3,6 +3,7 @@
 #include "foundation/managers.h"
 #include "foundation/presentation/scene_parts.h"
 #include "front/menu_shell.h"
+#include "front/menu_types.h"
 #include "multiplayer/connection/multiplayer_connection_controller.h"
 #include "multiplayer/screens/multiplayer_button.h"
 
@@ -20,6 +21,7 @@ void MultiplayerErrorPopup::SetPopup(ErrorType kind) {
       exit_shown = true;
       break;
     case ErrorType::ClientNeedUpdate:
+      exit_shown = store_page.empty();
       break;
     case ErrorType::NoHostFound:
       title = no_host_sprite;
@@ -44,6 +46,9 @@ void MultiplayerErrorPopup::SetPopup(ErrorType kind) {
   if (title_renderer) title_renderer->sprite = title;
   if (button_renderer) button_renderer->sprite = button;
   if (exit_btn) exit_btn->game_object().SetActive(exit_shown);
+  if (CustomButton* button_object = one_button.get()) {
+    button_object->game_object().SetActive(kind != ErrorType::ClientNeedUpdate || !store_page.empty());
+  }
 }
 
 void MultiplayerErrorPopup::OnEnable() {
@@ -69,7 +74,8 @@ void MultiplayerErrorPopup::OnClickTheOneButton(CustomButton& button) {
       if (MultiplayerConnectionController* connection = Connection()) connection->Init();
       break;
     case ErrorType::ClientNeedUpdate:
-      // The store page stays the way out; the popup stays.
+      // The store page is the way out; the popup stays.
+      OpenMenuLink(engine(), store_page);
       break;
     default:
       if (!exiting) StartExitRoutine();

@@ -29,6 +29,9 @@ class MultiplayerErrorPopup : public OneButtonPopupController {
   std::string client_update_btn_sprite = "pvp_button_update";
   std::string cancel_sprite = "pvp_button_cancel";
   std::string back_to_map = "pvp_button_back_to_map";
+  // Where an outdated client is sent; a setting of the build. Without one the update button is
+  // hidden and the popup can be closed instead.
+  std::string store_page;
 
   // Sets the kind and its look; the caller shows the popup.
   void SetPopup(ErrorType kind);

@@ -257,6 +257,28 @@ TEST_F(LobbyTest, WithoutAServerTheScreenSaysSoAndTheBotSearchStillWorks) {
   EXPECT_EQ(match.player_config.character_skin, CharacterSkinType::Alien_1);
 }
 
+// An outdated client is sent to the store page; a build without that address hides the update
+// button and lets the popup be closed instead, so the player is never shut in.
+TEST_F(LobbyTest, TheUpdatePopupOpensTheStorePageOrCanBeClosedWithoutOne) {
+  for (const std::string page : {"https://example.invalid/store", ""}) {
+    SCOPED_TRACE(page.empty() ? "no store page" : "a store page");
+    StartAgain();
+    Show(false);
+    popup().store_page = page;
+    popup().SetPopup(ErrorType::ClientNeedUpdate);
+    popup().game_object().SetActive(true);
+    RunFrames(1);
+    EXPECT_EQ(popup().one_button->game_object().active_self(), !page.empty());
+    EXPECT_EQ(popup().exit_btn->game_object().active_self(), page.empty());
+    if (!page.empty()) {
+      popup().one_button->OnClickWrapper();
+      RunFrames(1);
+      EXPECT_EQ(engine().platform().opened_links(), std::vector<std::string>{page});
+      EXPECT_TRUE(popup().IsShowing());
+    }
+  }
+}
+
 TEST_F(LobbyTest, CancellingTheBotSearchEvenInItsLastHalfSecondStartsNothing) {
   for (const double cancel_before_end : {4.0, 0.3}) {
     SCOPED_TRACE(cancel_before_end);
