@@ -6,6 +6,7 @@
 #include <climits>
 #include <cmath>
 #include <compare>
+#include <cstring>
 #include <filesystem>
 #include <string_view>
 
@@ -40,6 +41,8 @@ constexpr float kTurnStepsPerDegree = 4;
 constexpr int kMinOpaqueCore = 64;
 constexpr int kMinLabelPixels = 8;
 constexpr int kMaxLabelPixels = 28;
+// Past this many parts drawn over the veil, the whole kept picture is copied back.
+constexpr std::size_t kMaxMarks = 64;
 
 Uint8 ToByte(float channel) {
   return static_cast<Uint8>(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255.0f));
@@ -305,6 +308,20 @@ struct SceneRenderer::View {
   // The camera's view, found once per frame rather than once per point drawn.
   Bounds2D bounds;
 
+  // Where a text lands: its font size in pixels, its box's width and its centre.
+  struct TextPlace {
+    int pixels;
+    float box_width;
+    SDL_FPoint center;
+  };
+  TextPlace Place(const UIText& text) const {
+    const GameObject& object = text.game_object();
+    const Vec3 scale = object.world_scale();
+    return {static_cast<int>(std::lround(text.font_size * std::fabs(scale.y) * pixels_per_unit)),
+            text.size.x * std::fabs(scale.x) * pixels_per_unit,
+            ToPixels(object.world_position().xy())};
+  }
+
   SDL_FPoint ToPixels(Vec2 world) const {
     const Vec2 screen_point = Camera::WorldToScreenIn(bounds, screen, world);
     return {screen_point.x, screen.y - screen_point.y};
@@ -413,7 +430,8 @@ void SceneRenderer::OnComponentDestroyed(Component& component) {
       RemoveFrom(particles_, component) || RemoveFrom(trails_, component) ||
       RemoveFrom(groups_, component)) {
     order_dirty_ = true;
-    order_.clear();  // it points at what was just removed
+    order_.clear();        // it points at what was just removed
+    veiled_kept_ = false;  // and so may what the kept picture was drawn from
     return;
   }
   RemoveFrom(cameras_, component);
@@ -429,6 +447,7 @@ void SceneRenderer::OnEngineGone() {
   cameras_.clear();
   order_.clear();
   order_dirty_ = true;
+  veiled_kept_ = false;
 }
 
 const Camera* SceneRenderer::MainCamera() const {
@@ -615,7 +634,10 @@ bool SceneRenderer::Visible(const Drawn& drawn) const {
 
 void SceneRenderer::Draw(Engine& engine) {
   items_drawn_ = 0;
+  items_kept_ = 0;
   shape_pixels_made_ = 0;
+  drew_makeshift_ = false;
+  marking_ = false;
   LoadLooksOnce(engine);
   WatchEngine(engine);
   const Camera* const camera = MainCamera();
@@ -627,13 +649,22 @@ void SceneRenderer::Draw(Engine& engine) {
     CheckSortingSettings();
     if (order_dirty_) RebuildOrder();
     FindCovers(view);
-    // Where pixels are written directly, covers keep the clear off the backdrop anyway.
-    const auto backdrop = target_ == nullptr ? Backdrop(view) : std::nullopt;
-    const bool painted = ClearBackground(background, backdrop ? &backdrop->first : nullptr,
-                                         backdrop ? backdrop->second : background);
-    DrawItems(view, painted);
+    if (RestoreVeiled(view, background)) {
+      DrawItems(view, false, background);
+    } else {
+      veiled_kept_ = false;
+      marks_whole_ = true;
+      // Where pixels are written directly, covers keep the clear off the backdrop anyway.
+      const auto backdrop = target_ == nullptr ? Backdrop(view) : std::nullopt;
+      const bool painted = ClearBackground(background, backdrop ? &backdrop->first : nullptr,
+                                           backdrop ? backdrop->second : background);
+      DrawItems(view, painted, background);
+    }
   } else {
     covers_.clear();
+    veil_place_ = -1;
+    veiled_kept_ = false;
+    marks_whole_ = true;
     ClearBackground(background, nullptr, background);
   }
   texts_.EndFrame();
@@ -725,6 +756,7 @@ bool SceneRenderer::ClearBackground(SDL_Color color, const SDL_Rect* backdrop,
 
 void SceneRenderer::FindCovers(const View& view) {
   covers_.clear();
+  veil_place_ = -1;
   if (!BlendsPictures()) return;
   // Smaller rectangles would cost more to cut around than they save.
   constexpr int kMinCoverPixels = 64 * 64;
@@ -734,12 +766,15 @@ void SceneRenderer::FindCovers(const View& view) {
     const int this_place = place++;
     if (drawn->kind != Kind::Sprite) continue;
     const auto layout = Layout(view, static_cast<SpriteDrawn&>(*drawn));
-    if (!layout || layout->look->shape != LookShape::Rect || layout->degrees != 0 ||
-        layout->color.a != 255) {
-      continue;
-    }
+    if (!layout || layout->look->shape != LookShape::Rect || layout->degrees != 0) continue;
     const SDL_Rect box = PixelRect(layout->box);
     const SDL_Rect whole{0, 0, target_->w, target_->h};
+    if (layout->color.a != 255) {
+      if (box.x <= 0 && box.y <= 0 && box.x + box.w >= whole.w && box.y + box.h >= whole.h) {
+        veil_place_ = this_place;
+      }
+      continue;
+    }
     SDL_Rect on_screen;
     if (SDL_IntersectRect(&box, &whole, &on_screen) == SDL_TRUE &&
         on_screen.w * on_screen.h >= kMinCoverPixels) {
@@ -779,10 +814,166 @@ const std::vector<SDL_Rect>& SceneRenderer::Uncovered(const SDL_Rect& rect, int 
   return uncovered_;
 }
 
-void SceneRenderer::DrawItems(const View& view, bool backdrop_painted) {
-  bool first = true;
+std::size_t SceneRenderer::PictureBytes() const {
+  return static_cast<std::size_t>(target_->pitch) * static_cast<std::size_t>(target_->h);
+}
+
+void SceneRenderer::CoversAfter(int place, std::vector<SDL_Rect>& rects) const {
+  rects.clear();
+  for (const Cover& cover : covers_) {
+    if (cover.place > place) rects.push_back(cover.rect);
+  }
+}
+
+bool SceneRenderer::VeiledInputs(const View& view, int last_place,
+                                 std::vector<VeiledInput>& inputs) {
+  inputs.clear();
+  int place = 0;
   for (Drawn* const drawn : order_) {
     if (!Visible(*drawn)) continue;
+    if (place++ > last_place) break;
+    VeiledInput input;
+    input.drawn = drawn;
+    switch (drawn->kind) {
+      case Kind::Sprite:
+        if (const auto layout = Layout(view, static_cast<SpriteDrawn&>(*drawn))) {
+          input.look = layout->look;
+          input.x = layout->box.x;
+          input.y = layout->box.y;
+          input.w = layout->box.w;
+          input.h = layout->box.h;
+          input.tint = layout->tint;
+          input.degrees = layout->degrees;
+          input.flip_x = layout->flip_x;
+          input.flip_y = layout->flip_y;
+        }
+        break;
+      case Kind::Text: {
+        const auto& text_drawn = static_cast<const TextDrawn&>(*drawn);
+        const UIText& text = text_drawn.text();
+        const auto [pixels, box_width, center] = view.Place(text);
+        input.x = center.x;
+        input.y = center.y;
+        input.w = box_width;
+        input.text_pixels = pixels;
+        input.alignment = text.alignment;
+        input.text_drawn_as_is =
+            text_drawn.parsed_text == text.text && text_drawn.parsed_color == text.color;
+        break;
+      }
+      case Kind::Particles:
+      case Kind::Trail:
+        return false;
+    }
+    inputs.push_back(input);
+  }
+  return true;
+}
+
+bool SceneRenderer::RestoreVeiled(const View& view, SDL_Color background) {
+  if (!veiled_kept_ || veil_place_ < 0 || veil_place_ != veiled_place_ ||
+      looks_version_ != veiled_looks_version_ || !SameColor(background, veiled_background_) ||
+      veiled_pixels_.size() != PictureBytes()) {
+    return false;
+  }
+  CoversAfter(veil_place_, covers_now_);
+  const auto same_rect = [](const SDL_Rect& a, const SDL_Rect& b) {
+    return SDL_RectEquals(&a, &b) == SDL_TRUE;
+  };
+  if (!std::equal(covers_now_.begin(), covers_now_.end(), veiled_covers_.begin(),
+                  veiled_covers_.end(), same_rect)) {
+    return false;
+  }
+  if (!VeiledInputs(view, veil_place_, inputs_now_) || inputs_now_ != veiled_inputs_) return false;
+  SDL_RenderFlush(&renderer_);  // what was queued lands first
+  if (marks_whole_ || marked_pixels_ != target_->pixels) {
+    std::memcpy(target_->pixels, veiled_pixels_.data(), veiled_pixels_.size());
+  } else {
+    auto* const to = static_cast<Uint8*>(target_->pixels);
+    for (const SDL_Rect& mark : marks_) {
+      for (int y = mark.y; y < mark.y + mark.h; ++y) {
+        const std::size_t at = static_cast<std::size_t>(y) * target_->pitch + mark.x * 4u;
+        std::memcpy(to + at, veiled_pixels_.data() + at, mark.w * 4u);
+      }
+    }
+  }
+  StartMarking();
+  for (const VeiledInput& input : veiled_inputs_) TouchPictures(input);
+  items_drawn_ = items_kept_ = veil_place_ + 1;
+  return true;
+}
+
+void SceneRenderer::StartMarking() {
+  marks_.clear();
+  marks_whole_ = false;
+  marking_ = true;
+  marked_pixels_ = target_->pixels;
+}
+
+void SceneRenderer::Mark(const SDL_Rect& rect) {
+  if (!marking_) return;
+  if (marks_.size() >= kMaxMarks) {
+    marks_whole_ = true;
+    return;
+  }
+  const SDL_Rect whole{0, 0, target_->w, target_->h};
+  SDL_Rect on_screen;
+  if (SDL_IntersectRect(&rect, &whole, &on_screen) == SDL_TRUE) marks_.push_back(on_screen);
+}
+
+void SceneRenderer::Mark(const SDL_FRect& box) {
+  if (!marking_) return;
+  constexpr int kMargin = 2;
+  // Far off the picture it is only clipped away, but its edges must stay whole numbers.
+  const auto edge = [](float at) { return static_cast<int>(std::clamp(at, -1.0e6f, 1.0e6f)); };
+  if (!std::isfinite(box.x) || !std::isfinite(box.y) || !std::isfinite(box.w) ||
+      !std::isfinite(box.h)) {
+    marks_whole_ = true;
+    return;
+  }
+  const int left = edge(std::floor(box.x)) - kMargin;
+  const int top = edge(std::floor(box.y)) - kMargin;
+  const int right = edge(std::ceil(box.x + box.w)) + kMargin;
+  const int bottom = edge(std::ceil(box.y + box.h)) + kMargin;
+  Mark(SDL_Rect{left, top, right - left, bottom - top});
+}
+
+void SceneRenderer::KeepVeiled(const View& view, SDL_Color background) {
+  // A shape drawn scaled for now is drawn from its own picture on a later frame: not kept.
+  if (drew_makeshift_ || !VeiledInputs(view, veil_place_, veiled_inputs_)) return;
+  SDL_RenderFlush(&renderer_);
+  const auto* const pixels = static_cast<const Uint8*>(target_->pixels);
+  veiled_pixels_.assign(pixels, pixels + PictureBytes());
+  CoversAfter(veil_place_, veiled_covers_);
+  StartMarking();
+  veiled_place_ = veil_place_;
+  veiled_looks_version_ = looks_version_;
+  veiled_background_ = background;
+  veiled_kept_ = true;
+}
+
+void SceneRenderer::TouchPictures(const VeiledInput& input) {
+  if (input.drawn->kind == Kind::Text) {
+    auto& text = static_cast<TextDrawn&>(*input.drawn);
+    if (text.key_current && !text.picture.key.empty()) Recall(texts_, text.picture);
+    return;
+  }
+  if (input.look == nullptr) return;
+  auto& sprite = static_cast<SpriteDrawn&>(*input.drawn);
+  if ((input.look->shape != LookShape::Rect || input.degrees != 0) && !sprite.picture.key.empty()) {
+    Recall(shape_pictures_, sprite.picture);
+  }
+  if (settings_.draw_labels && !input.look->label.empty() && !sprite.label.key.empty()) {
+    Recall(texts_, sprite.label);
+  }
+}
+
+void SceneRenderer::DrawItems(const View& view, bool backdrop_painted, SDL_Color background) {
+  bool first = items_drawn_ == 0;
+  int place = 0;
+  for (Drawn* const drawn : order_) {
+    if (!Visible(*drawn)) continue;
+    if (place++ < items_drawn_) continue;
     switch (drawn->kind) {
       case Kind::Sprite:
         DrawSprite(view, static_cast<SpriteDrawn&>(*drawn), first && backdrop_painted);
@@ -798,7 +989,7 @@ void SceneRenderer::DrawItems(const View& view, bool backdrop_painted) {
         break;
     }
     first = false;
-    ++items_drawn_;
+    if (items_drawn_++ == veil_place_) KeepVeiled(view, background);
   }
 }
 
@@ -820,11 +1011,15 @@ void SceneRenderer::DrawSprite(const View& view, SpriteDrawn& drawn, bool painte
                                layout->flip_y,
                                layout->color};
     if (!DrawShapePicture(picture, layout->center, layout->color.a, &drawn.picture)) {
+      drew_makeshift_ = true;
       SDL_Texture* const texture = ShapeTexture(look.shape);
       SetTint(texture, layout->tint);
       int flip = SDL_FLIP_NONE;
       if (layout->flip_x) flip |= SDL_FLIP_HORIZONTAL;
       if (layout->flip_y) flip |= SDL_FLIP_VERTICAL;
+      // Turned any way, it stays within the circle through its corners.
+      const float reach = std::hypot(layout->box.w, layout->box.h) / 2;
+      Mark(SDL_FRect{layout->center.x - reach, layout->center.y - reach, 2 * reach, 2 * reach});
       // The engine turns counter-clockwise with y up, SDL clockwise with y down.
       SDL_RenderCopyExF(&renderer_, texture, nullptr, &layout->box,
                         -sprite.game_object().world_rotation_z(), nullptr,
@@ -836,6 +1031,7 @@ void SceneRenderer::DrawSprite(const View& view, SpriteDrawn& drawn, bool painte
 
 void SceneRenderer::FillRect(const SDL_FRect& box, SDL_Color color) {
   const SDL_Rect pixels = PixelRect(box);
+  Mark(pixels);
   if (color.a == 255 && target_ != nullptr) {
     SDL_RenderFlush(&renderer_);  // what was queued lands first
     const Uint32 pixel = SDL_MapRGBA(target_->format, color.r, color.g, color.b, color.a);
@@ -915,6 +1111,7 @@ bool SceneRenderer::DrawShapePicture(const ShapePicture& picture, SDL_FPoint cen
   }
   const int left = static_cast<int>(std::lround(center.x - entry->width / 2.0f));
   const int top = static_cast<int>(std::lround(center.y - entry->height / 2.0f));
+  Mark(SDL_Rect{left, top, entry->width, entry->height});
   if (entry->pixels != nullptr) {
     if (Uncovered({left, top, entry->width, entry->height}, items_drawn_).empty()) return true;
     SDL_RenderFlush(&renderer_);  // what was queued lands first
@@ -989,18 +1186,14 @@ void SceneRenderer::DrawLabel(SpriteDrawn& drawn, const SDL_FRect& box, Color fi
   const SDL_FRect where{box.x + (box.w - block->width) / 2, box.y + (box.h - block->height) / 2,
                         static_cast<float>(block->width), static_cast<float>(block->height)};
   SDL_SetTextureAlphaMod(block->texture.get(), ToByte(fill.a));
+  Mark(where);
   SDL_RenderCopyF(&renderer_, block->texture.get(), nullptr, &where);
 }
 
 void SceneRenderer::DrawText(const View& view, TextDrawn& drawn) {
   const UIText& text = drawn.text();
-  const GameObject& object = text.game_object();
-  const Vec3 scale = object.world_scale();
-  const int pixels =
-      static_cast<int>(std::lround(text.font_size * std::fabs(scale.y) * view.pixels_per_unit));
+  const auto [pixels, box_width, center] = view.Place(text);
   if (pixels < 1) return;
-  const float box_width = text.size.x * std::fabs(scale.x) * view.pixels_per_unit;
-  const SDL_FPoint center = view.ToPixels(object.world_position().xy());
   if (drawn.parsed_text != text.text || drawn.parsed_color != text.color) {
     // A fading text keeps its picture and is drawn more transparent, instead of being made anew
     // every frame of the fade.
@@ -1038,6 +1231,7 @@ void SceneRenderer::DrawText(const View& view, TextDrawn& drawn) {
   if (text.alignment == TextAlignment::Right) left = center.x + box_width / 2 - block->width;
   const SDL_FRect where{left, center.y - block->height / 2.0f, static_cast<float>(block->width),
                         static_cast<float>(block->height)};
+  Mark(where);
   SDL_RenderCopyF(&renderer_, block->texture.get(), nullptr, &where);
 }
 
@@ -1058,6 +1252,7 @@ void SceneRenderer::DrawParticles(const View& view, const ParticleSystem& system
     SDL_Texture* const texture = ShapeTexture(LookShape::Circle);
     SetTint(texture, particle.color);
     const SDL_FRect box{center.x - size / 2, center.y - size / 2, size, size};
+    Mark(box);
     SDL_RenderCopyF(&renderer_, texture, nullptr, &box);
   }
 }
@@ -1088,6 +1283,13 @@ void SceneRenderer::DrawTrail(const View& view, const TrailRenderer& trail) {
     vertices.insert(vertices.end(), {a1, a2, b1, a2, b2, b1});
   }
   if (vertices.empty()) return;
+  SDL_FPoint low = vertices.front().position;
+  SDL_FPoint high = low;
+  for (const SDL_Vertex& vertex : vertices) {
+    low = {std::min(low.x, vertex.position.x), std::min(low.y, vertex.position.y)};
+    high = {std::max(high.x, vertex.position.x), std::max(high.y, vertex.position.y)};
+  }
+  Mark(SDL_FRect{low.x, low.y, high.x - low.x, high.y - low.y});
   SDL_SetRenderDrawBlendMode(&renderer_, SDL_BLENDMODE_BLEND);
   SDL_RenderGeometry(&renderer_, nullptr, vertices.data(), static_cast<int>(vertices.size()),
                      nullptr, 0);

@@ -55,24 +55,34 @@ struct RenderSettings {
 // draws, told by the engine as components come and go; the order is worked out again only when
 // a sorting setting, a parent or an enabled flag changed, and each sprite and text keeps its look
 // and picture until its own settings change.
+// A translucent rectangle over the whole picture (a dialog's dark screen) would blend every pixel
+// every frame: while nothing up to it changes, the picture as it stood once it was blended is
+// copied back instead, only where what lies over it drew in the frame before.
 class SceneRenderer final : private ComponentWatcher {
  public:
   SceneRenderer(SDL_Renderer& renderer, RenderSettings settings);
   // Drawing with a software renderer into `target`: the background is then cleared with plain
   // stores, which leave the picture in the processor's cache for the drawing that follows (SDL's
   // own clear writes around the cache, and every blend after it reads from memory). A backdrop
-  // (the hindmost sprite, an opaque, unturned rectangle) is painted by that same clear.
+  // (the hindmost sprite, an opaque, unturned rectangle) is painted by that same clear. Between
+  // frames the target's pixels are left as they were drawn (see PixelsReplaced).
   SceneRenderer(SDL_Renderer& renderer, SDL_Surface& target, RenderSettings settings);
   ~SceneRenderer() override;
   SceneRenderer(const SceneRenderer&) = delete;
   SceneRenderer& operator=(const SceneRenderer&) = delete;
 
   void Draw(Engine& engine);
+  // Tells the renderer that its target's pixels were written by someone else since its last
+  // frame (a new window surface): the next frame draws them all. Otherwise it may leave alone
+  // what it drew last and has not changed.
+  void PixelsReplaced() { marks_whole_ = true; }
 
   // Replaces the looks read from the settings' file.
   void SetLooks(Looks looks);
   const Looks& looks() const { return *looks_; }
   int items_drawn() const { return items_drawn_; }
+  // Of those, the ones that came from the picture kept under a veil this frame.
+  int items_kept() const { return items_kept_; }
   const TextureCache& shape_pictures() const { return shape_pictures_; }
   const TextureCache& text_pictures() const { return texts_; }
 
@@ -94,6 +104,23 @@ class SceneRenderer final : private ComponentWatcher {
     std::uint64_t erasures = 0;
   };
   struct Drawn;
+  // What one item was drawn from: the same inputs draw the same pixels.
+  struct VeiledInput {
+    Drawn* drawn = nullptr;
+    const Look* look = nullptr;  // a sprite's; null when it does not show
+    float x = 0;                 // a sprite's box, or a text's centre (x, y) and width (w)
+    float y = 0;
+    float w = 0;
+    float h = 0;
+    Color tint;
+    float degrees = 0;
+    bool flip_x = false;
+    bool flip_y = false;
+    int text_pixels = 0;
+    TextAlignment alignment = TextAlignment::Left;
+    bool text_drawn_as_is = false;  // its words and colour are those it was last drawn with
+    friend bool operator==(const VeiledInput&, const VeiledInput&) = default;
+  };
   struct SpriteDrawn;
   struct TextDrawn;
   struct GroupEntry;
@@ -124,11 +151,28 @@ class SceneRenderer final : private ComponentWatcher {
   // True when the backdrop was painted with the background, so it is not drawn again.
   bool ClearBackground(SDL_Color color, const SDL_Rect* backdrop, SDL_Color backdrop_color);
   // Where this frame's opaque, unturned rectangles land, each with its place in the draw order:
-  // what they cover is not drawn by what comes before them, since they overwrite it.
+  // what they cover is not drawn by what comes before them, since they overwrite it. Also finds
+  // the veil: the last translucent rectangle over the whole picture.
   void FindCovers(const View& view);
+  // What the items up to the given place are drawn from, into `inputs`; false when one of them
+  // changes on its own from frame to frame (particles, trails).
+  bool VeiledInputs(const View& view, int last_place, std::vector<VeiledInput>& inputs);
+  // True when the picture kept after the veil still holds and was copied into the target.
+  bool RestoreVeiled(const View& view, SDL_Color background);
+  void KeepVeiled(const View& view, SDL_Color background);
+  // Marks the pictures an item drew with as used, as drawing it would.
+  void TouchPictures(const VeiledInput& input);
+  void CoversAfter(int place, std::vector<SDL_Rect>& rects) const;
+  void StartMarking();
+  // Notes that drawing may have changed these pixels, while marking.
+  void Mark(const SDL_Rect& rect);
+  // A box drawn by SDL, which rounds its edges: a little wider.
+  void Mark(const SDL_FRect& box);
+  std::size_t PictureBytes() const;
   // The parts of `rect` that no cover after the given place in the draw order paints over.
   const std::vector<SDL_Rect>& Uncovered(const SDL_Rect& rect, int place);
-  void DrawItems(const View& view, bool backdrop_painted);
+  // Draws the items from items_drawn_ on.
+  void DrawItems(const View& view, bool backdrop_painted, SDL_Color background);
   void DrawSprite(const View& view, SpriteDrawn& drawn, bool painted);
   void DrawText(const View& view, TextDrawn& drawn);
   void DrawParticles(const View& view, const ParticleSystem& particles);
@@ -172,6 +216,7 @@ class SceneRenderer final : private ComponentWatcher {
   bool font_failed_ = false;
   TextureCache texts_;
   int items_drawn_ = 0;
+  int items_kept_ = 0;
   struct Cover {
     int place;  // among the items drawn this frame
     SDL_Rect rect;
@@ -179,6 +224,26 @@ class SceneRenderer final : private ComponentWatcher {
   std::vector<Cover> covers_;  // in draw order
   std::vector<SDL_Rect> uncovered_;
   std::vector<SDL_Rect> split_;
+  // A translucent rectangle over the whole picture (a dialog's dark screen) costs a blend of
+  // every pixel: while nothing drawn up to it changes, the picture as it stands once it is
+  // blended is kept and copied back instead of being drawn again.
+  int veil_place_ = -1;  // this frame's, among the items drawn; -1: none
+  bool veiled_kept_ = false;
+  int veiled_place_ = -1;
+  std::uint64_t veiled_looks_version_ = 0;
+  SDL_Color veiled_background_{0, 0, 0, 0};
+  std::vector<VeiledInput> veiled_inputs_;
+  std::vector<SDL_Rect> veiled_covers_;  // the covers after the veil, which it was drawn around
+  std::vector<Uint8> veiled_pixels_;
+  std::vector<VeiledInput> inputs_now_;
+  std::vector<SDL_Rect> covers_now_;
+  bool drew_makeshift_ = false;  // this frame: a shape drawn scaled, to be made on a later one
+  // Where the items after the veil drew in the last frame: only those parts of the kept picture
+  // are copied back, where the target still holds that frame's pixels. Whole: copy all of it.
+  bool marking_ = false;
+  bool marks_whole_ = true;
+  std::vector<SDL_Rect> marks_;
+  const void* marked_pixels_ = nullptr;
 
   Engine* engine_ = nullptr;  // the one watched
   // What is drawn, each list in creation order (objects, then their components).

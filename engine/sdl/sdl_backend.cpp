@@ -53,7 +53,10 @@ class SdlBackend::WindowRenderer final : public Renderer {
       const bool changed =
           window_pixels != presented_to_ || window_pixels->pixels != presented_pixels_ ||
           window_pixels->w != presented_size_.x || window_pixels->h != presented_size_.y;
-      if (changed) PrepareWindow(*window_pixels);
+      if (changed) {
+        PrepareWindow(*window_pixels);
+        scene_->PixelsReplaced();
+      }
       scene_->Draw(engine);
       SDL_RenderFlush(software_.get());
       PresentSoftware(*window_pixels, changed);

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/content.h"
 #include "engine/presentation/camera.h"
@@ -428,6 +430,96 @@ TEST_F(OffscreenRenderTest, WhatAnOpaqueRectangleCoversIsLeftOutWithTheSamePictu
       EXPECT_LT(inside_red, 288 * 288 / 2);
     }
   }
+}
+
+// A dark screen over the whole picture: the picture beneath it is kept while nothing changes,
+// and every change beneath, of the screen itself or of what covers it shows as a fresh drawing
+// shows it.
+TEST_F(OffscreenRenderTest, WhatLiesUnderADarkScreenShowsEveryChange) {
+  AddSprite("green", {0, 0, 0}, -10, nullptr, {20, 20});
+  SpriteRenderer& ball = AddSprite("ball", {1, 1, 0}, 1);
+  SpriteRenderer& gem = AddSprite("gem", {-1, -2, 0}, 2);
+  // A text draws just in front of its object's sprite, so this one lies under the dark screen.
+  auto& text = ball.game_object().AddComponent<engine::UIText>();
+  text.text = "UNDER";
+  text.font_size = 0.6f;
+  text.size = {5, 1};
+  text.color = Color::FromRgb24(0xFFFFFF);
+  SpriteRenderer& dark = AddSprite("blue", {0, 0, 0}, 20, nullptr, {40, 40});
+  dark.color = {0, 0, 0, 0.6f};
+  SpriteRenderer& cover = AddSprite("red", {0, -3, 0}, 30, nullptr, {3, 1});
+  SpriteRenderer& patch = AddSprite("green", {-2, -1, 0}, 31, nullptr, {0.5f, 0.5f});
+  SpriteRenderer& heart = AddSprite("heart", {1, -1, 0}, 31);
+  heart.color.a = 0.5f;
+  GameObject& over_label = engine_->CreateObject("Over");
+  over_label.transform().position = {0, -4, 0};
+  auto& over = over_label.AddComponent<engine::UIText>();
+  over.text = "OVER";
+  over.font_size = 0.5f;
+  over.size = {5, 1};
+  over.color = Color::FromRgb24(0x00FFFF);
+
+  const auto picture = [this] {
+    const SDL_Surface& surface = backend_->surface();
+    const auto* const bytes = static_cast<const Uint8*>(surface.pixels);
+    return std::vector<Uint8>(bytes, bytes + surface.pitch * surface.h);
+  };
+  // Drawn anew: a frame without the dark screen forgets what was kept.
+  const auto fresh = [&] {
+    dark.set_enabled(false);
+    Frame();
+    dark.set_enabled(true);
+    Frame();
+    return picture();
+  };
+  struct Case {
+    const char* change;
+    std::function<void()> apply;
+  };
+  const Case cases[] = {
+      {"nothing", [] {}},
+      {"a sprite beneath moves", [&] { ball.transform().position = {-1, 1, 0}; }},
+      {"a sprite beneath turns", [&] { gem.transform().rotation_z = 30; }},
+      {"a sprite beneath fades", [&] { ball.color.a = 0.5f; }},
+      {"a sprite beneath goes", [&] { gem.set_enabled(false); }},
+      {"the text beneath", [&] { text.text = "CHANGED"; }},
+      {"the text's colour", [&] { text.color = Color::FromRgb24(0xFFFF00); }},
+      {"the dark screen's own shade", [&] { dark.color.a = 0.3f; }},
+      {"what covers the dark screen moves", [&] { cover.transform().position = {0, 2, 0}; }},
+      {"a shape over the dark screen moves", [&] { heart.transform().position = {-2, 2, 0}; }},
+      {"a small rectangle over it moves", [&] { patch.transform().position = {2, -1, 0}; }},
+      {"a text over the dark screen", [&] { over.text = "OVER IT"; }},
+      {"a text over the dark screen moves", [&] { over.transform().position = {1, -4, 0}; }},
+      {"the background",
+       [&] {
+         engine_->FindWithTag(engine::Camera::kMainCameraTag)
+             ->GetComponent<engine::Camera>()
+             ->background_color = Color::FromRgb24(0x400000);
+       }},
+  };
+  const engine::sdl::SceneRenderer& renderer = backend_->scene_renderer();
+  Frame();
+  // The shapes beneath stay in use while they are not drawn, like those drawn every frame.
+  const int shapes = renderer.shape_pictures().size();
+  Frame(200);
+  EXPECT_EQ(renderer.shape_pictures().size(), shapes);
+  for (const Case& c : cases) {
+    c.apply();
+    Frame();
+    const std::vector<Uint8> first = picture();
+    Frame();
+    const std::vector<Uint8> second = picture();
+    EXPECT_GT(renderer.items_kept(), 0) << c.change;
+    const std::vector<Uint8> expected = fresh();
+    EXPECT_TRUE(first == expected) << c.change;
+    EXPECT_TRUE(second == expected) << c.change << ", a frame later";
+  }
+
+  // Particles change on their own: what lies under them is drawn every frame.
+  engine::ParticleSystem& dust = ball.game_object().AddComponent<engine::ParticleSystem>();
+  dust.Emit(5);
+  Frame(2);
+  EXPECT_EQ(renderer.items_kept(), 0);
 }
 
 // Looks, texts and the main camera are worked out once and kept: each change still shows.
