@@ -66,6 +66,7 @@ void ReportAllocations(benchmark::State& state, std::uint64_t allocations) {
 
 void BM_GameSceneFrameMidTurn(benchmark::State& state) {
   GameScene game("corvane-bench-game-frame");
+  game.engine.RunFrames(120);  // past the first frames' one-off work (the looks file, the fonts)
   // Load and shield keep the duel going for as long as the benchmark runs.
   const char* const presses[] = {"LoadButton", "ShieldButton"};
   int next_press = 0;
