@@ -27,7 +27,8 @@ namespace {
 constexpr int kShapeTextureSize = 96;
 constexpr int kShapeSupersampling = 4;
 constexpr int kMaxFontPixels = 400;
-constexpr int kMaxCachedFonts = 24;
+// Labels that grow and shrink pass through twenty-odd sizes on their own.
+constexpr int kMaxCachedFonts = 48;
 constexpr std::int64_t kTextKeptFrames = 60;
 constexpr std::int64_t kShapeKeptFrames = 120;
 // Larger shapes are scaled from the fixed-size picture instead of being made at their size.
@@ -367,7 +368,7 @@ SceneRenderer::~SceneRenderer() {
   texts_.Clear();
   shape_pictures_.Clear();
   shapes_.clear();
-  for (const auto& [size, font] : fonts_) TTF_CloseFont(font);
+  for (const auto& [size, open] : fonts_) TTF_CloseFont(open.font);
   if (ttf_started_) TTF_Quit();
 }
 
@@ -1326,11 +1327,18 @@ SDL_Texture* SceneRenderer::ShapeTexture(LookShape shape) {
 
 TTF_Font* SceneRenderer::Font(int pixel_size) {
   if (font_failed_) return nullptr;
-  if (const auto found = fonts_.find(pixel_size); found != fonts_.end()) return found->second;
+  if (const auto found = fonts_.find(pixel_size); found != fonts_.end()) {
+    found->second.last_used = ++font_uses_;
+    return found->second.font;
+  }
   if (static_cast<int>(fonts_.size()) >= kMaxCachedFonts) {
-    texts_.Clear();
-    for (const auto& [size, font] : fonts_) TTF_CloseFont(font);
-    fonts_.clear();
+    // The size used longest ago goes; the texts already drawn with it keep their pictures, and
+    // labels that grow and shrink through many sizes do not throw every picture away.
+    const auto oldest = std::min_element(
+        fonts_.begin(), fonts_.end(),
+        [](const auto& a, const auto& b) { return a.second.last_used < b.second.last_used; });
+    TTF_CloseFont(oldest->second.font);
+    fonts_.erase(oldest);
   }
   // The file is read once and every size is opened from memory.
   std::string failure;
@@ -1354,7 +1362,7 @@ TTF_Font* SceneRenderer::Font(int pixel_size) {
     font_failed_ = true;
     return nullptr;
   }
-  fonts_.emplace(pixel_size, font);
+  fonts_.emplace(pixel_size, OpenFont{font, ++font_uses_});
   return font;
 }
 

@@ -211,7 +211,12 @@ class SceneRenderer final : private ComponentWatcher {
   TextureCache shape_pictures_;
   long shape_pixels_made_ = 0;  // this frame
   std::string font_bytes_;      // the font file, read once; every size is opened from it
-  std::map<int, TTF_Font*> fonts_;
+  struct OpenFont {
+    TTF_Font* font;
+    std::uint64_t last_used;
+  };
+  std::map<int, OpenFont> fonts_;  // by pixel size
+  std::uint64_t font_uses_ = 0;
   bool ttf_started_ = false;
   bool font_failed_ = false;
   TextureCache texts_;

@@ -663,6 +663,24 @@ TEST_F(OffscreenRenderTest, PictureIsWrittenAsPng) {
   EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "shot.png"));
 }
 
+// More sizes of type than fonts are kept open: a font closed for room leaves the pictures drawn
+// with it, so every text keeps its picture from one frame to the next.
+TEST_F(OffscreenRenderTest, TextsInManySizesKeepTheirPictures) {
+  constexpr int kSizes = 60;
+  for (int i = 0; i < kSizes; ++i) {
+    GameObject& object = engine_->CreateObject("Size" + std::to_string(i));
+    object.transform().position = {-2.5f + (i % 6), 4.5f - (i / 6), 0};
+    auto& text = object.AddComponent<engine::UIText>();
+    text.text = "A";
+    text.font_size = (10.0f + i) / kPixelsPerUnit;
+    text.size = {1, 1};
+    text.color = Color::FromRgb24(0xFFFFFF);
+  }
+  Frame(2);
+  EXPECT_EQ(backend_->scene_renderer().text_pictures().size(), kSizes);
+  EXPECT_GT(CountNear({255, 255, 255}, 0, 0, 540, 960, 30), 0);
+}
+
 class SmallBudgetTest : public OffscreenRenderTest {
  protected:
   static constexpr std::size_t kBudget = 64 * 1024;
