@@ -1,6 +1,8 @@
 // A whole frame of the duel scene, game logic plus drawing with the software renderer at the
 // window's default 540x960: in the middle of turns, and waiting for a press (the steady frame,
-// which should allocate nothing). Both count the heap allocations per frame.
+// which should allocate nothing). Both count the heap allocations per frame. On a first start the
+// duel is the tutorial's, whose lesson dialog stays up over it until its button is pressed; the
+// third plays turns in the first wanted's duel of a player past the tutorial.
 
 #include <benchmark/benchmark.h>
 
@@ -11,6 +13,11 @@
 
 #include "app/scenes.h"
 #include "bench/allocation_counter.h"
+#include "campaign/chapter_controller.h"
+#include "campaign/chapter_data_provider.h"
+#include "campaign/onboarding_controller.h"
+#include "campaign/play_button.h"
+#include "campaign/wanted_data_provider.h"
 #include "duel/screen/encounter_action_button.h"
 #include "duel/turn/encounter_controller.h"
 #include "engine/engine.h"
@@ -43,12 +50,38 @@ struct GameScene {
   engine::sdl::OffscreenBackend backend{GameShot()};
   engine::Engine engine;
 
-  explicit GameScene(const char* folder)
+  explicit GameScene(const char* folder, bool past_tutorial = false)
       : engine(backend, GamePlatform(std::filesystem::temp_directory_path() / folder)) {
     engine::Log::SetConsoleLevel(engine::LogLevel::Error);
     corvane::RegisterScenes(engine, corvane::LoadGameContent(CORVANE_ASSETS_DIR));
     engine.LoadSceneNow(corvane::kIntroScene);
-    engine.LoadSceneNow(corvane::kGameScene);
+    if (past_tutorial) {
+      StartFirstWanted();
+    } else {
+      engine.LoadSceneNow(corvane::kGameScene);
+    }
+  }
+
+  // As a player past the tutorial starts it from the map.
+  void StartFirstWanted() {
+    using corvane::WantedType;
+    engine.RunFrames(1);
+    corvane::Find<corvane::WantedDataProvider>(engine)
+        ->GetWantedConfig(WantedType::TutorialThree)
+        ->SetCompleteState(engine, true);
+    corvane::Find<corvane::OnboardingController>(engine)->SetStage(corvane::OnboardingStage::Done);
+    engine.RunUntil([this] { return engine.active_scene() == corvane::kMapScene; }, 200);
+    const corvane::ChapterType chapter =
+        corvane::Find<corvane::ChapterDataProvider>(engine)->FindChapterOfWanted(
+            WantedType::BanjoOne);
+    corvane::Find<corvane::ChapterController>(engine)->SetActiveChapter(chapter);
+    corvane::PlayButton::StartWanted(engine, corvane::ChapterType::None, WantedType::BanjoOne);
+    engine.RunUntil(
+        [this] {
+          const auto* duel = corvane::Find<corvane::EncounterController>(engine);
+          return duel != nullptr && duel->IsWaitingForPress();
+        },
+        4000);
   }
 
   // Runs one frame; returns the allocations it made.
@@ -64,10 +97,10 @@ void ReportAllocations(benchmark::State& state, std::uint64_t allocations) {
       benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
 }
 
-void BM_GameSceneFrameMidTurn(benchmark::State& state) {
-  GameScene game("corvane-bench-game-frame");
+// Load and shield keep the duel going for as long as the benchmark runs; a duel that ends is
+// started again.
+void PlayTurns(benchmark::State& state, GameScene& game) {
   game.engine.RunFrames(120);  // past the first frames' one-off work (the looks file, the fonts)
-  // Load and shield keep the duel going for as long as the benchmark runs.
   const char* const presses[] = {"LoadButton", "ShieldButton"};
   int next_press = 0;
   corvane::EncounterController* duel = corvane::Find<corvane::EncounterController>(game.engine);
@@ -92,7 +125,18 @@ void BM_GameSceneFrameMidTurn(benchmark::State& state) {
   }
   ReportAllocations(state, allocations);
 }
+
+void BM_GameSceneFrameMidTurn(benchmark::State& state) {
+  GameScene game("corvane-bench-game-frame");
+  PlayTurns(state, game);
+}
 BENCHMARK(BM_GameSceneFrameMidTurn)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_GameSceneFrameMidTurnPastTutorial(benchmark::State& state) {
+  GameScene game("corvane-bench-game-duel", true);
+  PlayTurns(state, game);
+}
+BENCHMARK(BM_GameSceneFrameMidTurnPastTutorial)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 void BM_GameSceneSteadyFrame(benchmark::State& state) {
   GameScene game("corvane-bench-game-steady");
