@@ -53,12 +53,25 @@ void MultiplayerConnectionController::CloseWebsocket() {
 }
 
 void MultiplayerConnectionController::Update() {
-  std::deque<std::pair<std::uint64_t, SocketEvent>> events;
   bool resume = false;
+  bool arrived = false;
+  {
+    std::lock_guard lock(inbox_->mutex);
+    arrived = !inbox_->events.empty();
+    resume = std::exchange(inbox_->paused, false);
+  }
+  // Even an empty deque allocates: one is made only on a frame that has events.
+  if (arrived) HandleArrived();
+  const double now = Now();
+  std::erase_if(closing_, [now](const Closing& old) { return now - old.since > kCloseGraceSeconds; });
+  if (resume && websocket_) websocket_->ResumeReading();
+}
+
+void MultiplayerConnectionController::HandleArrived() {
+  std::deque<std::pair<std::uint64_t, SocketEvent>> events;
   {
     std::lock_guard lock(inbox_->mutex);
     events.swap(inbox_->events);
-    resume = std::exchange(inbox_->paused, false);
   }
   for (auto& [generation, event] : events) {
     if (generation == generation_) {
@@ -70,9 +83,6 @@ void MultiplayerConnectionController::Update() {
       std::erase_if(closing_, [g = generation](const Closing& old) { return old.generation == g; });
     }
   }
-  const double now = Now();
-  std::erase_if(closing_, [now](const Closing& old) { return now - old.since > kCloseGraceSeconds; });
-  if (resume && websocket_) websocket_->ResumeReading();
 }
 
 void MultiplayerConnectionController::FixedUpdate() {

@@ -121,6 +121,8 @@ class MultiplayerConnectionController : public engine::Component {
     double since;
   };
 
+  // Takes what the socket threads left in the inbox and handles it in arrival order.
+  void HandleArrived();
   void Handle(const SocketEvent& event);
   void OnOpen();
   void OnClose();
