@@ -14,6 +14,7 @@
 #include "economy/merchant.h"
 #include "economy/player_booster_inventory.h"
 #include "economy/skins/action_skin_data_provider.h"
+#include "economy/streak_chest_payer.h"
 #include "economy/unlock_receive.h"
 #include "economy/unlock_tracker.h"
 #include "engine/content.h"
@@ -48,6 +49,7 @@ EconomyContent LoadEconomyContent(const std::string& assets_folder, const EnemyC
 void AddEconomyManagers(engine::Engine& engine, const EconomyContent& content) {
   CreateManager<GoldController>(engine);
   CreateManager<PlayerBoosterInventory>(engine);
+  CreateManager<StreakChestPayer>(engine);
   CreateManager<LootSerializer>(engine);
   CreateManager<LootHorseController>(engine);
   CreateManager<BoosterDataProvider>(engine, content.boosters);

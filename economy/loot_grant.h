@@ -13,19 +13,30 @@ namespace corvane {
 // own, the sack list is removed, the wallet's files are flushed, and at last the journal is
 // removed. A journal found at the next start is replayed before anything reads the wallet: it holds
 // absolute values, so a replay after the wallet was already written changes nothing.
+//
+// A streak chest goes through the same journal. What it consumes lives in a later folder, so in
+// place of removing the sacks the grant leaves the marker "streak_chest_paid": the chest is in the
+// wallet and must not be paid again until its owner has stored that it is no longer owed.
 class LootGrantJournal {
  public:
   static constexpr const char* kStoreKey = "loot_grant";
+  static constexpr const char* kStreakChestPaidKey = "streak_chest_paid";
 
   struct Values {
     int gold = 0;
     BoosterEntries boosters;
+    // A streak chest's grant: a replay leaves the sacks and marks the chest paid.
+    bool streak_chest = false;
   };
 
   // Adds every sack's gold and boosters to the wallet of `engine`. With `consume_sacks` the
   // stored sack list goes once the wallet holds the grant. False when nothing could be granted
   // now (no wallet, or the journal could not be written: the sacks then stay).
   static bool Grant(engine::Engine& engine, const std::vector<LootBag>& bags, bool consume_sacks);
+
+  // Adds a streak chest to the wallet of `engine` and marks it paid. False when nothing could be
+  // granted now (the chest then stays owed).
+  static bool GrantStreakChest(engine::Engine& engine, int gold, const BoosterEntries& boosters);
 
   // At start, before the wallet is read: applies and clears a journal left by a grant that did
   // not finish. A damaged journal is set aside.

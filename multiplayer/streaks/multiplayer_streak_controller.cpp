@@ -30,16 +30,27 @@ void MultiplayerStreakController::RemoveMultiplayerResult(engine::Engine& engine
 }
 
 void MultiplayerStreakController::Awake() {
-  data = GetStreakDataSerializer(engine()).LoadOrDefault();
-  // A rank-up whose chest a stop cut short is paid now.
-  if (data.HasJustRankedUp()) PayOwedChest();
+  const DataSerializer<StreakData> store = GetStreakDataSerializer(engine());
+  data = store.LoadOrDefault();
+  if (data.HasJustRankedUp()) {
+    // A rank-up whose chest a stop cut short is paid now.
+    PayOwedChest();
+  } else if (!store_detail::WritesHeld(engine(), store.path())) {
+    // Nothing is owed, as stored: a chest paid before a stop that came before its settling is
+    // done with. A record this run could not read may still owe it, so it is left then.
+    if (StreakRewardPayer* payer = Find<StreakRewardPayer>(engine())) payer->SettleStreakChest();
+  }
 }
 
-void MultiplayerStreakController::Save() {
+bool MultiplayerStreakController::Save() {
+  const DataSerializer<StreakData> store = GetStreakDataSerializer(engine());
+  if (store_detail::WritesHeld(engine(), store.path())) return false;
   try {
-    GetStreakDataSerializer(engine()).Save(data);
+    store.Save(data);
+    return true;
   } catch (const std::exception& error) {
     engine::Log::Error(std::string("Could not store the win streak: ") + error.what());
+    return false;
   }
 }
 
@@ -62,9 +73,9 @@ void MultiplayerStreakController::Reset() {
   LogStreak();
 }
 
-void MultiplayerStreakController::ConsumeJustRankedUp() {
+bool MultiplayerStreakController::ConsumeJustRankedUp() {
   data.ConsumeJustRankedUp();
-  Save();
+  return Save();
 }
 
 bool MultiplayerStreakController::PayOwedChest() {
@@ -74,8 +85,13 @@ bool MultiplayerStreakController::PayOwedChest() {
     engine::Log::Warning("A streak chest is owed and nobody can pay it yet");
     return false;
   }
-  payer->PayStreakChest(StreakData::ChestForRank(data.CompletedRank()));
-  ConsumeJustRankedUp();
+  if (!payer->PayStreakChest(StreakData::ChestForRank(data.CompletedRank()))) {
+    engine::Log::Warning("The owed streak chest could not be paid; it stays owed");
+    return false;
+  }
+  // Settled only once the record says nothing is owed; else the next start asks again, and the
+  // payer knows the chest as paid.
+  if (ConsumeJustRankedUp()) payer->SettleStreakChest();
   return true;
 }
 

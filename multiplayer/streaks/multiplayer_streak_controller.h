@@ -37,7 +37,8 @@ class MultiplayerStreakController : public engine::Component {
 
   void Add();
   void Reset();
-  void ConsumeJustRankedUp();
+  // False when the record could not be stored.
+  bool ConsumeJustRankedUp();
   // Pays the owed chest, saved, then clears the flag; false (still owed) when nobody can pay.
   bool PayOwedChest();
   std::string GetStreakText() const;
@@ -46,7 +47,7 @@ class MultiplayerStreakController : public engine::Component {
   void Awake() override;
 
  private:
-  void Save();
+  bool Save();
   void LogStreak() const;
 };
 

@@ -14,6 +14,7 @@
 #include "economy/loot_horse_controller.h"
 #include "economy/player_booster_inventory.h"
 #include "economy/skins/action_skin_data_provider.h"
+#include "economy/streak_chest_payer.h"
 #include "economy/unlock_receive.h"
 #include "economy/unlock_tracker.h"
 #include "engine/engine.h"
@@ -65,7 +66,7 @@ using Managers =
                      SpriteDataProvider, StatTracker, ParvexAnalytics, AnalyticsReporter,
                      ParvexRemoteConfig, IronsourceController, ChapterDataProvider,
                      WantedDataProvider, OnboardingController, GoldController,
-                     PlayerBoosterInventory, LootSerializer, LootHorseController,
+                     PlayerBoosterInventory, StreakChestPayer, LootSerializer, LootHorseController,
                      BoosterDataProvider, ActionSkinDataProvider, UnlockTracker, UnlockReceiveSlots,
                      ShopRVCharge,
                      MultiplayerConnectionController, MultiplayerAvatarDataProvider>;

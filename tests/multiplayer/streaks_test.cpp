@@ -48,7 +48,11 @@ TEST(StreakDataTest, AddWinRaisesTheRankAtItsThresholdAndWraps) {
 class CountingPayer final : public engine::Component, public StreakRewardPayer {
  public:
   std::vector<StreakChest> paid;
-  void PayStreakChest(const StreakChest& chest) override { paid.push_back(chest); }
+  bool PayStreakChest(const StreakChest& chest) override {
+    paid.push_back(chest);
+    return true;
+  }
+  void SettleStreakChest() override {}
 };
 
 class StreakTest : public HeadlessTest {
