@@ -163,6 +163,12 @@ class WebSocketSession : public std::enable_shared_from_this<WebSocketSession> {
   void OnConnect(beast::error_code error, const tcp::endpoint&) {
     if (ended_) return;
     if (error) return Fail(error);
+    // A frame is one small write that waits for its answer: it goes out at once, never held back
+    // for an acknowledgement of the one before.
+    WithStream([](auto& ws) {
+      beast::error_code ignored;
+      beast::get_lowest_layer(ws).socket().set_option(tcp::no_delay(true), ignored);
+    });
     if (!secure_) return Handshake();
     SSL* const native = secure_->next_layer().native_handle();
     // SNI names a host, never an address.
