@@ -10,7 +10,6 @@
 #include <boost/beast/websocket.hpp>
 #include <boost/beast/websocket/ssl.hpp>
 
-#include <algorithm>
 #include <chrono>
 #include <deque>
 #include <mutex>
@@ -18,7 +17,6 @@
 #include <stdexcept>
 #include <thread>
 #include <type_traits>
-#include <vector>
 
 #include "engine/log.h"
 #include "multiplayer/protocol/frame.h"
@@ -47,31 +45,15 @@ bool IsLoopback(const std::string& host) {
   return !error && address.is_loopback();
 }
 
-// The hub and the one lock every thread takes to touch it.
-struct LockedHub {
-  LockedHub(const Options& options, Counters& counters) : hub(options, counters) {}
-
-  template <class Work>
-  auto With(Work&& work) {
-    std::lock_guard lock(mutex);
-    return work(hub);
-  }
-
-  std::mutex mutex;
-  Hub hub;
-};
-
 // One socket: the TLS and WebSocket handshakes, then frames in (each checked for size and kind)
-// and frames out, one write at a time, until either side ends it. Its work runs on the one
-// thread of its socket's context; the hub, which may send on any socket from any thread, hands
-// its sends and drops to that thread.
+// and frames out, one write at a time, until either side ends it.
 template <bool kSecure>
 class PeerSession final : public Peer, public std::enable_shared_from_this<PeerSession<kSecure>> {
  public:
   using Stream = std::conditional_t<kSecure, websocket::stream<beast::ssl_stream<beast::tcp_stream>>,
                                     websocket::stream<beast::tcp_stream>>;
 
-  PeerSession(tcp::socket&& socket, ssl::context* tls, LockedHub& hub)
+  PeerSession(tcp::socket&& socket, ssl::context* tls, Hub& hub)
       : ws_(MakeStream(std::move(socket), tls)), hub_(hub) {}
 
   void Run() {
@@ -86,17 +68,22 @@ class PeerSession final : public Peer, public std::enable_shared_from_this<PeerS
   }
 
   void Send(std::string text) override {
-    net::post(ws_.get_executor(), [self = this->shared_from_this(), text = std::move(text)]() mutable {
-      self->QueueWrite(std::move(text));
-    });
+    if (!accepted_ || ended_) return;
+    if (writes_.size() >= kMaxQueuedFrames) {
+      engine::Log::Warning("Game server: socket " + std::to_string(id) +
+                           " does not read its frames; it is dropped");
+      Drop();
+      return;
+    }
+    writes_.push_back(std::move(text));
+    if (writes_.size() == 1) Write();
   }
 
   std::shared_ptr<Peer> Self() override { return this->shared_from_this(); }
 
-  auto executor() { return ws_.get_executor(); }
-
   void Drop() override {
-    net::post(ws_.get_executor(), [self = this->shared_from_this()] { self->Close(); });
+    beast::error_code ignored;
+    beast::get_lowest_layer(ws_).socket().close(ignored);
   }
 
  private:
@@ -107,23 +94,6 @@ class PeerSession final : public Peer, public std::enable_shared_from_this<PeerS
       (void)tls;
       return Stream(std::move(socket));
     }
-  }
-
-  void QueueWrite(std::string text) {
-    if (!accepted_ || ended_) return;
-    if (writes_.size() >= kMaxQueuedFrames) {
-      engine::Log::Warning("Game server: socket " + std::to_string(id_) +
-                           " does not read its frames; it is dropped");
-      Close();
-      return;
-    }
-    writes_.push_back(std::move(text));
-    if (writes_.size() == 1) Write();
-  }
-
-  void Close() {
-    beast::error_code ignored;
-    beast::get_lowest_layer(ws_).socket().close(ignored);
   }
 
   void OnTlsHandshake(beast::error_code error) {
@@ -141,10 +111,7 @@ class PeerSession final : public Peer, public std::enable_shared_from_this<PeerS
   void OnAccept(beast::error_code error) {
     if (error) return Finish();
     accepted_ = true;
-    id_ = hub_.With([&](Hub& hub) {
-      hub.Opened(this->shared_from_this());
-      return id;
-    });
+    hub_.Opened(this->shared_from_this());
     ws_.text(true);
     Read();
   }
@@ -163,13 +130,11 @@ class PeerSession final : public Peer, public std::enable_shared_from_this<PeerS
     }
     if (!ws_.is_message_done()) return Read();
     if (oversized_) {
-      const std::string why = "a frame of " + std::to_string(dropped_bytes_) + " bytes, over the cap";
-      hub_.With([&](Hub& hub) { hub.Dropped(*this, why); });
+      hub_.Dropped(*this, "a frame of " + std::to_string(dropped_bytes_) + " bytes, over the cap");
     } else if (!ws_.got_text()) {
-      hub_.With([&](Hub& hub) { hub.Dropped(*this, "a binary frame"); });
+      hub_.Dropped(*this, "a binary frame");
     } else {
-      std::string text = beast::buffers_to_string(buffer_.data());
-      hub_.With([&](Hub& hub) { hub.Received(this->shared_from_this(), std::move(text)); });
+      hub_.Received(this->shared_from_this(), beast::buffers_to_string(buffer_.data()));
     }
     buffer_.consume(buffer_.size());
     oversized_ = false;
@@ -184,7 +149,7 @@ class PeerSession final : public Peer, public std::enable_shared_from_this<PeerS
 
   void OnWrite(beast::error_code error, std::size_t) {
     if (error) {
-      Close();
+      Drop();
       return;
     }
     writes_.pop_front();
@@ -194,14 +159,12 @@ class PeerSession final : public Peer, public std::enable_shared_from_this<PeerS
   void Finish() {
     if (ended_) return;
     ended_ = true;
-    Close();
-    if (accepted_) hub_.With([&](Hub& hub) { hub.Closed(this->shared_from_this()); });
+    Drop();
+    if (accepted_) hub_.Closed(this->shared_from_this());
   }
 
   Stream ws_;
-  LockedHub& hub_;
-  // The hub's number for the socket, kept for this side's own log lines.
-  std::uint64_t id_ = 0;
+  Hub& hub_;
   beast::flat_buffer buffer_;
   std::deque<std::string> writes_;
   bool oversized_ = false;
@@ -214,23 +177,11 @@ class PeerSession final : public Peer, public std::enable_shared_from_this<PeerS
 
 struct Server::State {
   explicit State(Options given)
-      : options(std::move(given)), contexts(MakeContexts(options)), acceptor(*contexts.front()),
-        ticker(*contexts.front()), hub(options, counters) {}
-
-  // One context for each thread: a context run by one thread hands its sockets' work to that
-  // thread without waking another, and sockets are spread over them as they come.
-  static std::vector<std::unique_ptr<net::io_context>> MakeContexts(const Options& options) {
-    std::vector<std::unique_ptr<net::io_context>> made;
-    for (int i = 0; i < std::max(1, options.threads); ++i) {
-      made.push_back(std::make_unique<net::io_context>(1));
-    }
-    return made;
-  }
-
-  net::io_context& NextContext() { return *contexts[next_context++ % contexts.size()]; }
+      : options(std::move(given)), context(1), acceptor(context), ticker(context),
+        hub(options, counters) {}
 
   void Accept() {
-    acceptor.async_accept(NextContext(), [this](beast::error_code error, tcp::socket socket) {
+    acceptor.async_accept([this](beast::error_code error, tcp::socket socket) {
       if (error) {
         if (acceptor.is_open()) Accept();
         return;
@@ -239,44 +190,35 @@ struct Server::State {
       // Each frame is one small write that waits for its answer: nothing to gain from holding
       // it back for more.
       socket.set_option(tcp::no_delay(true), ignored);
-      if (!hub.With([](Hub& live) { return live.Admit(); })) {
+      if (!hub.Admit()) {
         socket.close(ignored);
       } else if (tls) {
-        Run(std::make_shared<PeerSession<true>>(std::move(socket), &*tls, hub));
+        std::make_shared<PeerSession<true>>(std::move(socket), &*tls, hub)->Run();
       } else {
-        Run(std::make_shared<PeerSession<false>>(std::move(socket), nullptr, hub));
+        std::make_shared<PeerSession<false>>(std::move(socket), nullptr, hub)->Run();
       }
       Accept();
     });
-  }
-
-  // Starts the session on its own socket's thread.
-  template <class Session>
-  static void Run(std::shared_ptr<Session> session) {
-    auto executor = session->executor();
-    net::post(executor, [session = std::move(session)] { session->Run(); });
   }
 
   void Tick() {
     ticker.expires_after(kTick);
     ticker.async_wait([this](beast::error_code error) {
       if (error) return;
-      hub.With([](Hub& live) { live.Tick(); });
+      hub.Tick();
       Tick();
     });
   }
 
   Options options;
   Counters counters;
-  // The first also runs the acceptor and the ticker.
-  std::vector<std::unique_ptr<net::io_context>> contexts;
-  std::size_t next_context = 0;
+  net::io_context context;
   std::optional<ssl::context> tls;
   tcp::acceptor acceptor;
   net::steady_timer ticker;
-  LockedHub hub;
-  std::vector<net::executor_work_guard<net::io_context::executor_type>> work;
-  std::vector<std::thread> threads;
+  Hub hub;
+  std::optional<net::executor_work_guard<net::io_context::executor_type>> work;
+  std::thread thread;
   std::uint16_t port = 0;
   std::mutex stop_mutex;
   bool started = false;
@@ -319,21 +261,17 @@ void Server::Start() {
   }
   state.acceptor.listen(net::socket_base::max_listen_connections);
   state.port = state.acceptor.local_endpoint().port();
-  for (const auto& context : state.contexts) state.work.push_back(net::make_work_guard(*context));
-  net::post(*state.contexts.front(), [&state] {
-    state.Accept();
-    state.Tick();
-  });
+  state.work.emplace(state.context.get_executor());
+  state.Accept();
+  state.Tick();
   state.started = true;
-  for (const auto& context : state.contexts) {
-    state.threads.emplace_back([context = context.get()] {
-      try {
-        context->run();
-      } catch (const std::exception& failure) {
-        engine::Log::Error(std::string("Game server stopped: ") + failure.what());
-      }
-    });
-  }
+  state.thread = std::thread([&state] {
+    try {
+      state.context.run();
+    } catch (const std::exception& failure) {
+      engine::Log::Error(std::string("Game server stopped: ") + failure.what());
+    }
+  });
 }
 
 void Server::Stop() {
@@ -341,17 +279,14 @@ void Server::Stop() {
   std::lock_guard lock(state.stop_mutex);
   if (!state.started) return;
   state.started = false;
-  net::post(*state.contexts.front(), [&state] {
+  net::post(state.context, [&state] {
     beast::error_code ignored;
     state.acceptor.close(ignored);
     state.ticker.cancel();
-    state.hub.With([](Hub& hub) { hub.DropAll(); });
+    state.hub.DropAll();
   });
-  state.work.clear();
-  for (std::thread& thread : state.threads) {
-    if (thread.joinable()) thread.join();
-  }
-  state.threads.clear();
+  state.work.reset();
+  if (state.thread.joinable()) state.thread.join();
 }
 
 std::uint16_t Server::port() const { return state_->port; }

@@ -34,8 +34,6 @@ struct Options {
   std::size_t max_sockets = 4096;
   // A socket may send this many frames a second on average, in bursts of twice that.
   double frames_per_second = 50;
-  // Threads serving the sockets; the rooms themselves are touched by one at a time.
-  int threads = 4;
 };
 
 struct Stats {
@@ -55,7 +53,7 @@ class Server {
   // Stops.
   ~Server();
 
-  // Binds, listens and serves on threads of its own. Throws std::runtime_error when the options
+  // Binds, listens and serves on a thread of its own. Throws std::runtime_error when the options
   // are refused (plain ws off the loopback address, a certificate that does not load) or the
   // address cannot be bound.
   void Start();

@@ -1,7 +1,7 @@
 #pragma once
 
 // The game server's rooms and players, apart from the sockets: the hub is handed each socket's
-// opening, frames and closing, and answers through the socket's Send. One thread at a time.
+// opening, frames and closing, and answers through the socket's Send. It runs on one thread.
 
 #include <atomic>
 #include <cstddef>
@@ -72,7 +72,7 @@ struct Counters {
 using Clock = std::function<double()>;
 double SteadyNow();
 
-// Every room and player, touched by one thread at a time (the server holds a lock around it).
+// Every room and player, touched only on the server's one thread.
 class Hub {
  public:
   Hub(const Options& options, Counters& counters, Clock now = SteadyNow,
