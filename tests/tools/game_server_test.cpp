@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <functional>
 #include <memory>
 #include <set>
@@ -309,6 +314,24 @@ TEST_F(GameServerTest, AFloodIsCutDownAndOtherPlayersAreServedMeanwhile) {
   std::this_thread::sleep_for(200ms);
   flooder->Send(command::HostRoom(Player("flood-1", "Flood")));
   EXPECT_FALSE(flooder->NextCommand("host_game_response").is_null());
+}
+
+// A socket that connected but never sent its upgrade is not a player yet; a stop still ends it
+// at once instead of waiting out its handshake.
+TEST_F(GameServerTest, AStopEndsASocketStillInItsHandshake) {
+  Start();
+  const int raw = ::socket(AF_INET, SOCK_STREAM, 0);
+  ASSERT_GE(raw, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  address.sin_port = htons(server_->port());
+  ASSERT_EQ(::connect(raw, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  const auto verified = Verified("player-1");  // the server has taken the silent socket by now
+  const auto before = std::chrono::steady_clock::now();
+  server_->Stop();
+  EXPECT_LT(std::chrono::steady_clock::now() - before, 5s);
+  ::close(raw);
 }
 
 TEST_F(GameServerTest, PlainWebSocketsAreOnlyServedOnTheLoopbackAddress) {

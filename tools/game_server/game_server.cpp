@@ -12,11 +12,13 @@
 
 #include <chrono>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <thread>
 #include <type_traits>
+#include <vector>
 
 #include "engine/log.h"
 #include "multiplayer/protocol/frame.h"
@@ -192,13 +194,29 @@ struct Server::State {
       socket.set_option(tcp::no_delay(true), ignored);
       if (!hub.Admit()) {
         socket.close(ignored);
-      } else if (tls) {
-        std::make_shared<PeerSession<true>>(std::move(socket), &*tls, hub)->Run();
       } else {
-        std::make_shared<PeerSession<false>>(std::move(socket), nullptr, hub)->Run();
+        std::erase_if(sessions, [](const std::weak_ptr<Peer>& session) { return session.expired(); });
+        if (tls) {
+          Begin(std::make_shared<PeerSession<true>>(std::move(socket), &*tls, hub));
+        } else {
+          Begin(std::make_shared<PeerSession<false>>(std::move(socket), nullptr, hub));
+        }
       }
       Accept();
     });
+  }
+
+  template <typename Session>
+  void Begin(std::shared_ptr<Session> session) {
+    sessions.push_back(session);
+    session->Run();
+  }
+
+  void DropSessions() {
+    for (const std::weak_ptr<Peer>& weak : sessions) {
+      if (const std::shared_ptr<Peer> session = weak.lock()) session->Drop();
+    }
+    sessions.clear();
   }
 
   void Tick() {
@@ -217,6 +235,9 @@ struct Server::State {
   tcp::acceptor acceptor;
   net::steady_timer ticker;
   Hub hub;
+  // Every socket from its accept on, so a stop also ends those still in their handshakes, which
+  // the hub does not know yet; the io_context thread alone touches it.
+  std::vector<std::weak_ptr<Peer>> sessions;
   std::optional<net::executor_work_guard<net::io_context::executor_type>> work;
   std::thread thread;
   std::uint16_t port = 0;
@@ -284,6 +305,7 @@ void Server::Stop() {
     state.acceptor.close(ignored);
     state.ticker.cancel();
     state.hub.DropAll();
+    state.DropSessions();
   });
   state.work.reset();
   if (state.thread.joinable()) state.thread.join();
