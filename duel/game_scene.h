@@ -45,8 +45,8 @@ struct GameSceneSettings {
 };
 
 // Composes the duel: the controller object with the controller, the enemy and the player
-// under it, the buttons, the indication, the game-over screen, the camera, and the stand-ins of
-// the managers that do not exist yet; then the settings' extension. The run ("WantedController")
+// under it, the buttons, the indication, the game-over screen, the camera and the panels; then the
+// settings' extension. The run ("WantedController")
 // and onboarding are the scene's composer's: they must exist before the duel's objects wake.
 void BuildGameScene(engine::Engine& engine, const DuelContent& content,
                     const GameSceneSettings& settings = {});
