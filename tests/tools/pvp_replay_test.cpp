@@ -12,7 +12,8 @@
 namespace corvane {
 namespace {
 
-using nlohmann::json;
+// Ordered, so that a comparison also checks the documented order of the members.
+using json = nlohmann::ordered_json;
 
 // A running pvp_replay whose lines are read as they come.
 class ReplayProcess {
@@ -86,6 +87,16 @@ TEST(PvpReplayTest, TwoReplaysDuelThroughTheGameServerToAResult) {
     EXPECT_EQ(guest_lines[turn]["enemy_action"], host_lines[turn]["player_action"]);
     EXPECT_EQ(host_lines[turn]["enemy"]["hearts"], guest_lines[turn]["player"]["hearts"]);
   }
+  // A turn's members in the README's order.
+  const auto keys = [](const json& object) {
+    std::vector<std::string> names;
+    for (const auto& item : object.items()) names.push_back(item.key());
+    return names;
+  };
+  EXPECT_EQ(keys(host_lines[0]),
+            (std::vector<std::string>{"turn", "player_action", "enemy_action", "player", "enemy"}));
+  EXPECT_EQ(keys(host_lines[0]["player"]), (std::vector<std::string>{"hearts", "bullets", "shields"}));
+  EXPECT_EQ(keys(host_lines[0]["enemy"]), keys(host_lines[0]["player"]));
   EXPECT_EQ(guest_lines[5]["player"]["hearts"], 0);
   EXPECT_EQ(host_lines[6], (json{{"outcome", "won"}, {"turns", 6}}));
   EXPECT_EQ(guest_lines[6], (json{{"outcome", "lost"}, {"turns", 6}}));
