@@ -253,7 +253,13 @@ Letterbox SdlBackend::window_letterbox() const {
                         {static_cast<float>(width), static_cast<float>(height)});
 }
 
+Clock& SdlBackend::clock() {
+  if (settings_.fixed_frame_seconds > 0) return fixed_clock_;
+  return clock_;
+}
+
 void SdlBackend::BeginFrame() {
+  if (settings_.fixed_frame_seconds > 0) fixed_clock_.Advance(settings_.fixed_frame_seconds);
   const Letterbox box = window_letterbox();
   SDL_Event event;
   while (SDL_PollEvent(&event) != 0) input_.HandleEvent(event, box);

@@ -27,6 +27,9 @@ struct WindowSettings {
   bool audio = true;
   // Draw through the graphics driver rather than in software.
   bool accelerated = false;
+  // Above 0: the clock moves this many seconds at every frame instead of with the wall clock, for
+  // tools that drive the window faster than a player could.
+  double fixed_frame_seconds = 0;
 };
 
 // The desktop back end: a resizable window, a steady clock, the mouse and keys, and the mixer.
@@ -38,12 +41,12 @@ class SdlBackend final : public Backend {
   SdlBackend(const SdlBackend&) = delete;
   SdlBackend& operator=(const SdlBackend&) = delete;
 
-  Clock& clock() override { return clock_; }
+  Clock& clock() override;
   InputSource& input() override { return input_; }
   AudioSink& audio() override { return *audio_; }
   Renderer& renderer() override;
   Vec2 screen_size() const override { return settings_.screen_size; }
-  // Polls the window's events into the input.
+  // Polls the window's events into the input (and moves a fixed-step clock).
   void BeginFrame() override;
   bool SetClipboardText(const std::string& text) override;
 
@@ -58,6 +61,7 @@ class SdlBackend final : public Backend {
 
   WindowSettings settings_;
   SteadyClock clock_;
+  ManualClock fixed_clock_;
   SdlInput input_;
   std::unique_ptr<MixerAudioSink> audio_;
   bool video_started_ = false;
