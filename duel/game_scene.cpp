@@ -18,6 +18,7 @@
 #include "engine/presentation/sprite_renderer.h"
 #include "foundation/input/input_controller.h"
 #include "foundation/managers.h"
+#include "foundation/presentation/scene_parts.h"
 #include "foundation/scene_names.h"
 #include "foundation/ui/custom_button.h"
 
@@ -112,18 +113,24 @@ PlayerSide BuildPlayerSide(engine::Engine& engine, engine::GameObject& controlle
   return {player, player_hearts};
 }
 
-GameOverController& BuildGameOver(engine::Engine& engine, EncounterButtonController& buttons,
+GameOverController& BuildGameOver(engine::Engine& engine, const DuelHudContent& hud,
+                                  EncounterButtonController& buttons,
                                   HealthPointsController& player_hearts) {
   engine::GameObject& game_over_object =
       engine.CreateObject(std::string(GameOverController::kObjectName));
   game_over_object.SetActive(false);
   auto& game_over = game_over_object.AddComponent<GameOverController>();
-  engine::GameObject& home = engine.CreateObject("HomeButton", &game_over_object);
-  home.SetActive(false);
-  engine::GameObject& revive = engine.CreateObject("ReviveButton", &game_over_object);
-  revive.SetActive(false);
-  game_over.home_btn = &home.AddComponent<CustomButton>();
-  game_over.revive_btn = &revive.AddComponent<CustomButton>();
+  // Where the action buttons were: the game over hides them. Each needs its box and picture to be
+  // tapped at all.
+  constexpr engine::Vec2 kSize{4.0f, 1.4f};
+  auto& home = AddButton<CustomButton>(engine, game_over_object, "HomeButton",
+                                       {2.4f, hud.button_y, 0}, kSize, "game_over_home");
+  home.game_object().SetActive(false);
+  auto& revive = AddButton<CustomButton>(engine, game_over_object, "ReviveButton",
+                                         {-2.4f, hud.button_y, 0}, kSize, "game_over_revive");
+  revive.game_object().SetActive(false);
+  game_over.home_btn = &home;
+  game_over.revive_btn = &revive;
   game_over.encounter_button_controller.set(&buttons);
   game_over.player_health.set(&player_hearts);
   return game_over;
@@ -157,7 +164,7 @@ void BuildGameScene(engine::Engine& engine, const DuelContent& content,
   const PlayerSide side = BuildPlayerSide(engine, controller_object, hud, buttons);
   EncounterPlayer& player = side.player;
   enemy.player = &player;
-  GameOverController& game_over = BuildGameOver(engine, buttons, side.hearts);
+  GameOverController& game_over = BuildGameOver(engine, hud, buttons, side.hearts);
 
   for (EncounterController* each : controller_object.GetComponents<EncounterController>()) {
     each->encounter_button_controller.set(&buttons);

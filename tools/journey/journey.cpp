@@ -1,7 +1,10 @@
 #include "tools/journey/journey.h"
 
 #include <algorithm>
+#include <chrono>
+#include <random>
 #include <stdexcept>
+#include <thread>
 #include <utility>
 
 #include "app/scenes.h"
@@ -9,8 +12,13 @@
 #include "campaign/campaign_types.h"
 #include "campaign/wanted_controller.h"
 #include "campaign/wanted_data_provider.h"
+#include "campaign/wanted_type_save_controller.h"
+#include "duel/turn/game_over_controller.h"
+#include "economy/merchant.h"
+#include "front/level_popup.h"
 #include "duel/rules/encounter_player.h"
 #include "duel/enemy/encounter_enemy.h"
+#include "duel/screen/ammo_controller.h"
 #include "duel/screen/encounter_action_button.h"
 #include "duel/screen/info_controller.h"
 #include "duel/turn/encounter_controller.h"
@@ -23,16 +31,35 @@
 #include "engine/presentation/camera.h"
 #include "foundation/encounter/action_skin_type.h"
 #include "foundation/input/input_controller.h"
+#include "foundation/ui/custom_button.h"
 #include "foundation/managers.h"
 #include "foundation/scene_names.h"
 #include "foundation/store/enum_text.h"
 #include "foundation/trackers/daily_claim_tracker.h"
 #include "foundation/ui/map_start_up_flag.h"
 #include "foundation/ui/text_box_controller.h"
+#include "multiplayer/connection/multiplayer_settings.h"
+#include "multiplayer/pvp/multiplayer_encounter_controller.h"
+#include "multiplayer/pvp/multiplayer_game_over_controller.h"
 #include "multiplayer/streaks/multiplayer_streak_controller.h"
+#include "services/desktop_ad_card.h"
+#include "services/ironsource_controller.h"
+#include "services/rv_type.h"
+#include "services/services_settings.h"
+#include "tools/game_server/game_server.h"
+#include "tools/journey/rival.h"
 
 namespace corvane::journey {
 namespace {
+
+// The online duel's frames go at the rival's pace.
+constexpr auto kOnlineFrameWall = Rival::kFrameWall;
+
+constexpr const char* kPlayerName = "Journey Jo";
+// Turns after which a duel's presses are mixed.
+constexpr int kPatternTurns = 16;
+// A wanted the scripted player keeps losing is played again this many times at most.
+constexpr int kRunAttempts = 8;
 
 // A step that could not go on.
 class StepFailed : public std::runtime_error {
@@ -167,11 +194,23 @@ const std::vector<JourneyPlayer::Step>& JourneyPlayer::Steps() {
       {"intro", &JourneyPlayer::Intro},
       {"tutorial", &JourneyPlayer::Tutorial},
       {"loot_scene", &JourneyPlayer::LootScene},
+      {"map", &JourneyPlayer::Map},
+      {"first_wanted", &JourneyPlayer::FirstWanted},
+      {"second_wanted", &JourneyPlayer::SecondWanted},
       {"poster_popup", &JourneyPlayer::PosterPopup},
-      {"run", &JourneyPlayer::Run},
+      {"loss", &JourneyPlayer::Loss},
+      {"revive", &JourneyPlayer::Revive},
+      {"merchant_stop", &JourneyPlayer::MerchantStop},
+      {"run_won", &JourneyPlayer::RunWon},
+      {"sacks_opened", &JourneyPlayer::SacksOpened},
+      {"fourth_wanted", &JourneyPlayer::FourthWanted},
+      {"fifth_wanted", &JourneyPlayer::FifthWanted},
       {"daily_claim", &JourneyPlayer::DailyClaim},
       {"shop_purchase", &JourneyPlayer::ShopPurchase},
       {"skin_equipped", &JourneyPlayer::SkinEquipped},
+      {"bot_duel", &JourneyPlayer::BotDuel},
+      {"online_duel", &JourneyPlayer::OnlineDuel},
+      {"quit", &JourneyPlayer::Quit},
   };
   return steps;
 }
@@ -184,6 +223,11 @@ std::vector<std::string> StepNames() {
 
 JourneyPlayer::JourneyPlayer(engine::Engine& engine, Clicker clicker, JourneyOptions options)
     : engine_(engine), clicker_(std::move(clicker)), options_(std::move(options)) {}
+
+JourneyPlayer::~JourneyPlayer() {
+  rival_.reset();
+  if (server_) server_->Stop();
+}
 
 std::string JourneyPlayer::Play() {
   const auto listener =
@@ -224,10 +268,6 @@ bool JourneyPlayer::DialogShown(const std::string& name) const {
   return box != nullptr && box->is_active;
 }
 
-bool JourneyPlayer::WaitFor(const std::function<bool()>& condition, int max_frames) {
-  return engine_.RunUntil(condition, max_frames);
-}
-
 bool JourneyPlayer::WaitForScene(const std::string& scene) {
   return WaitFor([&] { return engine_.active_scene() == scene; }, 3000);
 }
@@ -237,19 +277,23 @@ bool JourneyPlayer::WaitForDialog() {
 }
 
 bool JourneyPlayer::Click(const std::string& name) {
-  clicks_.push_back(name);
   // A timed lock still running locks again at the next fixed step: input is free once it stays so.
   int free_frames = 0;
   WaitFor([&] { free_frames = InputFree() ? free_frames + 1 : 0; return free_frames >= 3; }, 400);
+  return ClickNow(name);
+}
+
+bool JourneyPlayer::ClickNow(const std::string& name) {
+  clicks_.push_back(name);
   engine::GameObject* object = engine_.Find(name);
   if (object == nullptr) return false;
   const engine::Camera* camera = engine::Camera::main(engine_);
   if (camera == nullptr) return false;
   const engine::Vec2 screen = camera->WorldToScreen(object->world_position().xy());
   clicker_.mouse(MouseEdge::Down, screen);
-  engine_.RunFrames(1);
+  Frames(1);
   clicker_.mouse(MouseEdge::Up, screen);
-  engine_.RunFrames(2);
+  Frames(2);
   return true;
 }
 
@@ -258,44 +302,109 @@ void JourneyPlayer::ClickWhenShown(const std::string& name, int max_frames) {
   Require(Click(name), name + " went before its press");
 }
 
-const char* JourneyPlayer::DuelPress() const {
+void JourneyPlayer::Frames(int count) {
+  for (int i = 0; i < count; ++i) {
+    engine_.RunFrames(1);
+    Pace();
+  }
+}
+
+void JourneyPlayer::Pace() const {
+  if (paced_) std::this_thread::sleep_for(kOnlineFrameWall);
+}
+
+bool JourneyPlayer::WaitFor(const std::function<bool()>& condition, int max_frames) {
+  return engine_.RunUntil([&] {
+    Pace();
+    return condition();
+  }, max_frames);
+}
+
+const char* JourneyPlayer::DuelPress() {
   const EncounterController* duel = Find<EncounterController>(engine_);
   const auto open = [this](const char* name) {
     const engine::GameObject* object = engine_.Find(name);
     const auto* button = object != nullptr ? object->GetComponent<EncounterActionButton>() : nullptr;
     return button != nullptr && !button->IsLocked();
   };
-  if (duel->player->GetBullets() > 0 && open("ShootButton")) return "ShootButton";
-  if (duel->enemy && duel->enemy->GetBullets() > 0 && duel->player->GetShieldUses() > 0 &&
-      open("ShieldButton")) {
-    return "ShieldButton";
+  if (losing_) {
+    // Loads while the chamber has room, so the enemy's shots land. A full chamber shields and
+    // shoots only at a full enemy, which cannot load into the shot: it shields or shoots back.
+    const auto full = [](const EncounterEntity& side) {
+      const AmmoController* ammo = side.ammo.get();
+      return ammo != nullptr && side.GetBullets() >= ammo->max_amount;
+    };
+    const bool enemy_loaded = duel->enemy && duel->enemy->GetBullets() > 0;
+    // Behind on hearts, an exchange of shots ends the duel on the player's side.
+    if (enemy_loaded && duel->player->GetHearts() < duel->enemy->GetHearts() && open("ShootButton")) {
+      return "ShootButton";
+    }
+    if (!full(*duel->player) && open("LoadButton")) return "LoadButton";
+    if (duel->enemy && full(*duel->enemy) && open("ShootButton")) return "ShootButton";
+    return open("ShieldButton") ? "ShieldButton" : "ShootButton";
   }
+  // A long duel has fallen into a pattern the opponent reads: mixed presses break it.
+  if (duel->turn_count >= kPatternTurns) {
+    static constexpr const char* kPresses[] = {"ShootButton", "LoadButton", "ShieldButton", "LoadButton"};
+    const char* press = kPresses[std::uniform_int_distribution<int>(0, 3)(mix_)];
+    if (open(press)) return press;
+  }
+  const bool threatened = duel->enemy && duel->enemy->GetBullets() > 0;
+  if (duel->player->GetBullets() > 0 && open("ShootButton")) return "ShootButton";
+  if (threatened && duel->player->GetShieldUses() > 0 && open("ShieldButton")) return "ShieldButton";
+  // Out of shields before a loaded enemy: the booster (a free shot, a full clip or a shielded
+  // load) beats loading into its shot.
+  if (threatened && duel->player->CanUseBooster() && open("BoosterButton")) return "BoosterButton";
   return open("LoadButton") ? "LoadButton" : "ShieldButton";
 }
 
 const char* JourneyPlayer::NextPress() {
   static constexpr const char* kAll[] = {"ShootButton", "LoadButton", "ShieldButton", "BoosterButton"};
+  // A player out to lose tries everything before a shot.
+  static constexpr const char* kLosing[] = {"ShieldButton", "LoadButton", "ShootButton", "BoosterButton"};
   const EncounterController* duel = Find<EncounterController>(engine_);
   if (duel->turn_count != last_turn_) {
     last_turn_ = duel->turn_count;
     refused_ = 0;
     return DuelPress();
   }
-  return kAll[refused_++ % 4];
+  return (losing_ ? kLosing : kAll)[refused_++ % 4];
+}
+
+bool JourneyPlayer::OnTheMap() const {
+  return engine_.active_scene() == kMapScene && !engine_.Session<MapStartUpFlag>().in_map_init_animation &&
+         InputFree();
+}
+
+bool JourneyPlayer::GameOverShown() const {
+  const EncounterController* duel = Find<EncounterController>(engine_);
+  const GameOverController* game_over = duel != nullptr ? duel->gameover_controller.get() : nullptr;
+  return game_over != nullptr && game_over->IsActive() && (Shown("ReviveButton") || Shown("HomeButton"));
 }
 
 void JourneyPlayer::PlayOnToTheMap() {
-  PlayOn([this] {
-    return engine_.active_scene() == kMapScene && !engine_.Session<MapStartUpFlag>().in_map_init_animation &&
-           InputFree();
-  }, "the map");
+  PlayOn([this] { return OnTheMap(); }, "the map");
 }
 
 void JourneyPlayer::PlayOn(const std::function<bool()>& arrived, const std::string& where) {
-  for (int round = 0; round < 1500; ++round) {
-    const std::string scene = engine_.active_scene();
+  for (int round = 0; round < 3000; ++round) {
     if (arrived()) return;
-    engine_.RunFrames(4);
+    const std::string scene = engine_.active_scene();
+    Frames(4);
+    if (arrived()) return;
+    if (Find<DesktopAdCard>(engine_) != nullptr) {
+      CloseTheAdCard();
+      continue;
+    }
+    if (GameOverShown()) {
+      // A duel lost on the way: the revive when it is offered, else the way home.
+      if (Shown("ReviveButton")) {
+        ReviveThroughTheAd();
+      } else {
+        Click("HomeButton");
+      }
+      continue;
+    }
     if (!InputFree()) continue;
     if (DialogShown("TutorialDialog")) {
       // The trait lesson closes with the press of the button it points at.
@@ -307,12 +416,12 @@ void JourneyPlayer::PlayOn(const std::function<bool()>& arrived, const std::stri
       const InfoController* info = Find<InfoController>(engine_);
       if (info != nullptr && info->is_open()) {
         Click("CloseButton");  // the info panel the trait lesson opened
-      } else if (Shown("BulletModeButton")) {
-        Click("BulletModeButton");  // the boss-win bonus: a shot per tap
       } else if (duel != nullptr && duel->IsEncounterEnded() && Shown("WhistleButton")) {
         Click("WhistleButton");  // the loot horse carries the dropped sack off
       } else if (duel != nullptr && duel->IsEncounterEnded() && Shown("LeaveSackButton")) {
-        Click("LeaveSackButton");
+        Click("LeaveSackButton");  // no whistle left
+      } else if (Shown("BulletModeButton")) {
+        Click("BulletModeButton");  // the boss-win bonus: a shot per tap
       } else if (Shown("MerchantExitButton")) {
         Click("MerchantExitButton");
       } else if (Shown("MerchantLeaveButton")) {
@@ -326,11 +435,51 @@ void JourneyPlayer::PlayOn(const std::function<bool()>& arrived, const std::stri
       } else if (Shown("LootCollectButton")) {
         Click("LootCollectButton");
       }
+    } else if (scene == kUnlockReceiveScene && Shown("AllScreenButton")) {
+      Click("AllScreenButton");
+    } else if (scene == kMapScene && Shown("RateUsPopup") && Shown("PopupExit")) {
+      Click("PopupExit");  // not now
     }
   }
   const EncounterController* duel = Find<EncounterController>(engine_);
+  std::string buttons;
+  for (const CustomButton* button : engine_.FindObjectsOfType<CustomButton>()) {
+    buttons += (buttons.empty() ? "" : ", ") + button->game_object().name();
+  }
   Require(false, "stuck on the way to " + where +
-                     (duel != nullptr && duel->IsEncounterEnded() ? ", the duel over" : ""));
+                     (duel != nullptr && duel->IsEncounterEnded() ? ", the duel over" : "") +
+                     "; buttons shown: " + buttons + (InputFree() ? "" : "; input locked"));
+}
+
+void JourneyPlayer::ReviveThroughTheAd() {
+  // The desktop ad takes its load time on the wall clock, which the journey outruns.
+  const auto* ads = Find<IronsourceController>(engine_);
+  Require(ads != nullptr, "no ads");
+  Require(WaitFor([&] {
+            if (!ads->IsLoaded(RVType::Revive)) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            return ads->IsLoaded(RVType::Revive);
+          }, 5000),
+          "the revive's ad never loaded");
+  ClickWhenShown("ReviveButton", 200);
+  Require(WaitFor([this] { return Find<DesktopAdCard>(engine_) != nullptr; }, 400), "no ad card came up");
+  CloseTheAdCard();
+  // Another ad (an interstitial) may follow before the duel comes back.
+  Require(WaitFor([this] {
+            if (Find<DesktopAdCard>(engine_) != nullptr) CloseTheAdCard();
+            return !GameOverShown();
+          }, 400),
+          "the revive did not bring the duel back");
+}
+
+void JourneyPlayer::CloseTheAdCard() {
+  // The desktop ad card keeps the game's input locked while it is up: its close button is pressed
+  // once its countdown has run out.
+  const engine::Ref<DesktopAdCard> card(Find<DesktopAdCard>(engine_));
+  Require(WaitFor([&] { return !card || card->closable(); }, 2000), "the ad card's countdown never ran out");
+  if (!card) return;
+  Require(WaitFor([this] { return Shown(DesktopAdCard::kCloseButtonName); }, 20), "the ad card has no close button");
+  Require(ClickNow(DesktopAdCard::kCloseButtonName), "the ad card's close button went");
+  Require(WaitFor([&] { return !card; }, 100), "the ad card stayed");
 }
 
 void JourneyPlayer::OpenThePurchase() {
@@ -340,10 +489,74 @@ void JourneyPlayer::OpenThePurchase() {
           "the purchase's presentation stayed");
 }
 
+void JourneyPlayer::OpenPoster(WantedType wanted) {
+  const WantedDataProvider* wanteds = Find<WantedDataProvider>(engine_);
+  const WantedConfig* config = wanteds != nullptr ? wanteds->GetWantedConfig(wanted) : nullptr;
+  Require(config != nullptr, "no poster of " + std::string(WantedTypeName(wanted)));
+  // After a run the map opens the next wanted's popup by itself; any other is closed first.
+  if (Shown("LevelPopup")) {
+    if (PopupIsOf(wanted)) return;
+    Require(Click("LevelPopupExit"), "the popup has no way out");
+    Require(WaitFor([this] { return !Shown("LevelPopup"); }, 100), "the popup stayed");
+  }
+  Require(Click("Poster" + config->number), "no poster " + config->number);
+  Require(WaitFor([this] { return Shown("LevelPopup") && InputFree(); }, 200), "the poster opened no popup");
+  Require(PopupIsOf(wanted), "the popup is not of " + std::string(WantedTypeName(wanted)));
+}
+
+bool JourneyPlayer::PopupIsOf(WantedType wanted) const {
+  engine::GameObject* object = engine_.Find("LevelPopup");
+  const LevelPopupController* popup = object != nullptr ? object->GetComponent<LevelPopupController>() : nullptr;
+  const WantedDataProvider* wanteds = Find<WantedDataProvider>(engine_);
+  const WantedConfig* config = wanteds != nullptr ? wanteds->GetWantedConfig(wanted) : nullptr;
+  return popup != nullptr && popup->number && config != nullptr && popup->number->text == config->number;
+}
+
+void JourneyPlayer::StartTheRun(WantedType wanted) {
+  Require(Click("PlayButton"), "the popup has no play button");
+  Require(WaitForScene(kGameScene), "the run did not start");
+  const WantedController* run = Find<WantedController>(engine_);
+  Require(run != nullptr && run->wanted_type == wanted,
+          "the run is not of " + std::string(WantedTypeName(wanted)));
+}
+
+bool JourneyPlayer::WantedComplete(WantedType wanted) const {
+  // The stored progress, which holds every chapter's wanteds, not only the chapter on show.
+  const nlohmann::json progress = LoadStore<nlohmann::json>(engine_, kWantedProgressKey);
+  const std::string key = WantedKey(wanted);
+  return progress.is_object() && progress.contains(key) && FlagSet(progress[key], "complete");
+}
+
+void JourneyPlayer::PlayWanted(WantedType wanted) {
+  // A run lost even after its revive is played again, as a player would.
+  for (int attempt = 0; attempt < kRunAttempts && !WantedComplete(wanted); ++attempt) {
+    OpenPoster(wanted);
+    StartTheRun(wanted);
+    PlayOnToTheMap();
+  }
+  Require(WantedComplete(wanted), std::string(WantedTypeName(wanted)) + " was not won in " + std::to_string(kRunAttempts) + " runs");
+}
+
 void JourneyPlayer::Intro() {
-  RegisterScenes(engine_, LoadGameContent(engine_.platform().assets_folder()));
+  MultiplayerSettings online;
+  if (options_.online_duel) {
+    game_server::Options server_options;
+    server_options.host = "127.0.0.1";
+    server_options.port = 0;
+    server_ = std::make_unique<game_server::Server>(server_options);
+    server_->Start();
+    WebSocketEndpoint endpoint;
+    endpoint.host = "127.0.0.1";
+    endpoint.port = server_->port();
+    endpoint.secure = false;
+    online.endpoint = endpoint;
+  }
+  ServicesSettings services;
+  // An ad loads on the wall clock, which the journey's frames outrun many times over.
+  services.ads.load_seconds = 0;
+  RegisterScenes(engine_, LoadGameContent(engine_.platform().assets_folder()), services, online);
   engine_.LoadSceneNow(kIntroScene);
-  Require(WaitForScene(kGameScene), "the map did not send the new player into the tutorial");
+  Require(WaitForScene(kGameScene), "the router did not send the new player into the tutorial");
 }
 
 void JourneyPlayer::Tutorial() {
@@ -359,45 +572,109 @@ void JourneyPlayer::LootScene() {
   PlayOnToTheMap();
   Require(scenes_loaded_ == std::vector<std::string>{kLootHorseScene, kMapScene},
           "the tutorial's sack did not open in the loot scene before the map");
-  Require(engine_.Find("Poster0") != nullptr, "the map shows no posters");
 }
+
+void JourneyPlayer::Map() {
+  Require(engine_.Find("Poster0") != nullptr && engine_.Find("Poster1") != nullptr,
+          "the map shows no posters");
+  Require(Shown("MapTab") && Shown("ShopTab") && Shown("MultiplayerTab"), "the map's menu is missing");
+}
+
+void JourneyPlayer::FirstWanted() { PlayWanted(WantedType::BanjoOne); }
+
+void JourneyPlayer::SecondWanted() { PlayWanted(WantedType::VivorIvu); }
 
 void JourneyPlayer::PosterPopup() {
-  // The tutorial's poster is done; the first wanted is open.
-  Require(Click("Poster1"), "no second poster");
-  Require(engine_.Find("LevelPopup") != nullptr, "the poster opened no popup");
+  OpenPoster(WantedType::BanjoThree);
+  // The popup picked an owned booster by itself; the player takes another one it owns.
+  engine::GameObject* object = engine_.Find("LevelPopup");
+  const LevelPopupController* popup = object != nullptr ? object->GetComponent<LevelPopupController>() : nullptr;
+  Require(popup != nullptr, "the popup has no controller");
+  const BoosterType picked = popup->currently_selected_booster_type;
+  for (const auto* slot : {&popup->booster1_button, &popup->booster2_button, &popup->booster3_button}) {
+    const BoosterSelectionButton* button = slot->get();
+    if (button == nullptr || button->GetType() == picked || !button->IsBoosterAvailable()) continue;
+    Require(Click(button->game_object().name()), "the booster went before its press");
+    break;
+  }
+  Require(popup->is_any_booster_selected && popup->currently_selected_booster_type != picked,
+          "no other booster was chosen");
+  chosen_booster_ = popup->currently_selected_booster_type;
 }
 
-void JourneyPlayer::Run() {
-  Require(Click("PlayButton"), "the popup has no play button");
-  Require(WaitForScene(kGameScene), "the run did not start");
+void JourneyPlayer::MerchantStop() {
+  PlayOn([this] { return Shown("MerchantFigure") && InputFree(); }, "the merchant");
+  Click("MerchantFigure");
+  PlayOn([this] { return Shown("MerchantExitButton") && InputFree(); }, "the merchant's offers");
+  // A heart when one is missing, else a refill of the booster, else the free night's sleep.
+  for (const char* offer : {"Merchanthealth", "Merchantrefreshbooster"}) {
+    const engine::GameObject* object = engine_.Find(offer);
+    const auto* button = object != nullptr ? object->GetComponent<MerchantButton>() : nullptr;
+    if (button != nullptr && button->IsButtonActionable()) {
+      Require(Click(offer), std::string("no ") + offer);
+      merchant_purchase_ = offer;
+      break;
+    }
+  }
   const WantedController* run = Find<WantedController>(engine_);
-  Require(run != nullptr && run->wanted_type == WantedType::BanjoOne, "the run is not of the first wanted");
-  PlayOnToTheMap();
-  // The map opened the popup of the wanted the run unlocked; the player closes it.
-  Require(Shown("LevelPopup"), "the next wanted's popup did not open");
+  const int stage = run != nullptr ? run->GetStage() : 0;
+  PlayOn([this, stage] {
+    const WantedController* now = Find<WantedController>(engine_);
+    const EncounterController* duel = Find<EncounterController>(engine_);
+    return now != nullptr && now->GetStage() > stage && duel != nullptr && duel->IsWaitingForPress();
+  }, "the fight after the merchant");
+}
+
+void JourneyPlayer::Loss() {
+  StartTheRun(WantedType::BanjoThree);
+  losing_ = true;
+  PlayOn([this] {
+    Require(!Shown("MerchantFigure"), "the merchant came before a lost duel");
+    return GameOverShown() && Shown("ReviveButton");
+  }, "a lost duel");
+  losing_ = false;
+}
+
+void JourneyPlayer::Revive() {
+  ReviveThroughTheAd();
+  PlayOn([this] {
+    const EncounterController* duel = Find<EncounterController>(engine_);
+    return duel != nullptr && duel->IsWaitingForPress() && duel->player->GetHearts() > 0;
+  }, "the duel after the revive");
+}
+
+void JourneyPlayer::RunWon() {
+  PlayOn([this] { return engine_.active_scene() == kLootHorseScene; }, "the loot scene");
+  Require(WantedComplete(WantedType::BanjoThree), "the run ended without its win");
+}
+
+void JourneyPlayer::SacksOpened() { PlayOnToTheMap(); }
+
+void JourneyPlayer::FourthWanted() { PlayWanted(WantedType::BanjoFour); }
+
+void JourneyPlayer::FifthWanted() { PlayWanted(WantedType::BanjoFive); }
+
+void JourneyPlayer::CloseThePopup() {
+  if (!Shown("LevelPopup")) return;
   Require(Click("LevelPopupExit"), "the popup has no way out");
   Require(WaitFor([this] { return !Shown("LevelPopup"); }, 100), "the popup stayed");
 }
 
 void JourneyPlayer::DailyClaim() {
+  CloseThePopup();
   Require(Click("ShopTab"), "no shop tab");
   ClickWhenShown("DailyClaimPurchase", 200);
   OpenThePurchase();
 }
 
+// Paid with the daily gift: the runs alone leave a new player short of a bundle's price.
 void JourneyPlayer::ShopPurchase() {
-  Require(Click("BoosterBundle0Purchase"), "no booster bundle");
+  ClickWhenShown("BoosterBundle0Purchase", 200);
   Require(Click("AreYouSureYes"), "the purchase asked nothing");
   OpenThePurchase();
 }
 
 void JourneyPlayer::SkinEquipped() {
-  // The skins open with the fifth wanted; the shortcut stands until the journey plays that far.
-  Find<WantedDataProvider>(engine_)->GetWantedConfig(WantedType::BanjoFive)->SetCompleteState(engine_, true);
-  engine_.LoadScene(kMapScene);
-  engine_.RunFrames(2);
-  PlayOnToTheMap();
   Require(Click("SkinsTab"), "no skins tab");
   ClickWhenShown("SkinTumblebullet", 200);
   Require(Click("SkinEquipButton"), "no buy button");
@@ -406,6 +683,76 @@ void JourneyPlayer::SkinEquipped() {
   Require(WaitFor([this] { return engine_.Find("SkinReveal") == nullptr && InputFree(); }, 600),
           "the bought skin's reveal stayed");
   Require(Click("SkinEquipButton"), "no equip button");
+}
+
+void JourneyPlayer::OpenThePvpTab() {
+  Require(Click("MultiplayerTab"), "no PvP tab");
+  Require(WaitFor([this] { return Shown("MultiplayerScreenController") && InputFree(); }, 200), "the lobby did not open");
+}
+
+void JourneyPlayer::PlayTheMatch() {
+  Require(WaitForScene(kGameScene), "the match did not load the duel");
+  auto* duel = dynamic_cast<MultiplayerEncounterController*>(Find<EncounterController>(engine_));
+  Require(duel != nullptr, "the match's duel is not online");
+  const engine::Ref<MultiplayerEncounterController> live(duel);
+  PlayOn([&] {
+    MultiplayerGameOverController* panel = live ? live->multiplayer_gameover.get() : nullptr;
+    return !live || (panel != nullptr && panel->IsActive() && Shown("BackHomeButton") && InputFree());
+  }, "the match's end");
+  Require(static_cast<bool>(live), "the duel went before its end");
+  match_won_ = live->ending() == MultiplayerEncounterController::Ending::Won;
+  Click("BackHomeButton");
+  Require(WaitForScene(kMapScene), "the match did not return to the map");
+  // The streak popup: a win shows itself out, a loss is given up.
+  PlayOn([this] {
+    if (Shown("StreakExitButton") && InputFree()) Click("StreakExitButton");
+    return Shown("MultiplayerScreenController") && !Shown("StreakPopUp") && InputFree();
+  }, "the lobby after the match");
+}
+
+void JourneyPlayer::BotDuel() {
+  OpenThePvpTab();
+  // A new player names the own poster first.
+  if (Shown("MyWantedScreen")) {
+    Require(Click("NameInput"), "no name entry");
+    clicker_.type(kPlayerName);
+    Frames(3);
+    Require(Click("ExitWantedEditorButton"), "no way out of the poster editor");
+    Require(WaitFor([this] { return !Shown("MyWantedScreen"); }, 40), "the name was not taken");
+  }
+  ClickWhenShown("MultiplayerButton");
+  PlayTheMatch();
+  bot_match_won_ = match_won_;
+}
+
+void JourneyPlayer::OnlineDuel() {
+  if (!options_.online_duel) return;
+  rival_ = std::make_unique<Rival>(server_->port(), engine_.platform().assets_folder(), options_.online_seconds);
+  rival_->Start();
+  paced_ = true;
+  const auto started = std::chrono::steady_clock::now();
+  const auto waited = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(); };
+  while (!rival_->room() && !rival_->finished() && waited() < options_.online_seconds) Frames(1);
+  Require(rival_->room().has_value(), "the rival hosted no room: " + rival_->failure());
+  // The room's code on the lobby's keypad, one icon a digit.
+  ClickWhenShown("TargetDuelButton");
+  Require(WaitFor([this] { return Shown("Key1") && InputFree(); }, 100), "the keypad did not open");
+  for (const char digit : *rival_->room()) {
+    Require(digit >= '1' && digit <= '5', "the room code " + *rival_->room() + " has no key for " + digit);
+    Require(Click(std::string("Key") + digit), "no key " + std::string(1, digit));
+  }
+  Require(Click("MultiplayerButton"), "no join button");
+  PlayTheMatch();
+  paced_ = false;
+  while (!rival_->finished() && waited() < options_.online_seconds) std::this_thread::sleep_for(kOnlineFrameWall);
+  Require(rival_->finished() && rival_->failure().empty(), "the rival did not finish: " + rival_->failure());
+  Require(match_won_ && rival_->outcome() == "lost", "the online match was not won against the rival");
+  rival_.reset();
+}
+
+void JourneyPlayer::Quit() {
+  engine_.Quit();
+  if (server_) server_->Stop();
 }
 
 }  // namespace corvane::journey

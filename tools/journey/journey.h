@@ -6,16 +6,26 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "campaign/campaign_types.h"
 #include "engine/engine.h"
 #include "engine/headless.h"
+#include "foundation/encounter/encounter_action.h"
+
+namespace corvane::game_server {
+class Server;
+}
 
 namespace corvane::journey {
+
+class Rival;
 
 // What the stores hold, read from the data folder through the game's own records once the
 // background writes are on disk.
@@ -60,6 +70,11 @@ Clicker ScriptedClicker(engine::Engine& engine, engine::ScriptedInput& script);
 struct JourneyOptions {
   // Called after each step, once its writes are on disk.
   std::function<void(const StepRecord&)> on_step;
+  // The online duel: a game server on 127.0.0.1 in this process, from the first step to the
+  // last, and a second client in it; off leaves the game without one and the step out.
+  bool online_duel = true;
+  // The wall time the online duel may take at most.
+  double online_seconds = 60;
 };
 
 // Plays the journey on an engine whose data folder is empty and on which no scene was registered
@@ -72,8 +87,18 @@ class JourneyPlayer {
   // press.
   std::string Play();
 
+  JourneyPlayer(const JourneyPlayer&) = delete;
+  JourneyPlayer& operator=(const JourneyPlayer&) = delete;
+  // Stops the rival and the game server if a step failed before the end.
+  ~JourneyPlayer();
+
   // The presses made so far, by object name.
   const std::vector<std::string>& clicks() const { return clicks_; }
+  // What the journey chose on its way, for its checks: the booster taken into the merchant's run,
+  // the merchant's offer bought ("" for none), whether the bot duel was won.
+  BoosterType chosen_booster() const { return chosen_booster_; }
+  const std::string& merchant_purchase() const { return merchant_purchase_; }
+  bool bot_duel_won() const { return bot_match_won_; }
 
  private:
   struct Step {
@@ -86,31 +111,60 @@ class JourneyPlayer {
   void Intro();
   void Tutorial();
   void LootScene();
+  void Map();
+  void FirstWanted();
+  void SecondWanted();
   void PosterPopup();
-  void Run();
-  void DailyClaim();
+  void MerchantStop();
+  void Loss();
+  void Revive();
+  void RunWon();
+  void SacksOpened();
+  void FourthWanted();
+  void FifthWanted();
   void ShopPurchase();
+  void DailyClaim();
   void SkinEquipped();
+  void BotDuel();
+  void OnlineDuel();
+  void Quit();
 
   // Stops the journey with the failure's text when the condition does not hold.
   void Require(bool condition, const std::string& what) const;
   bool InputFree() const;
   bool Shown(const std::string& name) const;
   bool DialogShown(const std::string& name) const;
+  // Frames, each slowed to the wall clock's pace of the online duel while it is on.
+  void Frames(int count);
+  void Pace() const;
   bool WaitFor(const std::function<bool()>& condition, int max_frames);
   bool WaitForScene(const std::string& scene);
   bool WaitForDialog();
   // A press of the mouse on the object's place once input is free; false when there is no such
   // object.
   bool Click(const std::string& name);
+  // The same without waiting for free input (a card that takes the input itself).
+  bool ClickNow(const std::string& name);
   void ClickWhenShown(const std::string& name, int max_frames = 600);
-  const char* DuelPress() const;
+  const char* DuelPress();
   const char* NextPress();
-  // Plays on with the mouse (duels, dialogs, merchant stops, the loot scene) until the map is back
-  // and its start-up sequence is over.
+  bool OnTheMap() const;
+  bool GameOverShown() const;
+  // Plays on with the mouse (duels, dialogs, merchant stops, the loot scene, a lost duel's
+  // revive) until the map is back and its start-up sequence is over.
   void PlayOnToTheMap();
   void PlayOn(const std::function<bool()>& arrived, const std::string& where);
+  void ReviveThroughTheAd();
+  void CloseTheAdCard();
   void OpenThePurchase();
+  void OpenPoster(WantedType wanted);
+  bool PopupIsOf(WantedType wanted) const;
+  void StartTheRun(WantedType wanted);
+  bool WantedComplete(WantedType wanted) const;
+  void PlayWanted(WantedType wanted);
+  void CloseThePopup();
+  void OpenThePvpTab();
+  void PlayTheMatch();
 
   engine::Engine& engine_;
   Clicker clicker_;
@@ -119,7 +173,16 @@ class JourneyPlayer {
   std::vector<std::string> scenes_loaded_;
   int last_turn_ = -1;
   int refused_ = 0;
-  int gold_before_shop_ = 0;
+  bool losing_ = false;
+  // Fixed, so the journey presses the same every time.
+  std::minstd_rand mix_{1};
+  bool paced_ = false;
+  BoosterType chosen_booster_ = BoosterType::None;
+  std::string merchant_purchase_;
+  bool match_won_ = false;
+  bool bot_match_won_ = false;
+  std::unique_ptr<game_server::Server> server_;
+  std::unique_ptr<Rival> rival_;
 };
 
 // The steps' names in the order Play plays them.

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <optional>
@@ -95,6 +96,8 @@ engine::PlatformSettings Platform(const Options& options) {
   settings.data_folder = options.data_folder;
   settings.assets_folder = CORVANE_ASSETS_DIR;
   settings.app_version = CORVANE_VERSION;
+  // The same journey every time: its rolls of the dice are the ones the journey test plays.
+  settings.random_seed = 1;
   return settings;
 }
 
@@ -155,7 +158,7 @@ int Run(const Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  engine::Log::SetConsoleLevel(engine::LogLevel::Error);
+  engine::Log::SetConsoleLevel(std::getenv("JOURNEY_VERBOSE") != nullptr ? engine::LogLevel::Info : engine::LogLevel::Error);
   std::string error;
   const std::optional<Options> options = ReadOptions({argv + 1, argv + argc}, error);
   if (!options) {

@@ -29,11 +29,6 @@
 namespace corvane::journey {
 namespace {
 
-// As the player's engine: a twentieth of a second per frame, four times faster than the wall clock,
-// so the server's clock stays the judge of time-outs.
-constexpr double kFrameSeconds = 0.05;
-constexpr auto kFrameWall = std::chrono::microseconds(12500);
-
 class Stopped : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;

@@ -5,6 +5,7 @@
 // shots decide the match.
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <mutex>
@@ -16,6 +17,11 @@ namespace corvane::journey {
 
 class Rival {
  public:
+  // A twentieth of a second of game time per frame, at most this often: the server's clock stays
+  // the judge of time-outs.
+  static constexpr double kFrameSeconds = 0.05;
+  static constexpr std::chrono::microseconds kFrameWall{5000};
+
   // Connects to the game server at 127.0.0.1:port; gives up after `timeout_seconds` of wall time.
   Rival(std::uint16_t port, std::string assets_folder, double timeout_seconds);
   Rival(const Rival&) = delete;
