@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
@@ -119,9 +120,12 @@ corvane::journey::Clicker WindowClicker(engine::sdl::SdlBackend& backend) {
 
 std::string Play(engine::Engine& engine, corvane::journey::Clicker clicker, StepsLog& log) {
   corvane::journey::JourneyOptions journey;
-  journey.on_step = [&log](const corvane::journey::StepRecord& record) {
+  const auto started = std::chrono::steady_clock::now();
+  journey.on_step = [&log, started](const corvane::journey::StepRecord& record) {
     log.Write(record);
-    engine::Log::Info("Step " + record.step + ": " + record.after.ToJson().dump());
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    engine::Log::Info("Step " + record.step + " done at " + std::to_string(seconds) + " s: " +
+                      record.after.ToJson().dump());
   };
   corvane::journey::JourneyPlayer player(engine, std::move(clicker), journey);
   return player.Play();
