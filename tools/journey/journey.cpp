@@ -310,7 +310,9 @@ void JourneyPlayer::Frames(int count) {
 }
 
 void JourneyPlayer::Pace() const {
-  if (paced_) std::this_thread::sleep_for(kOnlineFrameWall);
+  if (!paced_) return;
+  std::this_thread::sleep_for(kOnlineFrameWall);
+  if (rival_) rival_->AllowFrames(engine_.time().frame_count() - rival_started_at_);
 }
 
 bool JourneyPlayer::WaitFor(const std::function<bool()>& condition, int max_frames) {
@@ -728,6 +730,7 @@ void JourneyPlayer::BotDuel() {
 void JourneyPlayer::OnlineDuel() {
   if (!options_.online_duel) return;
   rival_ = std::make_unique<Rival>(server_->port(), engine_.platform().assets_folder(), options_.online_seconds);
+  rival_started_at_ = engine_.time().frame_count();
   rival_->Start();
   paced_ = true;
   const auto started = std::chrono::steady_clock::now();
@@ -743,8 +746,8 @@ void JourneyPlayer::OnlineDuel() {
   }
   Require(Click("MultiplayerButton"), "no join button");
   PlayTheMatch();
+  while (!rival_->finished() && waited() < options_.online_seconds) Frames(1);
   paced_ = false;
-  while (!rival_->finished() && waited() < options_.online_seconds) std::this_thread::sleep_for(kOnlineFrameWall);
   Require(rival_->finished() && rival_->failure().empty(), "the rival did not finish: " + rival_->failure());
   Require(match_won_ && rival_->outcome() == "lost", "the online match was not won against the rival");
   rival_.reset();

@@ -4,6 +4,7 @@
 // for the journey test and the developer tool. Nothing here writes the game's state: every change
 // comes from a press the player makes.
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -74,7 +75,7 @@ struct JourneyOptions {
   // last, and a second client in it; off leaves the game without one and the step out.
   bool online_duel = true;
   // The wall time the online duel may take at most.
-  double online_seconds = 60;
+  double online_seconds = 120;
 };
 
 // Plays the journey on an engine whose data folder is empty and on which no scene was registered
@@ -183,6 +184,7 @@ class JourneyPlayer {
   bool bot_match_won_ = false;
   std::unique_ptr<game_server::Server> server_;
   std::unique_ptr<Rival> rival_;
+  std::int64_t rival_started_at_ = 0;
 };
 
 // The steps' names in the order Play plays them.

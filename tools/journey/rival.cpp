@@ -99,8 +99,11 @@ void Rival::Play() {
           timeout_seconds_) {
         throw std::runtime_error(std::string("the rival timed out waiting for ") + what);
       }
+      if (engine.time().frame_count() >= allowed_frames_) {
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+        continue;
+      }
       engine.RunFrames(1);
-      std::this_thread::sleep_for(kFrameWall);
     }
   };
 

@@ -2,7 +2,7 @@
 
 // The journey's opponent in its online duel: a second client of the game server in this process,
 // on an engine and a thread of its own, that hosts a room and loads every turn, so the player's
-// shots decide the match.
+// shots decide the match. Its frames follow the player's, one for one.
 
 #include <atomic>
 #include <chrono>
@@ -17,8 +17,8 @@ namespace corvane::journey {
 
 class Rival {
  public:
-  // A twentieth of a second of game time per frame, at most this often: the server's clock stays
-  // the judge of time-outs.
+  // A twentieth of a second of game time per frame. The player's frames of the online duel wait
+  // this long each, so both clients stay well inside the server's frame budget and time-outs.
   static constexpr double kFrameSeconds = 0.05;
   static constexpr std::chrono::microseconds kFrameWall{5000};
 
@@ -30,6 +30,9 @@ class Rival {
   ~Rival();
 
   void Start();
+  // Lets the rival's engine run up to this many frames in all, so its game time never runs ahead
+  // of the player's, however fast either engine draws.
+  void AllowFrames(std::int64_t frames) { allowed_frames_ = frames; }
   // The room's code once the server has handed it out.
   std::optional<std::string> room() const;
   bool finished() const { return finished_; }
@@ -50,6 +53,7 @@ class Rival {
   std::optional<std::string> room_;
   std::string failure_;
   std::string outcome_ = "unfinished";
+  std::atomic<std::int64_t> allowed_frames_{0};
   std::atomic<bool> stop_{false};
   std::atomic<bool> finished_{false};
   std::thread thread_;
