@@ -211,6 +211,15 @@ class ReviveRequestTest : public DuelTest {
   }
 };
 
+TEST_F(ReviveRequestTest, TheGameOversButtonsTakeAClickOfTheMouse) {
+  LoseWithHeldAds();
+  Click("ReviveButton");
+  EXPECT_EQ(ads().requests, 1) << "the revive's button has its box";
+  EXPECT_TRUE(game_over().IsRevivePending());
+  Click("HomeButton");
+  EXPECT_EQ(run().outcome(), FakeRun::Outcome::Lost) << "so has the way home";
+}
+
 TEST_F(ReviveRequestTest, FurtherTapsWaitForTheFirstRequestAndALateRewardIsIgnored) {
   LoseWithHeldAds();
   game_over().revive_btn->OnClickWrapper();
