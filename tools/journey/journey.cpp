@@ -545,6 +545,12 @@ void JourneyPlayer::Intro() {
     game_server::Options server_options;
     server_options.host = "127.0.0.1";
     server_options.port = 0;
+    // The window draws each frame in software, far slower than the game's twentieth of a second
+    // a frame: the server's turn times are the wall clock's, so they get room for a slow build.
+    server_options.turn_seconds *= 4;
+    server_options.first_turn_grace_seconds *= 4;
+    server_options.turn_grace_seconds *= 4;
+    server_options.unclaimed_timeout_seconds *= 4;
     server_ = std::make_unique<game_server::Server>(server_options);
     server_->Start();
     WebSocketEndpoint endpoint;
