@@ -345,6 +345,11 @@ const char* JourneyPlayer::DuelPress() {
     if (duel->enemy && full(*duel->enemy) && open("ShootButton")) return "ShootButton";
     return open("ShieldButton") ? "ShieldButton" : "ShootButton";
   }
+  if (pressing_) {
+    // Against the rival, who only loads while it may: every loaded turn a shot.
+    if (duel->player->GetBullets() > 0 && open("ShootButton")) return "ShootButton";
+    return open("LoadButton") ? "LoadButton" : "ShootButton";
+  }
   // A long duel has fallen into a pattern the opponent reads: mixed presses break it.
   if (duel->turn_count >= kPatternTurns) {
     static constexpr const char* kPresses[] = {"ShootButton", "LoadButton", "ShieldButton", "LoadButton"};
@@ -751,7 +756,9 @@ void JourneyPlayer::OnlineDuel() {
     Require(Click(std::string("Key") + digit), "no key " + std::string(1, digit));
   }
   Require(Click("MultiplayerButton"), "no join button");
+  pressing_ = true;
   PlayTheMatch();
+  pressing_ = false;
   while (!rival_->finished() && waited() < options_.online_seconds) Frames(1);
   paced_ = false;
   Require(rival_->finished() && rival_->failure().empty(), "the rival did not finish: " + rival_->failure());

@@ -175,6 +175,7 @@ class JourneyPlayer {
   int last_turn_ = -1;
   int refused_ = 0;
   bool losing_ = false;
+  bool pressing_ = false;
   // Fixed, so the journey presses the same every time.
   std::minstd_rand mix_{1};
   bool paced_ = false;
