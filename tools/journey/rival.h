@@ -20,7 +20,7 @@ class Rival {
   // A twentieth of a second of game time per frame. The player's frames of the online duel wait
   // this long each, so both clients stay well inside the server's frame budget and time-outs.
   static constexpr double kFrameSeconds = 0.05;
-  static constexpr std::chrono::microseconds kFrameWall{5000};
+  static constexpr std::chrono::microseconds kFrameWall{2000};
 
   // Connects to the game server at 127.0.0.1:port; gives up after `timeout_seconds` of wall time.
   Rival(std::uint16_t port, std::string assets_folder, double timeout_seconds);
