@@ -33,7 +33,6 @@ struct Totals {
   std::string failure;
   std::optional<Clock::time_point> first_start;
   Clock::time_point last_dispatch;
-  std::vector<double> latencies_ms;
 };
 
 class Pair {
@@ -58,6 +57,9 @@ class Pair {
   void Disconnect() {
     for (auto& client : clients_) client.reset();
   }
+
+  // Read once the sockets are gone.
+  const std::vector<double>& latencies_ms() const { return latencies_ms_; }
 
  private:
   MultiplayerPlayerConfig Config(int side) const {
@@ -143,20 +145,22 @@ class Pair {
       const auto& sends = sent_[static_cast<std::size_t>(turn)];
       // One of the two records each turn, also when both left at the same instant.
       later = side == 0 ? sends[0] >= sends[1] : sends[1] > sends[0];
+      if (later) {
+        latencies_ms_.push_back(std::chrono::duration<double, std::milli>(arrived - sends[side]).count());
+      }
       if (seen_[side] == turns_) room_done = ++sides_done_ == 2;
     }
-    {
-      std::lock_guard lock(totals_.mutex);
-      if (later) {
-        totals_.latencies_ms.push_back(
-            std::chrono::duration<double, std::milli>(arrived - sent_[static_cast<std::size_t>(turn)][side])
-                .count());
-        ++totals_.turns;
-        totals_.last_dispatch = std::max(totals_.last_dispatch, arrived);
+    if (later || room_done) {
+      {
+        std::lock_guard lock(totals_.mutex);
+        if (later) {
+          ++totals_.turns;
+          totals_.last_dispatch = std::max(totals_.last_dispatch, arrived);
+        }
+        if (room_done) ++totals_.rooms_done;
       }
-      if (room_done) ++totals_.rooms_done;
+      if (room_done) totals_.changed.notify_all();
     }
-    if (room_done) totals_.changed.notify_all();
     if (seen_[side] < turns_) Act(side, seen_[side]);
   }
 
@@ -176,6 +180,7 @@ class Pair {
   bool verified_[2] = {false, false};
   std::string code_;
   std::vector<std::array<Clock::time_point, 2>> sent_;
+  std::vector<double> latencies_ms_;
   // Each side's next expected turn; touched only on that side's strand.
   int seen_[2] = {0, 0};
   int sides_done_ = 0;
@@ -192,10 +197,19 @@ double Percentile(std::vector<double>& values, double fraction) {
 
 LoadReport RunLoad(const LoadOptions& options) {
   Totals totals;
-  boost::asio::io_context context(options.threads);
-  auto work = boost::asio::make_work_guard(context);
+  // One context for each thread, and both players of a room on one of them: a frame's work never
+  // waits for a wake-up of another thread.
+  std::vector<std::unique_ptr<boost::asio::io_context>> contexts;
+  std::vector<boost::asio::executor_work_guard<boost::asio::io_context::executor_type>> work;
+  for (int i = 0; i < std::max(1, options.threads); ++i) {
+    contexts.push_back(std::make_unique<boost::asio::io_context>(1));
+    work.push_back(boost::asio::make_work_guard(*contexts.back()));
+  }
+
   std::vector<std::thread> threads;
-  for (int i = 0; i < options.threads; ++i) threads.emplace_back([&context] { context.run(); });
+  for (const auto& context : contexts) {
+    threads.emplace_back([context = context.get()] { context->run(); });
+  }
 
   WebSocketEndpoint endpoint;
   endpoint.host = options.host;
@@ -206,7 +220,9 @@ LoadReport RunLoad(const LoadOptions& options) {
   for (std::size_t i = 0; i < options.rooms; ++i) {
     pairs.push_back(std::make_unique<Pair>(i, options.turns, totals));
   }
-  for (auto& pair : pairs) pair->Connect(context, endpoint);
+  for (std::size_t i = 0; i < pairs.size(); ++i) {
+    pairs[i]->Connect(*contexts[i % contexts.size()], endpoint);
+  }
 
   LoadReport report;
   {
@@ -217,9 +233,11 @@ LoadReport RunLoad(const LoadOptions& options) {
     report.finished = totals.rooms_done == options.rooms && totals.failure.empty();
     report.failure = totals.failure.empty() && !report.finished ? "out of time" : totals.failure;
   }
-  for (auto& pair : pairs) pair->Disconnect();
-  work.reset();
+  // The players go once no thread runs their events any more: one still answering a frame would
+  // otherwise send on a client that is being destroyed.
+  for (const auto& context : contexts) context->stop();
   for (auto& thread : threads) thread.join();
+  for (auto& pair : pairs) pair->Disconnect();
 
   report.rooms_done = totals.rooms_done;
   report.turns = totals.turns;
@@ -228,10 +246,14 @@ LoadReport RunLoad(const LoadOptions& options) {
     report.seconds = std::chrono::duration<double>(totals.last_dispatch - *totals.first_start).count();
   }
   if (report.seconds > 0) report.turns_per_second = static_cast<double>(report.turns) / report.seconds;
-  report.p50_ms = Percentile(totals.latencies_ms, 0.5);
-  report.p99_ms = Percentile(totals.latencies_ms, 0.99);
-  if (!totals.latencies_ms.empty()) {
-    report.max_ms = *std::max_element(totals.latencies_ms.begin(), totals.latencies_ms.end());
+  std::vector<double> latencies_ms;
+  for (const auto& pair : pairs) {
+    latencies_ms.insert(latencies_ms.end(), pair->latencies_ms().begin(), pair->latencies_ms().end());
+  }
+  report.p50_ms = Percentile(latencies_ms, 0.5);
+  report.p99_ms = Percentile(latencies_ms, 0.99);
+  if (!latencies_ms.empty()) {
+    report.max_ms = *std::max_element(latencies_ms.begin(), latencies_ms.end());
   }
   return report;
 }
