@@ -5,6 +5,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <set>
@@ -16,6 +17,7 @@
 #include "tests/support/test_support.h"
 #include "tests/multiplayer/support/websocket_peers.h"
 #include "tools/game_server/game_server.h"
+#include "tools/game_server/load_driver.h"
 
 namespace corvane {
 namespace {
@@ -79,6 +81,21 @@ class GameServerTest : public ::testing::Test {
     EXPECT_FALSE(match.guest->NextCommand("start_game").is_null());
     EXPECT_EQ(match.guest->NextCommand("join_room_response")["response_type"], 2);
     return match;
+  }
+
+  // A plain TCP socket to the server that sends `text` and then says nothing more.
+  int RawSocket(const std::string& text = "") {
+    const int raw = ::socket(AF_INET, SOCK_STREAM, 0);
+    EXPECT_GE(raw, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(server_->port());
+    EXPECT_EQ(::connect(raw, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    if (!text.empty()) {
+      EXPECT_EQ(::send(raw, text.data(), text.size(), 0), static_cast<ssize_t>(text.size()));
+    }
+    return raw;
   }
 
   // Counters move on the server's thread, a moment after the frames they count went out.
@@ -320,18 +337,68 @@ TEST_F(GameServerTest, AFloodIsCutDownAndOtherPlayersAreServedMeanwhile) {
 // at once instead of waiting out its handshake.
 TEST_F(GameServerTest, AStopEndsASocketStillInItsHandshake) {
   Start();
-  const int raw = ::socket(AF_INET, SOCK_STREAM, 0);
-  ASSERT_GE(raw, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  address.sin_port = htons(server_->port());
-  ASSERT_EQ(::connect(raw, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  const int raw = RawSocket();
   const auto verified = Verified("player-1");  // the server has taken the silent socket by now
   const auto before = std::chrono::steady_clock::now();
   server_->Stop();
   EXPECT_LT(std::chrono::steady_clock::now() - before, 5s);
   ::close(raw);
+}
+
+// A stop may come at any moment: amid a load served on one thread or several, with sockets
+// still in their handshakes (one silent, one halfway through its upgrade request) and with a
+// tick due; it ends every socket at once, and the same server starts and serves again.
+TEST_F(GameServerTest, AStopUnderLoadEndsEverySocketAtOnceAndTheServerStartsAgain) {
+  options_.frames_per_second = 1e6;
+  options_.tick_seconds = 0.001;
+  for (const int threads : {1, 4}) {
+    SCOPED_TRACE(threads);
+    options_.threads = threads;
+    game_server::Server& server = Start();
+    for (int round = 0; round < 4; ++round) {
+      SCOPED_TRACE(round);
+      if (round > 0) server.Start();
+      const int silent = RawSocket();
+      const int halfway = RawSocket("GET / HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\n");
+      // Served: the two sockets before it have been taken by now.
+      Verified("probe-" + std::to_string(round));
+      game_server::LoadOptions load;
+      load.port = server.port();
+      load.rooms = 20;
+      load.turns = 2000;
+      load.threads = 2;
+      load.max_seconds = 30;
+      std::thread driver([load] { game_server::RunLoad(load); });
+      const std::uint64_t before_load = server.stats().dispatches;
+      EXPECT_TRUE(Eventually([&](const game_server::Stats& stats) {
+        return stats.dispatches >= before_load + 200;
+      }));
+      const auto before = std::chrono::steady_clock::now();
+      server.Stop();
+      EXPECT_LT(std::chrono::steady_clock::now() - before, 2s);
+      EXPECT_EQ(server.stats().sockets, 0u) << "every socket the rooms knew was closed";
+      driver.join();
+      ::close(silent);
+      ::close(halfway);
+    }
+  }
+}
+
+TEST_F(GameServerTest, OptionsOutOfRangeAreRefusedAtTheStart) {
+  const std::pair<const char*, std::function<void(game_server::Options&)>> cases[] = {
+      {"no threads", [](game_server::Options& options) { options.threads = 0; }},
+      {"too many threads", [](game_server::Options& options) { options.threads = 65; }},
+      {"no tick", [](game_server::Options& options) { options.tick_seconds = 0; }},
+      {"a tick of NaN", [](game_server::Options& options) { options.tick_seconds = std::nan(""); }},
+  };
+  for (const auto& [name, change] : cases) {
+    game_server::Options options = options_;
+    change(options);
+    game_server::Server server(options);
+    EXPECT_THROW(server.Start(), std::runtime_error) << name;
+  }
+  game_server::Server& server = Start();
+  EXPECT_THROW(server.Start(), std::logic_error) << "a second start while it serves";
 }
 
 TEST_F(GameServerTest, PlainWebSocketsAreOnlyServedOnTheLoopbackAddress) {

@@ -5,11 +5,13 @@
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/ssl.hpp>
 #include <boost/asio/steady_timer.hpp>
+#include <boost/asio/strand.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/ssl.hpp>
 #include <boost/beast/websocket.hpp>
 #include <boost/beast/websocket/ssl.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <deque>
 #include <memory>
@@ -39,7 +41,7 @@ constexpr std::size_t kMaxQueuedFrames = 256;
 constexpr std::size_t kReadChunk = 16 * 1024;
 constexpr std::size_t kMaxMessageBytes = 16 * 1024 * 1024;
 constexpr auto kTlsHandshakeTimeout = std::chrono::seconds(10);
-constexpr auto kTick = std::chrono::milliseconds(250);
+constexpr int kMaxThreads = 64;
 
 bool IsLoopback(const std::string& host) {
   boost::system::error_code error;
@@ -47,45 +49,52 @@ bool IsLoopback(const std::string& host) {
   return !error && address.is_loopback();
 }
 
+// The hub and the one lock that the serving threads take to reach it.
+class LockedHub {
+ public:
+  LockedHub(const Options& options, Counters& counters) : hub_(options, counters) {}
+
+  template <class Work>
+  auto With(Work&& work) {
+    std::lock_guard lock(mutex_);
+    return work(hub_);
+  }
+
+  // Without the lock: it touches only the frame and its own socket, on that socket's strand.
+  Hub::Incoming Read(Peer& peer, std::string text) const { return hub_.Read(peer, std::move(text)); }
+
+ private:
+  std::mutex mutex_;
+  Hub hub_;
+};
+
 // One socket: the TLS and WebSocket handshakes, then frames in (each checked for size and kind)
-// and frames out, one write at a time, until either side ends it.
+// and frames out, one write at a time, until either side ends it. All its work runs on its own
+// strand; the hub, which sends and drops from whichever thread holds it, posts to that strand,
+// so a socket's frames leave in the order the hub sent them.
 template <bool kSecure>
 class PeerSession final : public Peer, public std::enable_shared_from_this<PeerSession<kSecure>> {
  public:
   using Stream = std::conditional_t<kSecure, websocket::stream<beast::ssl_stream<beast::tcp_stream>>,
                                     websocket::stream<beast::tcp_stream>>;
 
-  PeerSession(tcp::socket&& socket, ssl::context* tls, Hub& hub)
+  PeerSession(tcp::socket&& socket, ssl::context* tls, LockedHub& hub)
       : ws_(MakeStream(std::move(socket), tls)), hub_(hub) {}
 
   void Run() {
-    if constexpr (kSecure) {
-      beast::get_lowest_layer(ws_).expires_after(kTlsHandshakeTimeout);
-      ws_.next_layer().async_handshake(
-          ssl::stream_base::server,
-          beast::bind_front_handler(&PeerSession::OnTlsHandshake, this->shared_from_this()));
-    } else {
-      Accept();
-    }
+    net::post(ws_.get_executor(), [self = this->shared_from_this()] { self->Begin(); });
   }
 
   void Send(std::string text) override {
-    if (!accepted_ || ended_) return;
-    if (writes_.size() >= kMaxQueuedFrames) {
-      engine::Log::Warning("Game server: socket " + std::to_string(id) +
-                           " does not read its frames; it is dropped");
-      Drop();
-      return;
-    }
-    writes_.push_back(std::move(text));
-    if (writes_.size() == 1) Write();
+    net::post(ws_.get_executor(), [self = this->shared_from_this(), text = std::move(text)]() mutable {
+      self->QueueWrite(std::move(text));
+    });
   }
 
   std::shared_ptr<Peer> Self() override { return this->shared_from_this(); }
 
   void Drop() override {
-    beast::error_code ignored;
-    beast::get_lowest_layer(ws_).socket().close(ignored);
+    net::post(ws_.get_executor(), [self = this->shared_from_this()] { self->Close(); });
   }
 
  private:
@@ -96,6 +105,34 @@ class PeerSession final : public Peer, public std::enable_shared_from_this<PeerS
       (void)tls;
       return Stream(std::move(socket));
     }
+  }
+
+  void Begin() {
+    if constexpr (kSecure) {
+      beast::get_lowest_layer(ws_).expires_after(kTlsHandshakeTimeout);
+      ws_.next_layer().async_handshake(
+          ssl::stream_base::server,
+          beast::bind_front_handler(&PeerSession::OnTlsHandshake, this->shared_from_this()));
+    } else {
+      Accept();
+    }
+  }
+
+  void QueueWrite(std::string text) {
+    if (!accepted_ || ended_) return;
+    if (writes_.size() >= kMaxQueuedFrames) {
+      engine::Log::Warning("Game server: socket " + std::to_string(id) +
+                           " does not read its frames; it is dropped");
+      Close();
+      return;
+    }
+    writes_.push_back(std::move(text));
+    if (writes_.size() == 1) Write();
+  }
+
+  void Close() {
+    beast::error_code ignored;
+    beast::get_lowest_layer(ws_).socket().close(ignored);
   }
 
   void OnTlsHandshake(beast::error_code error) {
@@ -113,7 +150,7 @@ class PeerSession final : public Peer, public std::enable_shared_from_this<PeerS
   void OnAccept(beast::error_code error) {
     if (error) return Finish();
     accepted_ = true;
-    hub_.Opened(this->shared_from_this());
+    hub_.With([&](Hub& hub) { hub.Opened(this->shared_from_this()); });
     ws_.text(true);
     Read();
   }
@@ -132,11 +169,13 @@ class PeerSession final : public Peer, public std::enable_shared_from_this<PeerS
     }
     if (!ws_.is_message_done()) return Read();
     if (oversized_) {
-      hub_.Dropped(*this, "a frame of " + std::to_string(dropped_bytes_) + " bytes, over the cap");
+      const std::string why = "a frame of " + std::to_string(dropped_bytes_) + " bytes, over the cap";
+      hub_.With([&](Hub& hub) { hub.Dropped(*this, why); });
     } else if (!ws_.got_text()) {
-      hub_.Dropped(*this, "a binary frame");
+      hub_.With([&](Hub& hub) { hub.Dropped(*this, "a binary frame"); });
     } else {
-      hub_.Received(this->shared_from_this(), beast::buffers_to_string(buffer_.data()));
+      Hub::Incoming incoming = hub_.Read(*this, beast::buffers_to_string(buffer_.data()));
+      hub_.With([&](Hub& hub) { hub.Received(this->shared_from_this(), std::move(incoming)); });
     }
     buffer_.consume(buffer_.size());
     oversized_ = false;
@@ -151,7 +190,7 @@ class PeerSession final : public Peer, public std::enable_shared_from_this<PeerS
 
   void OnWrite(beast::error_code error, std::size_t) {
     if (error) {
-      Drop();
+      Close();
       return;
     }
     writes_.pop_front();
@@ -161,12 +200,12 @@ class PeerSession final : public Peer, public std::enable_shared_from_this<PeerS
   void Finish() {
     if (ended_) return;
     ended_ = true;
-    Drop();
-    if (accepted_) hub_.Closed(this->shared_from_this());
+    Close();
+    if (accepted_) hub_.With([&](Hub& hub) { hub.Closed(this->shared_from_this()); });
   }
 
   Stream ws_;
-  Hub& hub_;
+  LockedHub& hub_;
   beast::flat_buffer buffer_;
   std::deque<std::string> writes_;
   bool oversized_ = false;
@@ -179,11 +218,25 @@ class PeerSession final : public Peer, public std::enable_shared_from_this<PeerS
 
 struct Server::State {
   explicit State(Options given)
-      : options(std::move(given)), context(1), acceptor(context), ticker(context),
-        hub(options, counters) {}
+      : options(std::move(given)), contexts(MakeContexts(options.threads)),
+        acceptor(*contexts.front()), ticker(*contexts.front()), hub(options, counters) {}
 
+  // One context for each thread: a socket's work stays on the thread of its context, and the
+  // sockets are dealt out over them as they come.
+  static std::vector<std::unique_ptr<net::io_context>> MakeContexts(int threads) {
+    std::vector<std::unique_ptr<net::io_context>> made;
+    for (int i = 0; i < std::clamp(threads, 1, kMaxThreads); ++i) {
+      made.push_back(std::make_unique<net::io_context>(1));
+    }
+    return made;
+  }
+
+  net::io_context& NextContext() { return *contexts[next_context++ % contexts.size()]; }
+
+  // On the first context's thread, as the acceptor is.
   void Accept() {
-    acceptor.async_accept([this](beast::error_code error, tcp::socket socket) {
+    acceptor.async_accept(net::make_strand(NextContext()), [this](beast::error_code error,
+                                                                   tcp::socket socket) {
       if (error) {
         if (acceptor.is_open()) Accept();
         return;
@@ -192,15 +245,12 @@ struct Server::State {
       // Each frame is one small write that waits for its answer: nothing to gain from holding
       // it back for more.
       socket.set_option(tcp::no_delay(true), ignored);
-      if (!hub.Admit()) {
+      if (!hub.With([](Hub& live) { return live.Admit(); })) {
         socket.close(ignored);
+      } else if (tls) {
+        Begin(std::make_shared<PeerSession<true>>(std::move(socket), &*tls, hub));
       } else {
-        std::erase_if(sessions, [](const std::weak_ptr<Peer>& session) { return session.expired(); });
-        if (tls) {
-          Begin(std::make_shared<PeerSession<true>>(std::move(socket), &*tls, hub));
-        } else {
-          Begin(std::make_shared<PeerSession<false>>(std::move(socket), nullptr, hub));
-        }
+        Begin(std::make_shared<PeerSession<false>>(std::move(socket), nullptr, hub));
       }
       Accept();
     });
@@ -208,11 +258,17 @@ struct Server::State {
 
   template <typename Session>
   void Begin(std::shared_ptr<Session> session) {
+    std::lock_guard lock(sessions_mutex);
+    // A socket that came in while the server stops is ended before it starts.
+    if (stopping) return session->Drop();
+    std::erase_if(sessions, [](const std::weak_ptr<Peer>& each) { return each.expired(); });
     sessions.push_back(session);
     session->Run();
   }
 
   void DropSessions() {
+    std::lock_guard lock(sessions_mutex);
+    stopping = true;
     for (const std::weak_ptr<Peer>& weak : sessions) {
       if (const std::shared_ptr<Peer> session = weak.lock()) session->Drop();
     }
@@ -220,26 +276,34 @@ struct Server::State {
   }
 
   void Tick() {
-    ticker.expires_after(kTick);
+    ticker.expires_after(std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+        std::chrono::duration<double>(options.tick_seconds)));
     ticker.async_wait([this](beast::error_code error) {
-      if (error) return;
-      hub.Tick();
+      // A tick that was already due when the stop cancelled the timer must not start another.
+      if (error || !ticking) return;
+      hub.With([](Hub& live) { live.Tick(); });
       Tick();
     });
   }
 
   Options options;
   Counters counters;
-  net::io_context context;
+  // Declared before everything that lives on them, so they go last.
+  std::vector<std::unique_ptr<net::io_context>> contexts;
+  std::size_t next_context = 0;
   std::optional<ssl::context> tls;
   tcp::acceptor acceptor;
   net::steady_timer ticker;
-  Hub hub;
+  // Touched on the first context's thread only, once it serves.
+  bool ticking = false;
+  LockedHub hub;
   // Every socket from its accept on, so a stop also ends those still in their handshakes, which
-  // the hub does not know yet; the io_context thread alone touches it.
+  // the hub does not know yet.
+  std::mutex sessions_mutex;
   std::vector<std::weak_ptr<Peer>> sessions;
-  std::optional<net::executor_work_guard<net::io_context::executor_type>> work;
-  std::thread thread;
+  bool stopping = false;
+  std::vector<net::executor_work_guard<net::io_context::executor_type>> work;
+  std::vector<std::thread> threads;
   std::uint16_t port = 0;
   std::mutex stop_mutex;
   bool started = false;
@@ -251,7 +315,16 @@ Server::~Server() { Stop(); }
 
 void Server::Start() {
   State& state = *state_;
+  std::lock_guard lock(state.stop_mutex);
+  if (state.started) throw std::logic_error("the game server is already serving");
   const Options& options = state.options;
+  if (options.threads < 1 || options.threads > kMaxThreads) {
+    throw std::runtime_error("the game server serves on 1 to " + std::to_string(kMaxThreads) +
+                             " threads, not " + std::to_string(options.threads));
+  }
+  if (!(options.tick_seconds > 0 && options.tick_seconds <= 3600)) {
+    throw std::runtime_error("the game server's tick must be more than 0 and at most 3600 seconds");
+  }
   const bool secure = !options.cert_file.empty() || !options.key_file.empty();
   if (secure) {
     if (options.cert_file.empty() || options.key_file.empty()) {
@@ -273,26 +346,39 @@ void Server::Start() {
   const net::ip::address address = net::ip::make_address(options.host, error);
   if (error) throw std::runtime_error("\"" + options.host + "\" is not an IP address");
   const tcp::endpoint endpoint(address, options.port);
+  if (state.acceptor.is_open()) state.acceptor.close(error);
   state.acceptor.open(endpoint.protocol());
   state.acceptor.set_option(net::socket_base::reuse_address(true));
   state.acceptor.bind(endpoint, error);
   if (error) {
+    state.acceptor.close(error);
     throw std::runtime_error("cannot listen on " + options.host + ":" +
                              std::to_string(options.port) + ": " + error.message());
   }
   state.acceptor.listen(net::socket_base::max_listen_connections);
   state.port = state.acceptor.local_endpoint().port();
-  state.work.emplace(state.context.get_executor());
+  {
+    std::lock_guard sessions_lock(state.sessions_mutex);
+    state.stopping = false;
+  }
+  for (const auto& context : state.contexts) {
+    // A context that ran dry at the last stop serves again.
+    context->restart();
+    state.work.push_back(net::make_work_guard(*context));
+  }
   state.Accept();
+  state.ticking = true;
   state.Tick();
   state.started = true;
-  state.thread = std::thread([&state] {
-    try {
-      state.context.run();
-    } catch (const std::exception& failure) {
-      engine::Log::Error(std::string("Game server stopped: ") + failure.what());
-    }
-  });
+  for (const auto& context : state.contexts) {
+    state.threads.emplace_back([context = context.get()] {
+      try {
+        context->run();
+      } catch (const std::exception& failure) {
+        engine::Log::Error(std::string("Game server stopped: ") + failure.what());
+      }
+    });
+  }
 }
 
 void Server::Stop() {
@@ -300,15 +386,16 @@ void Server::Stop() {
   std::lock_guard lock(state.stop_mutex);
   if (!state.started) return;
   state.started = false;
-  net::post(state.context, [&state] {
+  net::post(*state.contexts.front(), [&state] {
     beast::error_code ignored;
     state.acceptor.close(ignored);
+    state.ticking = false;
     state.ticker.cancel();
-    state.hub.DropAll();
-    state.DropSessions();
   });
-  state.work.reset();
-  if (state.thread.joinable()) state.thread.join();
+  state.DropSessions();
+  state.work.clear();
+  for (std::thread& thread : state.threads) thread.join();
+  state.threads.clear();
 }
 
 std::uint16_t Server::port() const { return state_->port; }

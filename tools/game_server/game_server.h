@@ -30,10 +30,14 @@ struct Options {
   double turn_grace_seconds = 8;
   // A turn nobody claims stays open this much longer before the server ends it by itself.
   double unclaimed_timeout_seconds = 15;
+  // How often the server looks for such turns.
+  double tick_seconds = 0.25;
   double publish_cooldown_seconds = 60;
   std::size_t max_sockets = 4096;
   // A socket may send this many frames a second on average, in bursts of twice that.
   double frames_per_second = 50;
+  // Threads serving the sockets, 1 to 64; the rooms are touched by one of them at a time.
+  int threads = 4;
 };
 
 struct Stats {
@@ -53,11 +57,13 @@ class Server {
   // Stops.
   ~Server();
 
-  // Binds, listens and serves on a thread of its own. Throws std::runtime_error when the options
-  // are refused (plain ws off the loopback address, a certificate that does not load) or the
-  // address cannot be bound.
+  // Binds, listens and serves on threads of its own. Throws std::runtime_error when the options
+  // are refused (plain ws off the loopback address, a certificate that does not load, a thread
+  // count out of range) or the address cannot be bound, std::logic_error while it serves. A
+  // stopped server may start again.
   void Start();
-  // Closes every socket and joins the thread; safe to call twice.
+  // Closes every socket, also those still in their handshakes, and joins the threads; safe to
+  // call twice.
   void Stop();
 
   std::uint16_t port() const;

@@ -54,15 +54,25 @@ void Hub::Closed(const std::shared_ptr<Peer>& peer) {
   counters_.sockets = peers_.size();
 }
 
-void Hub::Received(const std::shared_ptr<Peer>& peer, std::string text) {
-  ++counters_.frames;
-  if (!TakeToken(*peer)) {
-    Bad(*peer, "more frames than " + std::to_string(options_.frames_per_second) + " a second");
-    return;
-  }
+Hub::Incoming Hub::Read(Peer& peer, std::string text) const {
+  if (!TakeToken(peer)) return {true, std::nullopt, {}};
   try {
-    ParsedFrame frame = ParseFrame(std::move(text), "frame");
-    Handle(peer, frame);
+    return {false, ParseFrame(std::move(text), "frame"), {}};
+  } catch (const engine::ContentError& error) {
+    return {false, std::nullopt, error.what()};
+  } catch (const std::exception& error) {
+    return {false, std::nullopt, std::string("a frame could not be handled: ") + error.what()};
+  }
+}
+
+void Hub::Received(const std::shared_ptr<Peer>& peer, Incoming incoming) {
+  ++counters_.frames;
+  if (incoming.over_rate) {
+    return Bad(*peer, "more frames than " + std::to_string(options_.frames_per_second) + " a second");
+  }
+  if (!incoming.frame) return Bad(*peer, incoming.error);
+  try {
+    Handle(peer, *incoming.frame);
   } catch (const engine::ContentError& error) {
     Bad(*peer, error.what());
   } catch (const std::exception& error) {
@@ -82,12 +92,7 @@ void Hub::Tick() {
   for (const auto& room : overdue) TimeOut(*room, "nobody claimed the turn");
 }
 
-void Hub::DropAll() {
-  const auto live = peers_;
-  for (const auto& peer : live) peer->Drop();
-}
-
-bool Hub::TakeToken(Peer& peer) {
+bool Hub::TakeToken(Peer& peer) const {
   const double now = now_();
   const double burst = options_.frames_per_second * 2;
   peer.tokens = std::min(burst, peer.tokens + (now - peer.tokens_at) * options_.frames_per_second);

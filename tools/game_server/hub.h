@@ -1,7 +1,7 @@
 #pragma once
 
 // The game server's rooms and players, apart from the sockets: the hub is handed each socket's
-// opening, frames and closing, and answers through the socket's Send. It runs on one thread.
+// opening, frames and closing, and answers through the socket's Send. One thread at a time.
 
 #include <atomic>
 #include <cstddef>
@@ -72,7 +72,7 @@ struct Counters {
 using Clock = std::function<double()>;
 double SteadyNow();
 
-// Every room and player, touched only on the server's one thread.
+// Every room and player, touched by one thread at a time (the server holds a lock around it).
 class Hub {
  public:
   Hub(const Options& options, Counters& counters, Clock now = SteadyNow,
@@ -83,15 +83,25 @@ class Hub {
   void Closed(const std::shared_ptr<Peer>& peer);
   // A frame the socket refused before reading it (too large, binary).
   void Dropped(Peer& peer, const std::string& why) { Bad(peer, why); }
-  void Received(const std::shared_ptr<Peer>& peer, std::string text);
+  // The first half of a frame's handling, which touches only the frame and its own socket's
+  // rate: the server makes it on the socket's own strand before it takes the hub's lock.
+  struct Incoming {
+    bool over_rate = false;  // the frame was not even parsed
+    std::optional<ParsedFrame> frame;
+    std::string error;  // why there is no frame
+  };
+  Incoming Read(Peer& peer, std::string text) const;
+  void Received(const std::shared_ptr<Peer>& peer, Incoming incoming);
+  void Received(const std::shared_ptr<Peer>& peer, std::string text) {
+    Received(peer, Read(*peer, std::move(text)));
+  }
   // Ends turns nobody claimed, long after their time.
   void Tick();
-  void DropAll();
 
   std::size_t room_count() const { return rooms_.size(); }
 
  private:
-  bool TakeToken(Peer& peer);
+  bool TakeToken(Peer& peer) const;
   void Bad(Peer& peer, const std::string& why);
   void Handle(const std::shared_ptr<Peer>& peer, const ParsedFrame& frame);
   void Verify(const std::shared_ptr<Peer>& peer, const engine::ContentNode& node);

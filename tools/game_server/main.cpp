@@ -27,7 +27,7 @@ int Usage() {
   std::cerr << "usage: game_server [--host 127.0.0.1] [--port 5000] [--cert CERT.pem --key KEY.pem]\n"
                "                   [--port-file FILE] [--max-seconds N] [--turn-seconds N]\n"
                "                   [--first-turn-grace N] [--turn-grace N]\n"
-               "                   [--unclaimed-timeout N] [--publish-cooldown N]\n";
+               "                   [--unclaimed-timeout N] [--publish-cooldown N] [--threads N]\n";
   return 2;
 }
 
@@ -82,6 +82,12 @@ bool ParseOptions(int argc, char** argv, Command& command) {
       ok = ParseSeconds(value, options.unclaimed_timeout_seconds, 3600);
     } else if (arg == "--publish-cooldown") {
       ok = ParseSeconds(value, options.publish_cooldown_seconds, 86400);
+    } else if (arg == "--threads") {
+      unsigned threads = 0;
+      const char* end = value.data() + value.size();
+      const auto [stop, error] = std::from_chars(value.data(), end, threads);
+      ok = !value.empty() && error == std::errc() && stop == end && threads >= 1 && threads <= 64;
+      if (ok) options.threads = static_cast<int>(threads);
     } else {
       return false;
     }
