@@ -266,12 +266,28 @@ std::size_t ScriptedServer::connections() const {
   return state_->connections.size();
 }
 
+// The connection's number is handed out when the server's side of the handshake ends, which may
+// come a moment after the client already saw its socket open: a test waits for it, bounded.
+bool ScriptedServer::Await(std::size_t connection,
+                           std::chrono::steady_clock::time_point deadline) const {
+  std::unique_lock lock(state_->mutex);
+  return state_->changed.wait_until(lock, deadline,
+                                    [&] { return state_->connections.size() > connection; });
+}
+
+namespace {
+
+std::shared_ptr<ScriptedServer::State::Connection> Take(ScriptedServer::State& state,
+                                                        std::size_t connection) {
+  std::lock_guard lock(state.mutex);
+  return state.connections.at(connection);
+}
+
+}  // namespace
+
 void ScriptedServer::Send(std::size_t connection, std::string text, bool binary) {
-  std::shared_ptr<State::Connection> target;
-  {
-    std::lock_guard lock(state_->mutex);
-    target = state_->connections.at(connection);
-  }
+  Await(connection, std::chrono::steady_clock::now() + 5s);
+  const std::shared_ptr<State::Connection> target = Take(*state_, connection);
   net::post(state_->context, [target, text = std::move(text), binary]() mutable {
     target->writes.emplace_back(std::move(text), binary);
     if (target->writes.size() == 1) target->Write();
@@ -279,11 +295,8 @@ void ScriptedServer::Send(std::size_t connection, std::string text, bool binary)
 }
 
 void ScriptedServer::Close(std::size_t connection) {
-  std::shared_ptr<State::Connection> target;
-  {
-    std::lock_guard lock(state_->mutex);
-    target = state_->connections.at(connection);
-  }
+  Await(connection, std::chrono::steady_clock::now() + 5s);
+  const std::shared_ptr<State::Connection> target = Take(*state_, connection);
   net::post(state_->context, [target] {
     target->With([&](auto& ws) {
       ws.async_close(websocket::close_code::normal, [target](beast::error_code) {});
@@ -293,13 +306,15 @@ void ScriptedServer::Close(std::size_t connection) {
 
 std::optional<std::string> ScriptedServer::Next(std::size_t connection,
                                                 std::chrono::milliseconds timeout) {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  if (!Await(connection, deadline)) return std::nullopt;
+  const std::shared_ptr<State::Connection> target = Take(*state_, connection);
   std::unique_lock lock(state_->mutex);
-  State::Connection& target = *state_->connections.at(connection);
-  if (!state_->changed.wait_for(lock, timeout, [&] { return !target.received.empty(); })) {
+  if (!state_->changed.wait_until(lock, deadline, [&] { return !target->received.empty(); })) {
     return std::nullopt;
   }
-  std::string text = std::move(target.received.front());
-  target.received.pop_front();
+  std::string text = std::move(target->received.front());
+  target->received.pop_front();
   return text;
 }
 
@@ -318,9 +333,11 @@ nlohmann::json ScriptedServer::NextCommand(std::size_t connection, const std::st
 }
 
 bool ScriptedServer::Closed(std::size_t connection, std::chrono::milliseconds timeout) {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  if (!Await(connection, deadline)) return false;
+  const std::shared_ptr<State::Connection> target = Take(*state_, connection);
   std::unique_lock lock(state_->mutex);
-  State::Connection& target = *state_->connections.at(connection);
-  return state_->changed.wait_for(lock, timeout, [&] { return target.closed; });
+  return state_->changed.wait_until(lock, deadline, [&] { return target->closed; });
 }
 
 std::string ScriptedServer::last_sni() const {

@@ -100,6 +100,9 @@ class ScriptedServer {
   struct State;
 
  private:
+  // Whether the connection of that number is there by the deadline.
+  bool Await(std::size_t connection, std::chrono::steady_clock::time_point deadline) const;
+
   std::shared_ptr<State> state_;
   std::uint16_t port_ = 0;
 };
