@@ -2,16 +2,9 @@
 // left it owed, and once only, wherever the process is killed.
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <algorithm>
 #include <array>
-#include <chrono>
 #include <filesystem>
-#include <random>
-#include <thread>
 
 #include "app/scenes.h"
 #include "economy/loot_grant.h"
@@ -19,6 +12,7 @@
 #include "foundation/scene_names.h"
 #include "multiplayer/streaks/multiplayer_streak_controller.h"
 #include "tests/economy/economy_fixture.h"
+#include "tests/support/kill_at_random_moments.h"
 
 namespace corvane::testing {
 namespace {
@@ -172,59 +166,37 @@ TEST(StreakChestKill, AKilledPaymentNeverPaysTwiceAndNeverLosesTheChest) {
     work(engine);
   };
   const Wallet paid{kStartGold + 5000, 1, 1, 1};
-  std::mt19937 delays(4321);
-  long long window_us = 1;
-  for (int round = -1; round < 40; ++round) {
-    TempDir dir;
-    const std::string folder = dir.str();
-    run_game(folder, [](engine::Engine& engine) {
-      Find<GoldController>(engine)->Add(kStartGold);
-      MultiplayerStreakController::GetStreakDataSerializer(engine).Save({0, 3, true});
-      engine.platform().background_writes().Flush();
-    });
-
-    int ready[2];
-    ASSERT_EQ(::pipe(ready), 0);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      ::close(ready[0]);
-      run_game(folder, [&](engine::Engine& engine) {
-        const char go = 1;
-        (void)!::write(ready[1], &go, 1);
-        CreateManager<MultiplayerStreakController>(engine);
+  KillSchedule schedule;
+  schedule.rounds = 40;
+  schedule.seed = 4321;
+  KillAtRandomMoments(
+      schedule,
+      [&](const std::string& folder) {
+        run_game(folder, [](engine::Engine& engine) {
+          Find<GoldController>(engine)->Add(kStartGold);
+          MultiplayerStreakController::GetStreakDataSerializer(engine).Save({0, 3, true});
+          engine.platform().background_writes().Flush();
+        });
+      },
+      [&](KillChild& child) {
+        run_game(child.folder(), [&](engine::Engine& engine) {
+          child.WindowOpens();
+          CreateManager<MultiplayerStreakController>(engine);
+        });
+        return std::string();
+      },
+      [&](const KillRound& kill) {
+        const int round = kill.index;
+        for (int start = 0; start < 2; ++start) {
+          run_game(kill.folder, [&](engine::Engine& engine) {
+            CreateManager<MultiplayerStreakController>(engine);
+            EXPECT_EQ(ReadWallet(engine), paid) << "round " << round << ", start " << start;
+            EXPECT_FALSE(StoredStreak(engine).HasJustRankedUp()) << "round " << round;
+            EXPECT_FALSE(Leftover(engine, LootGrantJournal::kStoreKey)) << "round " << round;
+            EXPECT_FALSE(Leftover(engine, LootGrantJournal::kStreakChestPaidKey)) << "round " << round;
+          });
+        }
       });
-      ::_exit(0);
-    }
-    ::close(ready[1]);
-    char go = 0;
-    ASSERT_EQ(::read(ready[0], &go, 1), 1);
-    ::close(ready[0]);
-    const auto started = std::chrono::steady_clock::now();
-    if (round >= 0) {
-      std::this_thread::sleep_for(std::chrono::microseconds(delays() % (window_us + window_us / 5)));
-      ::kill(child, SIGKILL);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    if (round < 0) {
-      window_us = std::max<long long>(
-          1, std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() -
-                                                                   started)
-                 .count());
-      continue;
-    }
-
-    for (int start = 0; start < 2; ++start) {
-      run_game(folder, [&](engine::Engine& engine) {
-        CreateManager<MultiplayerStreakController>(engine);
-        EXPECT_EQ(ReadWallet(engine), paid) << "round " << round << ", start " << start;
-        EXPECT_FALSE(StoredStreak(engine).HasJustRankedUp()) << "round " << round;
-        EXPECT_FALSE(Leftover(engine, LootGrantJournal::kStoreKey)) << "round " << round;
-        EXPECT_FALSE(Leftover(engine, LootGrantJournal::kStreakChestPaidKey)) << "round " << round;
-      });
-    }
-  }
 }
 
 }  // namespace
