@@ -75,13 +75,17 @@ bool GoldController::Remove(int amount_to_remove) {
     return false;
   }
   if (!data_.Remove(amount_to_remove)) return false;
-  if (StatTracker* const stats = Find<StatTracker>(engine())) {
-    stats->AddAndSave(StatType::SpendGold, static_cast<float>(amount_to_remove));
-  }
-  if (UnlockTracker* const unlocks = Find<UnlockTracker>(engine())) unlocks->EvaluateAll();
+  CountSpent(amount_to_remove);
   Save();
   gold_changed_event.Invoke();
   return true;
+}
+
+void GoldController::CountSpent(int amount) {
+  if (StatTracker* const stats = Find<StatTracker>(engine())) {
+    stats->AddAndSave(StatType::SpendGold, static_cast<float>(amount));
+  }
+  if (UnlockTracker* const unlocks = Find<UnlockTracker>(engine())) unlocks->EvaluateAll();
 }
 
 bool GoldController::SetGrantedAmount(int amount, engine::Durability durability) {

@@ -45,6 +45,9 @@ class GoldController final : public engine::Component {
   // Spends: the stat SpendGold grows by the amount and the skin unlocks are checked again. A
   // negative amount is refused with a logged error.
   bool Remove(int amount_to_remove);
+  // What a spending counts besides the balance (the stat SpendGold and the skin unlocks that
+  // follow it), for a purchase whose balance a shop's deal has saved.
+  void CountSpent(int amount);
   int GetAmount() const { return data_.amount; }
 
   // The balance a grant has worked out, saved at once (a loot grant saves it Unflushed and

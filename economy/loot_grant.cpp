@@ -6,6 +6,7 @@
 
 #include "economy/gold_controller.h"
 #include "economy/player_booster_inventory.h"
+#include "economy/skins/action_skin_data_provider.h"
 #include "engine/log.h"
 #include "foundation/managers.h"
 #include "foundation/store/raw_files.h"
@@ -15,17 +16,40 @@ namespace corvane {
 void to_json(nlohmann::json& j, const LootGrantJournal::Values& values) {
   j = {{"gold", values.gold}, {"boosters", BoosterEntriesToJson(values.boosters)}};
   if (values.streak_chest) j["streak_chest"] = true;
+  if (values.shop) j["shop"] = true;
+  if (values.skin != ActionSkinType::None) j["skin"] = ActionSkinTypeKey(values.skin);
+  if (values.daily_claim) j["daily_claim"] = *values.daily_claim;
 }
+
+namespace {
+
+bool ReadFlag(const nlohmann::json& j, const char* name) {
+  const auto found = j.find(name);
+  if (found == j.end()) return false;
+  if (!found->is_boolean()) throw std::invalid_argument(std::string("\"") + name + "\" is not true or false");
+  return found->get<bool>();
+}
+
+}  // namespace
 
 void from_json(const nlohmann::json& j, LootGrantJournal::Values& values) {
   values.gold = ReadBoundedInt(j, "gold", 0, std::numeric_limits<int>::max(), -1);
   if (values.gold < 0) throw std::invalid_argument("the journal holds no gold");
   values.boosters = BoosterEntriesFromJson(j.at("boosters"));
-  values.streak_chest = false;
-  if (const auto found = j.find("streak_chest"); found != j.end()) {
-    if (!found->is_boolean()) throw std::invalid_argument("\"streak_chest\" is not true or false");
-    values.streak_chest = found->get<bool>();
+  values.streak_chest = ReadFlag(j, "streak_chest");
+  values.shop = ReadFlag(j, "shop");
+  values.skin = ActionSkinType::None;
+  if (const auto found = j.find("skin"); found != j.end()) {
+    const auto skin = found->is_string() ? ActionSkinTypeFromKey(found->get<std::string>()) : std::nullopt;
+    if (!skin) throw std::invalid_argument("\"skin\" names no skin");
+    values.skin = *skin;
   }
+  values.daily_claim.reset();
+  if (const auto found = j.find("daily_claim"); found != j.end()) {
+    if (!found->is_object()) throw std::invalid_argument("\"daily_claim\" is not a claim record");
+    values.daily_claim = found->get<DailyClaimTrackerData>();
+  }
+  if (values.streak_chest && values.shop) throw std::invalid_argument("the journal is of two grants");
 }
 
 namespace {
@@ -35,10 +59,21 @@ DataSerializer<LootGrantJournal::Values> Journal(engine::Engine& engine) {
 }
 
 // What a grant leaves behind besides the wallet, done while the journal still covers it: the
-// sacks go, or the streak chest is marked paid.
-void ConsumeGranted(engine::Engine& engine, bool streak_chest) {
-  if (streak_chest) {
+// sacks go, the streak chest is marked paid, or the shop's skin and claim are stored. Each of
+// these may be done twice.
+void ConsumeGranted(engine::Engine& engine, const LootGrantJournal::Values& values) {
+  if (values.streak_chest) {
     MarkerFile(engine, LootGrantJournal::kStreakChestPaidKey).Create();
+  } else if (values.shop) {
+    if (values.skin != ActionSkinType::None) {
+      // At a start the catalogue is not awake yet: its file takes the flag, and it reads it.
+      if (ActionSkinDataProvider* const skins = Find<ActionSkinDataProvider>(engine)) {
+        skins->UnlockActionSkin(values.skin);
+      } else {
+        ActionSkinDataProvider::StoreUnlocked(engine, values.skin);
+      }
+    }
+    if (values.daily_claim) DailyClaimTracker::Adopt(engine, *values.daily_claim);
   } else {
     LootSerializer::Remove(engine);
   }
@@ -63,7 +98,7 @@ bool Commit(engine::Engine& engine, GoldController& gold, PlayerBoosterInventory
     return true;
   }
   try {
-    if (consume) ConsumeGranted(engine, after.streak_chest);
+    if (consume) ConsumeGranted(engine, after);
     // The wallet was written without a flush of its own, the journal covering it: the journal
     // goes only once the wallet is on the disk.
     DataSerializer<GoldData>(engine, GoldController::kStoreKey).Flush();
@@ -74,6 +109,13 @@ bool Commit(engine::Engine& engine, GoldController& gold, PlayerBoosterInventory
                        "); the next start completes it");
   }
   return true;
+}
+
+LootGrantJournal::Values WalletAfter(int gold, BoosterEntries boosters) {
+  LootGrantJournal::Values after;
+  after.gold = gold;
+  after.boosters = std::move(boosters);
+  return after;
 }
 
 // Whether the live wallet may be written; when not, the reason is logged.
@@ -103,8 +145,8 @@ bool LootGrantJournal::Grant(engine::Engine& engine, const std::vector<LootBag>&
     total.Add(bag.GetGold());
     boosters = PlayerBoosterInventory::Merged(std::move(boosters), bag.GetBoosters());
   }
-  return Commit(engine, *gold, *stock, Values{total.GetAmount(), std::move(boosters), false},
-                consume_sacks, "loot");
+  return Commit(engine, *gold, *stock, WalletAfter(total.GetAmount(), std::move(boosters)), consume_sacks,
+                "loot");
 }
 
 bool LootGrantJournal::GrantStreakChest(engine::Engine& engine, int gold_added,
@@ -115,8 +157,32 @@ bool LootGrantJournal::GrantStreakChest(engine::Engine& engine, int gold_added,
   GoldData total{gold->GetAmount()};
   total.Add(gold_added);
   BoosterEntries boosters = PlayerBoosterInventory::Merged(stock->items(), boosters_added);
-  return Commit(engine, *gold, *stock, Values{total.GetAmount(), std::move(boosters), true}, true,
-                "streak chest");
+  LootGrantJournal::Values after = WalletAfter(total.GetAmount(), std::move(boosters));
+  after.streak_chest = true;
+  return Commit(engine, *gold, *stock, after, true, "streak chest");
+}
+
+bool LootGrantJournal::Settle(engine::Engine& engine, const ShopDeal& deal) {
+  GoldController* const gold = Find<GoldController>(engine);
+  PlayerBoosterInventory* const stock = Find<PlayerBoosterInventory>(engine);
+  if (deal.price < 0 || deal.gold < 0) {
+    engine::Log::Error("Refused a shop's deal of a negative amount of gold");
+    return false;
+  }
+  if (!WalletReady(gold, stock, "shop's deal")) return false;
+  GoldData total{gold->GetAmount()};
+  if (!total.Remove(deal.price)) return false;
+  total.Add(deal.gold);
+  Values after = WalletAfter(total.GetAmount(), PlayerBoosterInventory::Merged(stock->items(), deal.boosters));
+  after.shop = true;
+  after.skin = deal.skin;
+  if (deal.daily_claim) {
+    after.daily_claim = DailyClaimTracker::RecordAfterClaim(engine);
+    if (!after.daily_claim) return false;
+  }
+  if (!Commit(engine, *gold, *stock, after, true, "shop's deal")) return false;
+  if (deal.price > 0) gold->CountSpent(deal.price);
+  return true;
 }
 
 void LootGrantJournal::ReplayIfPresent(engine::Engine& engine) {
@@ -126,11 +192,11 @@ void LootGrantJournal::ReplayIfPresent(engine::Engine& engine) {
   try {
     DataSerializer<GoldData>(engine, GoldController::kStoreKey).Save(GoldData{read.value.gold});
     DataSerializer<BoosterEntries>(engine, PlayerBoosterInventory::kStoreKey).Save(read.value.boosters);
-    ConsumeGranted(engine, read.value.streak_chest);
+    ConsumeGranted(engine, read.value);
     journal.Remove();
-    engine::Log::Warning(read.value.streak_chest
-                             ? "Completed a streak chest's grant that an earlier run left unfinished"
-                             : "Completed a loot grant that an earlier run left unfinished");
+    engine::Log::Warning(read.value.streak_chest ? "Completed a streak chest's grant that an earlier run left unfinished"
+                         : read.value.shop       ? "Completed a shop's deal that an earlier run left unfinished"
+                                                 : "Completed a loot grant that an earlier run left unfinished");
   } catch (const std::exception& error) {
     engine::Log::Error(std::string("Could not complete an unfinished grant: ") + error.what());
   }

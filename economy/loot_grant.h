@@ -1,9 +1,12 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "economy/loot_bag.h"
 #include "engine/engine.h"
+#include "foundation/encounter/action_skin_type.h"
+#include "foundation/trackers/daily_claim_tracker.h"
 
 namespace corvane {
 
@@ -17,6 +20,10 @@ namespace corvane {
 // A streak chest goes through the same journal. What it consumes lives in a later folder, so in
 // place of removing the sacks the grant leaves the marker "streak_chest_paid": the chest is in the
 // wallet and must not be paid again until its owner has stored that it is no longer owed.
+//
+// A deal of the shop goes through it too, so its parts land together: the gold a purchase takes
+// with the boosters or the skin it buys, and the daily gift with today's claim of it. A deal
+// leaves the sacks as they are.
 class LootGrantJournal {
  public:
   static constexpr const char* kStoreKey = "loot_grant";
@@ -27,6 +34,20 @@ class LootGrantJournal {
     BoosterEntries boosters;
     // A streak chest's grant: a replay leaves the sacks and marks the chest paid.
     bool streak_chest = false;
+    // A shop's deal: a replay leaves the sacks, unlocks the skin and stores the claim, if any.
+    bool shop = false;
+    ActionSkinType skin = ActionSkinType::None;
+    std::optional<DailyClaimTrackerData> daily_claim;
+  };
+
+  // What one deal of the shop takes and gives.
+  struct ShopDeal {
+    int price = 0;
+    int gold = 0;
+    BoosterEntries boosters;
+    ActionSkinType skin = ActionSkinType::None;
+    // The daily gift: the deal counts today's claim, and is refused when today's was made.
+    bool daily_claim = false;
   };
 
   // Adds every sack's gold and boosters to the wallet of `engine`. With `consume_sacks` the
@@ -37,6 +58,11 @@ class LootGrantJournal {
   // Adds a streak chest to the wallet of `engine` and marks it paid. False when nothing could be
   // granted now (the chest then stays owed).
   static bool GrantStreakChest(engine::Engine& engine, int gold, const BoosterEntries& boosters);
+
+  // Settles the deal with the wallet of `engine`: the price counts as gold spent. False, with
+  // nothing changed, when the gold is short of the price, the gift was claimed today already, or
+  // nothing could be written now.
+  static bool Settle(engine::Engine& engine, const ShopDeal& deal);
 
   // At start, before the wallet is read: applies and clears a journal left by a grant that did
   // not finish. A damaged journal is set aside.

@@ -6,7 +6,7 @@
 #include "campaign/generic_unlocks.h"
 #include "economy/gold_controller.h"
 #include "economy/items.h"
-#include "economy/player_booster_inventory.h"
+#include "economy/loot_grant.h"
 #include "engine/engine.h"
 #include "foundation/audio/ui_sound.h"
 #include "foundation/input/input_controller.h"
@@ -181,16 +181,20 @@ void ShopBundle::Present(int gold, int quickshot, int fullclip, int blocknload) 
   shop->StartPurchaseTransition(nullptr, true);
 }
 
-void ShopBundle::AddBoosters(int quickshot, int fullclip, int blocknload) {
-  auto* stock = Find<PlayerBoosterInventory>(engine());
-  if (stock == nullptr) return;
+namespace {
+
+BoosterEntries BundleBoosters(int quickshot, int fullclip, int blocknload) {
   const std::pair<BoosterType, int> grants[] = {{BoosterType::QuickDraw, quickshot},
                                                 {BoosterType::FullClip, fullclip},
                                                 {BoosterType::EmergencyReload, blocknload}};
+  BoosterEntries entries;
   for (const auto& [booster, count] : grants) {
-    if (count > 0) stock->AddItems({MakeBoosterEntry(booster, count)});
+    if (count > 0) entries.push_back(MakeBoosterEntry(booster, count));
   }
+  return entries;
 }
+
+}  // namespace
 
 // ---- ShopBoosterBundle ----
 
@@ -214,9 +218,12 @@ bool ShopBoosterBundle::CanPurchase() const {
   return gold != nullptr && gold->CanPurchase(gold_price);
 }
 
+// The price and the boosters in one deal, so a stop between them never takes the gold alone.
 bool ShopBoosterBundle::PerformTransactionIfAble() {
-  auto* gold = Find<GoldController>(engine());
-  return gold != nullptr && gold->Remove(gold_price);
+  LootGrantJournal::ShopDeal deal;
+  deal.price = gold_price;
+  deal.boosters = BundleBoosters(quickshot_count, fullclip_count, blocknload_count);
+  return LootGrantJournal::Settle(engine(), deal);
 }
 
 void ShopBoosterBundle::OnPurchaseClickRoutine() {
@@ -253,7 +260,6 @@ void ShopBoosterBundle::Decline() {
 }
 
 void ShopBoosterBundle::GiveBundleToPlayer() {
-  AddBoosters(quickshot_count, fullclip_count, blocknload_count);
   OnReceiveBundleDone();
   PostEvent("ShopBundlePurchase", {{"bundle_id", bundle_id_string},
                                    {"price", gold_price},
@@ -331,14 +337,18 @@ void ShopDailyClaim::OnPurchaseClickRoutine() {
   PlayShopSound();
   GiveBundleToPlayer();
   OnReceiveBundleDone();
-  DailyClaimTracker::Claim(engine());
   days_claimed = DailyClaimTracker::GetDayCount(engine()) % 7;
   RenderDays();
 }
 
+// The gift and today's claim of it in one deal: a stop between them would give it twice, or take
+// the claim without it.
 void ShopDailyClaim::GiveBundleToPlayer() {
-  if (auto* gold = Find<GoldController>(engine())) gold->Add(gold_count);
-  AddBoosters(quickshot_count, fullclip_count, blocknload_count);
+  LootGrantJournal::ShopDeal deal;
+  deal.gold = gold_count;
+  deal.boosters = BundleBoosters(quickshot_count, fullclip_count, blocknload_count);
+  deal.daily_claim = true;
+  if (!LootGrantJournal::Settle(engine(), deal)) return;
   PostEvent("ShopDailyClaim",
             {{"bundle_id", bundle_id_string}, {"purchase_type", PurchaseButtonTypeName(type)}});
   SetClientData("daily_claimed");
@@ -413,8 +423,10 @@ void ShopRVLootBundle::GiveBundleToPlayer() {
   if (quickshot == 1) list.push_back(MakeBoosterEntry(BoosterType::QuickDraw, 1));
   if (fullclip == 1) list.push_back(MakeBoosterEntry(BoosterType::FullClip, 1));
   if (blocknload == 1) list.push_back(MakeBoosterEntry(BoosterType::EmergencyReload, 1));
-  if (auto* wallet = Find<GoldController>(engine())) wallet->Add(gold);
-  if (auto* stock = Find<PlayerBoosterInventory>(engine())) stock->AddItems(list);
+  LootGrantJournal::ShopDeal deal;
+  deal.gold = gold;
+  deal.boosters = std::move(list);
+  LootGrantJournal::Settle(engine(), deal);
   Present(gold, quickshot, fullclip, blocknload);
 }
 

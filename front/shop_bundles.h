@@ -77,7 +77,6 @@ class ShopBundle : public engine::Component {
   void SetClientData(const char* key);
   // The presentation of a grant, unless one is running.
   void Present(int gold, int quickshot, int fullclip, int blocknload);
-  void AddBoosters(int quickshot, int fullclip, int blocknload);
 
  private:
   std::optional<int> remote_listener_;

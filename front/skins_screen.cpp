@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "economy/gold_controller.h"
+#include "economy/loot_grant.h"
 #include "economy/skins/action_skin_data_provider.h"
 #include "economy/unlock_receive.h"
 #include "engine/engine.h"
@@ -386,9 +387,11 @@ void SkinSelectScreen::OnEquip() {
   }
   switch (skin.skin_unlock_type) {
     case SkinUnlockType::Gold: {
-      auto* gold = Find<GoldController>(engine());
-      if (gold == nullptr || !gold->Remove(skin.gold_cost)) return;
-      skins->UnlockActionSkin(skin.action_skin_type);
+      // The price and the skin in one deal, so a stop between them never takes the gold alone.
+      LootGrantJournal::ShopDeal deal;
+      deal.price = skin.gold_cost;
+      deal.skin = skin.action_skin_type;
+      if (!LootGrantJournal::Settle(engine(), deal)) return;
       ClaimOrEquip(skin.action_skin_type);
       return;
     }

@@ -203,6 +203,17 @@ void ActionSkinDataProvider::SaveFlag(ActionSkinData& skin, const char* flag) {
   }
 }
 
+void ActionSkinDataProvider::StoreUnlocked(engine::Engine& engine, ActionSkinType type) {
+  const DataSerializer<nlohmann::json> store(engine, kSkinDataKey);
+  const StoreRead<nlohmann::json> read = ReadStore(store);
+  if (!read.writable()) return;
+  nlohmann::json stored = ReadObject(read);
+  const std::string key = ActionSkinTypeKey(type);
+  if (!stored.contains(key) || !stored[key].is_object()) stored[key] = {{"unlocked", false}, {"claimed", false}};
+  stored[key]["unlocked"] = true;
+  store.Save(stored);
+}
+
 void ActionSkinDataProvider::UnlockActionSkin(ActionSkinType type) {
   ActionSkinData* const skin = Record(type);
   if (skin == nullptr) {

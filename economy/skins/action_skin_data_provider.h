@@ -64,6 +64,9 @@ class ActionSkinDataProvider final : public engine::Component {
   // Unlocks a locked skin: the flag is written, SkinUnlock is posted, a LootDrop skin becomes the
   // pending drop, and skin_claim_event is raised. A skin already unlocked is left alone.
   void UnlockActionSkin(ActionSkinType type);
+  // Stores the skin as unlocked while no catalogue is awake (a start completing a purchase), for
+  // the catalogue to read when it wakes.
+  static void StoreUnlocked(engine::Engine& engine, ActionSkinType type);
   void ClaimActionSkin(ActionSkinType type);
   bool HasUnclaimedSkins() const { return has_unclaimed_skins; }
   void EvaluateHasUnclaimedSkinsAndInvoke();

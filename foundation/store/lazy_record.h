@@ -24,6 +24,9 @@ class LazyRecord {
     return *value_;
   }
 
+  // Replaces the value in memory; Save writes it.
+  void Set(T value) { value_ = std::move(value); }
+
   // A failed write is logged; the value in memory stays right and is written again next time.
   void Save(std::string_view what) {
     try {

@@ -49,11 +49,20 @@ bool DailyClaimTracker::ClaimedToday(engine::Engine& engine) {
 }
 
 void DailyClaimTracker::Claim(engine::Engine& engine) {
-  DailyClaimTrackerData& state = State(engine);
+  if (const auto claimed = RecordAfterClaim(engine)) Adopt(engine, *claimed);
+}
+
+std::optional<DailyClaimTrackerData> DailyClaimTracker::RecordAfterClaim(engine::Engine& engine) {
+  DailyClaimTrackerData state = State(engine);
   const engine::DateTime today = Today(engine);
-  if (ClaimedOn(state, today)) return;
+  if (ClaimedOn(state, today)) return std::nullopt;
   ++state.different_days;
   state.last_claim = today;
+  return state;
+}
+
+void DailyClaimTracker::Adopt(engine::Engine& engine, const DailyClaimTrackerData& record) {
+  Record(engine).Set(record);
   Record(engine).Save("the daily claim");
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <nlohmann/json_fwd.hpp>
 
 #include "engine/wall_clock.h"
@@ -32,6 +34,10 @@ class DailyClaimTracker {
   static bool CanClaim(engine::Engine& engine) { return !ClaimedToday(engine); }
   // Counts a claim and saves it, unless one was made today already.
   static void Claim(engine::Engine& engine);
+  // The record as it stands once today's claim is counted; nullopt when it was made already.
+  static std::optional<DailyClaimTrackerData> RecordAfterClaim(engine::Engine& engine);
+  // Takes the record of a claim (a grant that writes it together with its gift) and saves it.
+  static void Adopt(engine::Engine& engine, const DailyClaimTrackerData& record);
   // The number of days on which a claim was made.
   static int GetDayCount(engine::Engine& engine);
   // Deletes the file; the record in memory stays until the next claim writes it again.
