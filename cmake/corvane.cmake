@@ -82,10 +82,14 @@ function(corvane_layer_check)
   add_custom_target(corvane_layers ALL DEPENDS "${stamp}")
 endfunction()
 
-# One test executable per tests/ subfolder, registered with CTest test by test.
+# One test executable per tests/ subfolder, registered with CTest test by test. EXCLUDE names
+# sources of the folder that an executable of their own builds.
 function(corvane_test_folder name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;EXCLUDE" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  foreach(excluded IN LISTS ARG_EXCLUDE)
+    list(REMOVE_ITEM sources "${CMAKE_CURRENT_SOURCE_DIR}/${excluded}")
+  endforeach()
   if(NOT sources)
     return()
   endif()

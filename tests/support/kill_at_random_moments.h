@@ -21,6 +21,10 @@ struct KillSchedule {
   // little longer is reached too.
   double beyond_end = 0.2;
   std::chrono::seconds child_timeout{60};
+  // Each killed round's check runs in a child of its own beside the other children (within
+  // children_at_once), its failed assertions reported here; a check that dies fails its round. The
+  // calibrating round's check always runs in this process, so what it reads stays for the others.
+  bool checks_in_children = false;
 };
 
 // What a child is given: its data folder, and the call that opens the window the kills are
@@ -57,11 +61,11 @@ struct KillSummary {
 
 // Runs `work` in a forked child on a fresh data folder that `prepare` has filled, once without a
 // kill to measure how long its window lasts, then `schedule.rounds` times with a SIGKILL at a
-// moment drawn from the seeded generator over that window, and calls `check` (in this process)
-// after each child has ended, the calibrating one first. `work` returns "" when it ran to its
-// end, else what went wrong. The kill comes from a timer the child arms when its window opens, so
-// the checks this process runs meanwhile never move the moments. A child that fails, dies of
-// anything else or outlives its time-out is a test failure.
+// moment drawn from the seeded generator over that window, and calls `check` after each child
+// has ended (the calibrating one first, before any other child starts). `work` returns "" when it
+// ran to its end, else what went wrong. The kill comes from a timer the child arms when its window
+// opens, so the checks made meanwhile never move the moments. A child that fails, dies of anything
+// else or outlives its time-out is a test failure.
 KillSummary KillAtRandomMoments(const KillSchedule& schedule,
                                 const std::function<void(const std::string& folder)>& prepare,
                                 const std::function<std::string(KillChild&)>& work,
