@@ -170,6 +170,13 @@ bool LootGrantJournal::Settle(engine::Engine& engine, const ShopDeal& deal) {
     return false;
   }
   if (!WalletReady(gold, stock, "shop's deal")) return false;
+  if (deal.skin != ActionSkinType::None) {
+    const ActionSkinDataProvider* const skins = Find<ActionSkinDataProvider>(engine);
+    if (skins == nullptr || !skins->skin_data_writable()) {
+      engine::Log::Error("The skin was not bought: its state cannot be stored this run");
+      return false;
+    }
+  }
   GoldData total{gold->GetAmount()};
   if (!total.Remove(deal.price)) return false;
   total.Add(deal.gold);

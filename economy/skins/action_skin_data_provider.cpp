@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <stdexcept>
 #include <string>
 
 #include "duel/duel_collaborators.h"
@@ -206,7 +207,7 @@ void ActionSkinDataProvider::SaveFlag(ActionSkinData& skin, const char* flag) {
 void ActionSkinDataProvider::StoreUnlocked(engine::Engine& engine, ActionSkinType type) {
   const DataSerializer<nlohmann::json> store(engine, kSkinDataKey);
   const StoreRead<nlohmann::json> read = ReadStore(store);
-  if (!read.writable()) return;
+  if (!read.writable()) throw std::runtime_error("\"skin_data\" could not be read");
   nlohmann::json stored = ReadObject(read);
   const std::string key = ActionSkinTypeKey(type);
   if (!stored.contains(key) || !stored[key].is_object()) stored[key] = {{"unlocked", false}, {"claimed", false}};

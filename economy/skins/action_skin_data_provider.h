@@ -65,8 +65,10 @@ class ActionSkinDataProvider final : public engine::Component {
   // pending drop, and skin_claim_event is raised. A skin already unlocked is left alone.
   void UnlockActionSkin(ActionSkinType type);
   // Stores the skin as unlocked while no catalogue is awake (a start completing a purchase), for
-  // the catalogue to read when it wakes.
+  // the catalogue to read when it wakes. Throws when the file cannot be written.
   static void StoreUnlocked(engine::Engine& engine, ActionSkinType type);
+  // False when "skin_data" could not be read this run, so no unlock is stored.
+  bool skin_data_writable() const { return skin_data_writable_; }
   void ClaimActionSkin(ActionSkinType type);
   bool HasUnclaimedSkins() const { return has_unclaimed_skins; }
   void EvaluateHasUnclaimedSkinsAndInvoke();
