@@ -77,10 +77,12 @@ Holdings ReadHoldings(engine::Engine& engine) {
   return holdings;
 }
 
-// The state the stores are written one by one, at once: a stop between two of them within one
-// change (paid, and the goods not yet given) shows as a combination the game never stood in.
-// The wanteds' progress and the sacks are written in the background and may lag behind; they are
-// bounded on their own.
+// The part of the state whose stores are written at once, on the main thread, as each change is
+// made. The journey is the same in every child, and the reference reads these stores after every
+// frame, so it sees every combination of them the game stands in between two frames; a kill leaves
+// one of those, unless one change writes two of its stores apart (paid, and the goods not yet
+// given), which is the fault this shows. The wanteds' progress and the sacks are written in the
+// background and may lag behind the rest: they are bounded on their own.
 nlohmann::json WrittenAtOnce(const StoredState& state) {
   nlohmann::json json = state.ToJson();
   json.erase("complete_wanteds");
@@ -291,17 +293,19 @@ void ExpectNothingLostOrPaidTwice(const Holdings& after, const Reference& refere
     }
     EXPECT_TRUE(now.daily_gift_claimed_today || !finished.daily_gift_claimed_today) << "the gift claimed today";
   }
-  // The wallet, the skins, the daily gift and the streak are written at once, each change as it
-  // happens: they stand as the reference stood at one moment of the step that was cut short.
+  // The wallet, the skins, the daily gift and the streak stand as the reference stood at one
+  // moment between the end of the last step the child logged and the end of the next: the log line
+  // follows the step's flushed writes, so the stores are at least that far and at most one step on.
   const nlohmann::json written = WrittenAtOnce(now);
   EXPECT_TRUE(std::any_of(reachable.begin(), reachable.end(),
                           [&](const Holdings& state) { return WrittenAtOnce(state.state) == written; }))
       << "a state the journey never stood in after " << done << " steps:\n  " << after.ToJson().dump()
       << "\nwhere the reference stood in:" << Listed(reachable);
 
-  // The background writes may lag, so the wanteds and the sacks stand between the bounds of those
-  // moments. The sacks' gold and boosters count with the wallet's: a sack still stored when its
-  // gold is in the wallet would be paid twice, and the sum rises above every moment's.
+  // The wanteds and the sacks are held to the most those moments reach: a background write that
+  // lags leaves an older list, never one past the step. The sacks' gold and boosters count with
+  // the wallet's: a sack still stored when its gold is in the wallet would be paid twice, and the
+  // sum rises above every moment's (a lagging sack list only lowers it).
   std::set<std::string> wanteds;
   int most_sacks = 0;
   int most_gold = 0;
