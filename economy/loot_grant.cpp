@@ -66,8 +66,10 @@ void ConsumeGranted(engine::Engine& engine, const LootGrantJournal::Values& valu
     MarkerFile(engine, LootGrantJournal::kStreakChestPaidKey).Create();
   } else if (values.shop) {
     if (values.skin != ActionSkinType::None) {
-      // At a start the catalogue is not awake yet: its file takes the flag, and it reads it.
-      if (ActionSkinDataProvider* const skins = Find<ActionSkinDataProvider>(engine)) {
+      // At a start the catalogue has not read its skins yet: its file takes the flag, and it
+      // reads it when it wakes.
+      ActionSkinDataProvider* const skins = Find<ActionSkinDataProvider>(engine);
+      if (skins != nullptr && skins->Holds(values.skin)) {
         skins->UnlockActionSkin(values.skin);
       } else {
         ActionSkinDataProvider::StoreUnlocked(engine, values.skin);

@@ -67,6 +67,8 @@ class ActionSkinDataProvider final : public engine::Component {
   // Stores the skin as unlocked while no catalogue is awake (a start completing a purchase), for
   // the catalogue to read when it wakes. Throws when the file cannot be written.
   static void StoreUnlocked(engine::Engine& engine, ActionSkinType type);
+  // Whether the catalogue has read its skins (it has woken) and holds this one.
+  bool Holds(ActionSkinType type) const { return skin_name_to_data.contains(type); }
   // False when "skin_data" could not be read this run, so no unlock is stored.
   bool skin_data_writable() const { return skin_data_writable_; }
   void ClaimActionSkin(ActionSkinType type);

@@ -119,19 +119,40 @@ INSTANTIATE_TEST_SUITE_P(
         DealCase{"DailyGift", Deal(0, 1700, 1, ActionSkinType::None, true), {kStartGold + 1700, 1, false, true, 1}}),
     [](const ::testing::TestParamInfo<DealCase>& info) { return std::string(info.param.name); });
 
+// Both ways a start makes the managers: one by one, each awake at once, and in the first scene's
+// build, where all exist before any wakes.
 TEST_F(ShopDealTest, ADealLeftHalfwayIsCompletedAtTheNextStart) {
-  LootSerializer::Save(engine(), {Sack(LootRarity::Rare, 10)});
-  // The journal was written, and nothing after it.
-  WriteText(LootGrantJournal::kStoreKey,
-            R"({"gold":700,"boosters":[{"item_data":{"count":2,"type":1,"booster_type":2}}],"shop":true,)"
-            R"("skin":"tumblebullet","daily_claim":{"last_claim":"2000-01-01T00:00:00+00:00","different_days":3}})");
-  StartAgain();
-  EXPECT_EQ(gold().GetAmount(), 700);
-  EXPECT_EQ(stock().GetBoosterCount(BoosterType::QuickDraw), 2);
-  EXPECT_TRUE(skins().GetActionSkinData(ActionSkinType::Tumblebullet)->IsUnlocked());
-  EXPECT_EQ(DailyClaimTracker::GetDayCount(engine()), 3) << "the claim's record as the deal stored it";
-  EXPECT_EQ(LootSerializer::Load(engine()).bags.size(), 1u) << "a deal leaves the sacks";
-  EXPECT_FALSE(std::filesystem::exists(StorePath(engine(), LootGrantJournal::kStoreKey)));
+  for (const bool in_a_scene : {false, true}) {
+    SCOPED_TRACE(in_a_scene ? "the managers of a scene" : "the managers one by one");
+    StartAgain();
+    for (const auto& entry : std::filesystem::directory_iterator(data_folder())) {
+      std::filesystem::remove_all(entry.path());
+    }
+    StartAgain();
+    LootSerializer::Save(engine(), {Sack(LootRarity::Rare, 10)});
+    // The journal was written, and nothing after it.
+    WriteText(LootGrantJournal::kStoreKey,
+              R"({"gold":700,"boosters":[{"item_data":{"count":2,"type":1,"booster_type":2}}],"shop":true,)"
+              R"("skin":"tumblebullet","daily_claim":{"last_claim":"2000-01-01T00:00:00+00:00","different_days":3}})");
+    if (in_a_scene) {
+      engine().platform().background_writes().Flush();
+      Restart();
+      engine().RegisterScene("first", [](engine::Engine& live) {
+        CreateManager<KilnApplicationDataProvider>(live);
+        CreateManager<StatTracker>(live);
+        AddEconomyManagers(live, *ShippedEconomy());
+      });
+      engine().LoadSceneNow("first");
+    } else {
+      StartAgain();
+    }
+    EXPECT_EQ(gold().GetAmount(), 700);
+    EXPECT_EQ(stock().GetBoosterCount(BoosterType::QuickDraw), 2);
+    EXPECT_TRUE(skins().GetActionSkinData(ActionSkinType::Tumblebullet)->IsUnlocked());
+    EXPECT_EQ(DailyClaimTracker::GetDayCount(engine()), 3) << "the claim's record as the deal stored it";
+    EXPECT_EQ(LootSerializer::Load(engine()).bags.size(), 1u) << "a deal leaves the sacks";
+    EXPECT_FALSE(std::filesystem::exists(StorePath(engine(), LootGrantJournal::kStoreKey)));
+  }
 }
 
 TEST_F(ShopDealTest, ARefusedDealChangesNothing) {
