@@ -38,6 +38,18 @@ inline const std::shared_ptr<const EconomyContent>& ShippedEconomy() {
   return content;
 }
 
+// One start of the game on `folder` with the first scene's managers and the economy's, then
+// `work` (the kill tests run one per child and per check).
+template <class Work>
+void RunGame(const std::string& folder, Work work) {
+  engine::HeadlessBackend backend;
+  engine::Engine engine(backend, TestPlatformSettings(folder));
+  CreateManager<KilnApplicationDataProvider>(engine);
+  CreateManager<StatTracker>(engine);
+  AddEconomyManagers(engine, *ShippedEconomy());
+  work(engine);
+}
+
 // Counts the atomic writes that land in a folder, by the renames that finish them.
 class WriteWatch {
  public:

@@ -25,17 +25,6 @@ int SackGold() {
   return sum;
 }
 
-// One start of the game on `folder`: the first scene's managers, then `work`.
-template <class Work>
-void RunGame(const std::string& folder, Work work) {
-  engine::HeadlessBackend backend;
-  engine::Engine engine(backend, TestPlatformSettings(folder));
-  CreateManager<KilnApplicationDataProvider>(engine);
-  CreateManager<StatTracker>(engine);
-  AddEconomyManagers(engine, *ShippedEconomy());
-  work(engine);
-}
-
 // A child killed at any moment of the grant leaves the sacks with the old wallet, or the wallet
 // with the grant and no sacks; the next start sees one of the two, and opening the sacks left
 // then ends in the same wallet.

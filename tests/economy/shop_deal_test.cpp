@@ -16,16 +16,6 @@ namespace {
 
 constexpr int kStartGold = 1000;
 
-template <class Work>
-void RunGame(const std::string& folder, Work work) {
-  engine::HeadlessBackend backend;
-  engine::Engine engine(backend, TestPlatformSettings(folder));
-  CreateManager<KilnApplicationDataProvider>(engine);
-  CreateManager<StatTracker>(engine);
-  AddEconomyManagers(engine, *ShippedEconomy());
-  work(engine);
-}
-
 // What a deal touches, as the stores hold it.
 struct Holdings {
   int gold = 0;
