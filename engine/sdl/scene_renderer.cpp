@@ -199,16 +199,33 @@ std::vector<RenderedLine> RenderLines(TTF_Font* font, const std::vector<WrappedL
   return rendered;
 }
 
+// The widest of the lines, measured without drawing them.
+int WidestLine(TTF_Font* font, const std::vector<WrappedLine>& lines) {
+  int widest = 0;
+  for (const WrappedLine& line : lines) {
+    int line_width = 0;
+    for (const TextPiece& piece : line) {
+      int piece_width = 0;
+      if (!piece.text.empty()) TTF_SizeUTF8(font, piece.text.c_str(), &piece_width, nullptr);
+      line_width += piece_width;
+    }
+    widest = std::max(widest, line_width);
+  }
+  return widest;
+}
+
 // The lines one under the other in one picture, aligned within it; the pieces are freed. The
 // picture is as wide as the widest line, not the box: the unused width would be blended for
-// nothing. Null when nothing is drawn.
+// nothing. `kept` (in the block's pixels) is the part of it made, the whole block when empty.
+// Null when nothing is drawn.
 SDL_Surface* ComposeBlock(std::vector<RenderedLine>& rendered, int line_skip,
-                          TextAlignment alignment) {
+                          TextAlignment alignment, SDL_Rect kept = {0, 0, 0, 0}) {
   int block_width = 0;
   for (const RenderedLine& line : rendered) block_width = std::max(block_width, line.width);
   const int block_height = line_skip * static_cast<int>(rendered.size());
-  SDL_Surface* const block = block_width > 0 && block_height > 0
-                                 ? SDL_CreateRGBSurfaceWithFormat(0, block_width, block_height, 32,
+  if (kept.w <= 0 || kept.h <= 0) kept = {0, 0, block_width, block_height};
+  SDL_Surface* const block = kept.w > 0 && kept.h > 0
+                                 ? SDL_CreateRGBSurfaceWithFormat(0, kept.w, kept.h, 32,
                                                                   SDL_PIXELFORMAT_ARGB8888)
                                  : nullptr;
   for (std::size_t i = 0; i < rendered.size(); ++i) {
@@ -219,7 +236,7 @@ SDL_Surface* ComposeBlock(std::vector<RenderedLine>& rendered, int line_skip,
       if (block != nullptr) {
         // Pieces never overlap, so a straight copy keeps their edges exact.
         SDL_SetSurfaceBlendMode(piece, SDL_BLENDMODE_NONE);
-        SDL_Rect where{x, static_cast<int>(i) * line_skip, piece->w, piece->h};
+        SDL_Rect where{x - kept.x, static_cast<int>(i) * line_skip - kept.y, piece->w, piece->h};
         SDL_BlitSurface(piece, nullptr, block, &where);
       }
       x += piece->w;
@@ -228,6 +245,14 @@ SDL_Surface* ComposeBlock(std::vector<RenderedLine>& rendered, int line_skip,
     rendered[i].pieces.clear();
   }
   return block;
+}
+
+// Where a block of this size lands for a text placed so.
+float BlockLeft(const SDL_FPoint center, float box_width, int block_width,
+                TextAlignment alignment) {
+  if (alignment == TextAlignment::Center) return center.x - block_width / 2.0f;
+  if (alignment == TextAlignment::Right) return center.x + box_width / 2 - block_width;
+  return center.x - box_width / 2;
 }
 
 }  // namespace
@@ -1221,17 +1246,23 @@ void SceneRenderer::DrawText(const View& view, TextDrawn& drawn) {
     drawn.picture.entry = nullptr;
   }
   const CachedText* block = Recall(texts_, drawn.picture);
+  if (block != nullptr && block->part &&
+      (block->part->placed_at.x != center.x || block->part->placed_at.y != center.y ||
+       block->part->box_width != box_width)) {
+    block = nullptr;
+  }
   if (block == nullptr) {
-    block = &MakeTextBlock(drawn.picture.key, drawn.runs, size, width, text.alignment);
+    const TextSpot spot{view.screen, center, box_width};
+    block = &MakeTextBlock(drawn.picture.key, drawn.runs, size, width, text.alignment, &spot);
     Hold(texts_, drawn.picture, *block);
   }
   if (!block->texture) return;
   SDL_SetTextureAlphaMod(block->texture.get(), ToByte(drawn.opacity));
-  float left = center.x - box_width / 2;
-  if (text.alignment == TextAlignment::Center) left = center.x - block->width / 2.0f;
-  if (text.alignment == TextAlignment::Right) left = center.x + box_width / 2 - block->width;
-  const SDL_FRect where{left, center.y - block->height / 2.0f, static_cast<float>(block->width),
-                        static_cast<float>(block->height)};
+  const float left = BlockLeft(center, box_width, block->width, text.alignment);
+  const SDL_FRect where =
+      block->part ? block->part->where
+                  : SDL_FRect{left, center.y - block->height / 2.0f,
+                              static_cast<float>(block->width), static_cast<float>(block->height)};
   Mark(where);
   SDL_RenderCopyF(&renderer_, block->texture.get(), nullptr, &where);
 }
@@ -1383,18 +1414,64 @@ std::string SceneRenderer::TextKey(const std::vector<TextRun>& runs, int pixel_s
 const SceneRenderer::CachedText& SceneRenderer::MakeTextBlock(const std::string& key,
                                                               const std::vector<TextRun>& runs,
                                                               int pixel_size, int width,
-                                                              TextAlignment alignment) {
+                                                              TextAlignment alignment,
+                                                              const TextSpot* spot) {
   TTF_Font* const font = Font(pixel_size);
   if (font == nullptr) return texts_.Insert(key, nullptr, 0, 0);
-  std::vector<RenderedLine> rendered = RenderLines(font, WrapRuns(font, runs, width));
-  SDL_Surface* const block = ComposeBlock(rendered, TTF_FontLineSkip(font), alignment);
-  if (block == nullptr) return texts_.Insert(key, nullptr, 0, 0);
+  const std::vector<WrappedLine> lines = WrapRuns(font, runs, width);
+  const int line_skip = TTF_FontLineSkip(font);
+  const int block_height = line_skip * static_cast<int>(lines.size());
+  const bool oversize = spot != nullptr && line_skip > 0 &&
+                        (block_height > spot->screen.y || WidestLine(font, lines) > spot->screen.x);
+  if (!oversize) {
+    std::vector<RenderedLine> rendered = RenderLines(font, lines);
+    SDL_Surface* const block = ComposeBlock(rendered, line_skip, alignment);
+    if (block == nullptr) return texts_.Insert(key, nullptr, 0, 0);
+    TextureHandle texture(SDL_CreateTextureFromSurface(&renderer_, block));
+    const int block_w = block->w;
+    const int block_h = block->h;
+    SDL_FreeSurface(block);
+    if (texture) SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
+    return texts_.Insert(key, std::move(texture), block_w, block_h);
+  }
+  // A text scaled far past the screen would make a picture many times its size: only the lines
+  // the screen shows are drawn, and only the part of them it shows is kept.
+  const float top = spot->center.y - block_height / 2.0f;
+  const int count = static_cast<int>(lines.size());
+  const int first = std::clamp(static_cast<int>(std::floor(-top / line_skip)), 0, count);
+  const int last =
+      std::clamp(static_cast<int>(std::ceil((spot->screen.y - top) / line_skip)), first, count);
+  std::vector<RenderedLine> rendered =
+      RenderLines(font, std::vector<WrappedLine>(lines.begin() + first, lines.begin() + last));
+  int shown_width = 0;
+  for (const RenderedLine& line : rendered) shown_width = std::max(shown_width, line.width);
+  const float shown_left = BlockLeft(spot->center, spot->box_width, shown_width, alignment);
+  const float shown_top = top + static_cast<float>(first * line_skip);
+  const int shown_height = line_skip * (last - first);
+  const int kept_x = std::clamp(static_cast<int>(std::floor(-shown_left)), 0, shown_width);
+  const int kept_y = std::clamp(static_cast<int>(std::floor(-shown_top)), 0, shown_height);
+  const int kept_right = std::clamp(
+      static_cast<int>(std::ceil(spot->screen.x - shown_left)), kept_x, shown_width);
+  const int kept_bottom = std::clamp(
+      static_cast<int>(std::ceil(spot->screen.y - shown_top)), kept_y, shown_height);
+  const SDL_Rect kept{kept_x, kept_y, kept_right - kept_x, kept_bottom - kept_y};
+  const TextureCache::Entry::Part part{
+      {shown_left + kept.x, shown_top + kept.y, static_cast<float>(kept.w),
+       static_cast<float>(kept.h)},
+      spot->center,
+      spot->box_width};
+  if (kept.w <= 0 || kept.h <= 0) {
+    for (RenderedLine& line : rendered) {
+      for (SDL_Surface* const piece : line.pieces) SDL_FreeSurface(piece);
+    }
+    return texts_.Insert(key, nullptr, 0, 0, {0, 0, 0, 0}, nullptr, part);
+  }
+  SDL_Surface* const block = ComposeBlock(rendered, line_skip, alignment, kept);
+  if (block == nullptr) return texts_.Insert(key, nullptr, 0, 0, {0, 0, 0, 0}, nullptr, part);
   TextureHandle texture(SDL_CreateTextureFromSurface(&renderer_, block));
-  const int block_w = block->w;
-  const int block_h = block->h;
   SDL_FreeSurface(block);
   if (texture) SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
-  return texts_.Insert(key, std::move(texture), block_w, block_h);
+  return texts_.Insert(key, std::move(texture), kept.w, kept.h, {0, 0, 0, 0}, nullptr, part);
 }
 
 }  // namespace engine::sdl

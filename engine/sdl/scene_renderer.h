@@ -38,7 +38,9 @@ struct RenderSettings {
   std::string looks_path;
   bool draw_labels = true;
   // For each of the two picture caches (shapes, texts): past this the least recently used go.
-  std::size_t texture_budget_bytes = std::size_t{24} << 20;
+  // Four screens' worth: a frame never needs more, and texts that grow or shrink leave a picture
+  // per size behind them.
+  std::size_t texture_budget_bytes = std::size_t{8} << 20;
 };
 
 // Draws what the scene holds, seen through the main camera, into the SDL renderer's current
@@ -196,11 +198,19 @@ class SceneRenderer final : private ComponentWatcher {
   TTF_Font* Font(int pixel_size);
   static std::string TextKey(const std::vector<TextRun>& runs, int pixel_size, int width,
                              TextAlignment alignment);
+  // Where a text is drawn, for the one made only in the part the screen shows.
+  struct TextSpot {
+    Vec2 screen;
+    SDL_FPoint center;
+    float box_width;
+  };
   // Coloured runs laid out in lines at most `width` pixels wide (0: one line per hard break) and
   // drawn once into a texture kept under `key` while it is in use; the entry has no texture when
-  // nothing can be drawn.
+  // nothing can be drawn. Given a spot, a block larger than the screen is made only in its part
+  // on the screen there.
   const CachedText& MakeTextBlock(const std::string& key, const std::vector<TextRun>& runs,
-                                  int pixel_size, int width, TextAlignment alignment);
+                                  int pixel_size, int width, TextAlignment alignment,
+                                  const TextSpot* spot = nullptr);
 
   SDL_Renderer& renderer_;
   SDL_Surface* target_ = nullptr;  // not owned; set when drawing into a known surface

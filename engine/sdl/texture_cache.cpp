@@ -14,7 +14,8 @@ const TextureCache::Entry* TextureCache::Find(const std::string& key) {
 
 const TextureCache::Entry& TextureCache::Insert(const std::string& key, TextureHandle texture,
                                                 int width, int height, SDL_Rect opaque,
-                                                std::unique_ptr<BlendSource> pixels) {
+                                                std::unique_ptr<BlendSource> pixels,
+                                                std::optional<Entry::Part> part) {
   if (const auto old = entries_.find(key); old != entries_.end()) Erase(old);
   Entry entry;
   const std::size_t picture_bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
@@ -24,6 +25,7 @@ const TextureCache::Entry& TextureCache::Insert(const std::string& key, TextureH
   entry.width = width;
   entry.height = height;
   entry.opaque = opaque;
+  entry.part = part;
   entry.last_used = frame_;
   bytes_ += entry.bytes;
   return entries_.emplace(key, std::move(entry)).first->second;

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
@@ -24,6 +25,14 @@ class TextureCache {
     std::unique_ptr<BlendSource> pixels;  // kept where the renderer blends the picture itself
     std::size_t bytes = 0;
     mutable std::int64_t last_used = 0;
+    // Set when the picture would be far larger than the screen and only the part the screen
+    // shows was made: it holds only while the picture stays where it was made for.
+    struct Part {
+      SDL_FRect where;  // where the part lands on the screen
+      SDL_FPoint placed_at;
+      float box_width;
+    };
+    std::optional<Part> part;
   };
 
   TextureCache(std::int64_t kept_frames, std::size_t byte_budget)
@@ -38,7 +47,8 @@ class TextureCache {
   std::uint64_t erasures() const { return erasures_; }
   const Entry& Insert(const std::string& key, TextureHandle texture, int width, int height,
                       SDL_Rect opaque = {0, 0, 0, 0},
-                      std::unique_ptr<BlendSource> pixels = nullptr);
+                      std::unique_ptr<BlendSource> pixels = nullptr,
+                      std::optional<Entry::Part> part = std::nullopt);
   // Ends a frame: drops what went unused too long or does not fit the budget.
   void EndFrame();
   void Clear();

@@ -681,6 +681,37 @@ TEST_F(OffscreenRenderTest, TextsInManySizesKeepTheirPictures) {
   EXPECT_GT(CountNear({255, 255, 255}, 0, 0, 540, 960, 30), 0);
 }
 
+TEST_F(OffscreenRenderTest, ATextFarLargerThanTheScreenKeepsOnlyWhatTheScreenShows) {
+  GameObject& object = engine_->CreateObject("Banner");
+  auto& text = object.AddComponent<engine::UIText>();
+  text.text = "HHHHHHHHHH\nHHHHHHHHHH\nHHHHHHHHHH";
+  text.font_size = 400 / kPixelsPerUnit;
+  text.size = {100, 1};
+  text.color = Color::FromRgb24(0xFFFFFF);
+  // Its box starts 6 pixels in; three lines of 400 pixels run past the top and the bottom.
+  object.transform().position = {47.25f, 0, 0};
+  Frame();
+  constexpr std::size_t kScreenBytes = std::size_t{540} * 960 * 4;
+  EXPECT_LE(backend_->scene_renderer().text_pictures().bytes(), kScreenBytes);
+  EXPECT_GT(CountNear({255, 255, 255}, 0, 0, 540, 960, 30), 540 * 960 / 10);
+  std::vector<SDL_Color> before;
+  for (int y = 0; y < 960; ++y) {
+    for (int x = 0; x < 540; ++x) before.push_back(backend_->PixelAt(x, y));
+  }
+  // One unit to the left, the part shown is made anew and everything moved by 96 pixels.
+  object.transform().position = {46.25f, 0, 0};
+  Frame();
+  EXPECT_LE(backend_->scene_renderer().text_pictures().bytes(), kScreenBytes);
+  int differing = 0;
+  for (int y = 0; y < 960; ++y) {
+    for (int x = 0; x + 96 < 540; ++x) {
+      const SDL_Color was = before[static_cast<std::size_t>(y * 540 + x + 96)];
+      differing += !Near(backend_->PixelAt(x, y), {was.r, was.g, was.b}, 2);
+    }
+  }
+  EXPECT_EQ(differing, 0);
+}
+
 class SmallBudgetTest : public OffscreenRenderTest {
  protected:
   static constexpr std::size_t kBudget = 64 * 1024;
