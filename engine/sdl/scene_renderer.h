@@ -38,9 +38,9 @@ struct RenderSettings {
   std::string looks_path;
   bool draw_labels = true;
   // For each of the two picture caches (shapes, texts): past this the least recently used go.
-  // Four screens' worth: a frame never needs more, and texts that grow or shrink leave a picture
+  // Two screens' worth: a frame never needs more, and texts that grow or shrink leave a picture
   // per size behind them.
-  std::size_t texture_budget_bytes = std::size_t{8} << 20;
+  std::size_t texture_budget_bytes = std::size_t{4} << 20;
 };
 
 // Draws what the scene holds, seen through the main camera, into the SDL renderer's current
