@@ -38,6 +38,7 @@
 #include "foundation/trackers/daily_claim_tracker.h"
 #include "foundation/ui/map_start_up_flag.h"
 #include "foundation/ui/text_box_controller.h"
+#include "multiplayer/connection/multiplayer_connection_controller.h"
 #include "multiplayer/connection/multiplayer_settings.h"
 #include "multiplayer/pvp/multiplayer_encounter_controller.h"
 #include "multiplayer/pvp/multiplayer_game_over_controller.h"
@@ -375,7 +376,9 @@ const char* JourneyPlayer::NextPress() {
     refused_ = 0;
     return DuelPress();
   }
-  return (losing_ ? kLosing : kAll)[refused_++ % 4];
+  // Two statements: GCC 12 under the sanitizers dropped the increment from the one-line form.
+  const int next = refused_++ % 4;
+  return losing_ ? kLosing[next] : kAll[next];
 }
 
 bool JourneyPlayer::OnTheMap() const {
@@ -701,6 +704,16 @@ void JourneyPlayer::SkinEquipped() {
 void JourneyPlayer::OpenThePvpTab() {
   Require(Click("MultiplayerTab"), "no PvP tab");
   Require(WaitFor([this] { return Shown("MultiplayerScreenController") && InputFree(); }, 200), "the lobby did not open");
+  // The lobby connects on the wall clock, which the journey's frames outrun: the player waits
+  // for it (its no-connection popup goes away by itself once connected).
+  Require(WaitFor([this] {
+            const auto* connection = Find<MultiplayerConnectionController>(engine_);
+            const bool ready = connection == nullptr || !connection->IsSetUp() ||
+                               (connection->IsConnected() && !Shown("MultiplayerErrorPopup"));
+            if (!ready) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            return ready;
+          }, 5000),
+          "the lobby did not connect");
 }
 
 void JourneyPlayer::PlayTheMatch() {
@@ -751,8 +764,9 @@ void JourneyPlayer::OnlineDuel() {
   // The room's code on the lobby's keypad, one icon a digit.
   ClickWhenShown("TargetDuelButton");
   Require(WaitFor([this] { return Shown("Key1") && InputFree(); }, 100), "the keypad did not open");
-  for (const char digit : *rival_->room()) {
-    Require(digit >= '1' && digit <= '5', "the room code " + *rival_->room() + " has no key for " + digit);
+  const std::string code = *rival_->room();
+  for (const char digit : code) {
+    Require(digit >= '1' && digit <= '5', "the room code " + code + " has no key for " + digit);
     Require(Click(std::string("Key") + digit), "no key " + std::string(1, digit));
   }
   Require(Click("MultiplayerButton"), "no join button");
