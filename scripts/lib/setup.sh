@@ -41,9 +41,15 @@ corvane_ensure_packages() {
   fi
 }
 
-# $1: preset name (default, release, asan)
+# $1: preset name (default, release, asan); any further arguments: the targets to build (all when
+# none are given)
 corvane_build() {
   local preset="$1"
+  shift
   cmake --preset "$preset" >/dev/null
-  cmake --build --preset "$preset"
+  if [ "$#" -gt 0 ]; then
+    cmake --build --preset "$preset" --target "$@"
+  else
+    cmake --build --preset "$preset"
+  fi
 }
