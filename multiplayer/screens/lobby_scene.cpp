@@ -6,6 +6,7 @@
 #include "engine/presentation/animator.h"
 #include "engine/presentation/particle_system.h"
 #include "foundation/presentation/scene_parts.h"
+#include "front/map_parts.h"
 #include "multiplayer/multiplayer_content.h"
 #include "multiplayer/names/multiplayer_name_input.h"
 #include "multiplayer/screens/connection_status_display.h"
@@ -269,6 +270,10 @@ MultiplayerScreenController& BuildLobby(engine::Engine& engine, engine::GameObje
   DrawAt(editor_exit, kPanelOrder + 1);
   editor_panel.SetActive(false);
 
+  // Over the tab's own background, under everything of the lobby's.
+  engine::SpriteRenderer& backdrop = AddSpriteChild(
+      engine, screen, "LobbyBackdrop", {0, 0, 0},
+      {.sprite = "pvp_background", .size = {map_parts::kScreenWidth, map_parts::kScreenHeight}, .sorting_order = map_parts::kMapOrder - 9});
   engine::GameObject& background = AddChild(engine, screen, "BackgroundParticles", {0, 0, 0});
   auto& particles = AddSparks(background, {0.95f, 0.75f, 0.35f, 1}, true);
 
@@ -290,6 +295,7 @@ MultiplayerScreenController& BuildLobby(engine::Engine& engine, engine::GameObje
   lobby.name_input = &name_input;
   lobby.my_wanted_start_btn_sprite = editor_exit.GetComponent<engine::SpriteRenderer>();
   lobby.background_particle = &particles;
+  lobby.m_Material = &backdrop;
   lobby.multiplayer_button = &main_button;
   lobby.target_duel_button = &target;
   lobby.password_controller = &keypad;

@@ -539,6 +539,7 @@ void MultiplayerScreenController::ShowObjects(const std::vector<engine::Ref<engi
 
 void MultiplayerScreenController::SetParticleColor(engine::Color color) {
   if (background_particle) background_particle->start_color = color;
+  if (m_Material) m_Material->color = color;
 }
 
 }  // namespace corvane

@@ -66,6 +66,8 @@ class MultiplayerScreenController : public engine::Component {
   // Grey while the editor cannot be left: no accepted name yet.
   engine::Ref<engine::SpriteRenderer> my_wanted_start_btn_sprite;
   engine::Ref<engine::ParticleSystem> background_particle;
+  // The lobby's tinted backdrop: its colour is the background material's "_Color1out".
+  engine::Ref<engine::SpriteRenderer> m_Material;
   engine::Color particle_duel{0.95f, 0.75f, 0.35f, 1};
   engine::Color particle_target{0.45f, 0.75f, 0.95f, 1};
   // Shown in place of the online ways when the settings name no game server.

@@ -191,6 +191,31 @@ TEST_F(LobbyTest, TheMainButtonFollowsItsTransitionTable) {
   EXPECT_EQ(button().current_state, S::FindDuel);
 }
 
+// The lobby's particles and backdrop take the duel colour, and the target colour while the
+// room-code menu or the own-poster editor is open.
+TEST_F(LobbyTest, TheBackgroundTakesTheColourOfWhatIsOpen) {
+  Show(false);
+  const auto text = [](engine::Color c) {
+    return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + "," + std::to_string(c.a);
+  };
+  // The particles' colour, then the backdrop's.
+  const auto colours = [&] {
+    return text(lobby->background_particle->start_color) + " / " + text(lobby->m_Material->color);
+  };
+  const auto both = [&](engine::Color c) { return text(c) + " / " + text(c); };
+  ASSERT_NE(lobby->particle_duel, lobby->particle_target);
+  ASSERT_TRUE(lobby->editing_wanted) << "a first visit opens the own-poster editor by itself";
+  EXPECT_EQ(colours(), both(lobby->particle_target)) << "on opening";
+  lobby->ToggleMyWantedEditor();
+  EXPECT_EQ(colours(), both(lobby->particle_duel)) << "editor closed";
+  lobby->target_duel_button->OnClickWrapper();
+  EXPECT_EQ(colours(), both(lobby->particle_target)) << "room-code menu open";
+  lobby->target_duel_button->OnClickWrapper();
+  EXPECT_EQ(colours(), both(lobby->particle_duel)) << "room-code menu closed";
+  lobby->ToggleMyWantedEditor();
+  EXPECT_EQ(colours(), both(lobby->particle_target)) << "editor open again";
+}
+
 TEST_F(LobbyTest, PublishingWaitsOutItsCoolDown) {
   Show();
   ASSERT_TRUE(Connected());
