@@ -2,6 +2,7 @@
 
 #include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/io_context.hpp>
+#include <boost/asio/steady_timer.hpp>
 
 #include <algorithm>
 #include <array>
@@ -37,14 +38,17 @@ struct Totals {
 
 class Pair {
  public:
-  Pair(std::size_t index, int turns, Totals& totals)
-      : turns_(turns), totals_(totals), sent_(static_cast<std::size_t>(turns)) {
+  Pair(std::size_t index, int turns, double think_ms, Totals& totals)
+      : turns_(turns), think_(std::chrono::duration_cast<Clock::duration>(
+                           std::chrono::duration<double, std::milli>(std::max(0.0, think_ms)))),
+        totals_(totals), sent_(static_cast<std::size_t>(turns)) {
     ids_[0] = "load-host-" + std::to_string(index);
     ids_[1] = "load-guest-" + std::to_string(index);
   }
 
   void Connect(boost::asio::io_context& context, const WebSocketEndpoint& endpoint) {
     for (int side = 0; side < 2; ++side) {
+      thinking_[side] = std::make_unique<boost::asio::steady_timer>(context);
       clients_[side] = std::make_unique<WebSocketClient>(
           context, endpoint, [this, side](SocketEvent event) {
             OnEvent(side, std::move(event));
@@ -161,7 +165,12 @@ class Pair {
       }
       if (room_done) totals_.changed.notify_all();
     }
-    if (seen_[side] < turns_) Act(side, seen_[side]);
+    if (seen_[side] >= turns_) return;
+    if (think_ == Clock::duration::zero()) return Act(side, seen_[side]);
+    thinking_[side]->expires_after(think_);
+    thinking_[side]->async_wait([this, side, next = seen_[side]](const boost::system::error_code& error) {
+      if (!error) Act(side, next);
+    });
   }
 
   void Fail(const std::string& why) {
@@ -173,9 +182,12 @@ class Pair {
   }
 
   const int turns_;
+  const Clock::duration think_;
   Totals& totals_;
   std::array<std::string, 2> ids_;
   std::array<std::unique_ptr<WebSocketClient>, 2> clients_;
+  // On the same context as the side's socket.
+  std::array<std::unique_ptr<boost::asio::steady_timer>, 2> thinking_;
   std::mutex mutex_;
   bool verified_[2] = {false, false};
   std::string code_;
@@ -218,7 +230,7 @@ LoadReport RunLoad(const LoadOptions& options) {
   endpoint.connect_timeout_seconds = 10;
   std::vector<std::unique_ptr<Pair>> pairs;
   for (std::size_t i = 0; i < options.rooms; ++i) {
-    pairs.push_back(std::make_unique<Pair>(i, options.turns, totals));
+    pairs.push_back(std::make_unique<Pair>(i, options.turns, options.think_ms, totals));
   }
   for (std::size_t i = 0; i < pairs.size(); ++i) {
     pairs[i]->Connect(*contexts[i % contexts.size()], endpoint);

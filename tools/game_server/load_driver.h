@@ -1,7 +1,8 @@
 #pragma once
 
 // Drives a game server with many rooms of two scripted players at once, each pair playing a fixed
-// number of turns as fast as the server answers, and measures it. Bounded in sockets and time.
+// number of turns as fast as the server answers (or with a pause before each action), and
+// measures it. Bounded in sockets and time.
 
 #include <cstddef>
 #include <cstdint>
@@ -16,6 +17,9 @@ struct LoadOptions {
   int turns = 20;
   // Threads running the players' sockets.
   int threads = 4;
+  // Each player's pause between a turn's dispatch and its next action, in milliseconds; 0 plays
+  // as fast as the server answers, so every socket always waits in some queue.
+  double think_ms = 0;
   double max_seconds = 60;
 };
 
