@@ -193,9 +193,6 @@ void PlayTheJourney(const std::string& folder, KillChild* child, bool samples) {
     waiting.clear();
   };
   journey::JourneyOptions options;
-  // The online duel waits out real seconds on a server of its own, idle time in every child that
-  // gets that far; what it stores (the streak and its chest) the bot duel stores too.
-  options.online_duel = false;
   options.on_step = [&](const journey::StepRecord& record) {
     write_samples();
     nlohmann::json line{{"step", record.step}, {"state", record.after.ToJson()}};
