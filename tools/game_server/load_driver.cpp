@@ -38,9 +38,10 @@ struct Totals {
 
 class Pair {
  public:
-  Pair(std::size_t index, int turns, double think_ms, Totals& totals)
-      : turns_(turns), think_(std::chrono::duration_cast<Clock::duration>(
-                           std::chrono::duration<double, std::milli>(std::max(0.0, think_ms)))),
+  // `first_pause` delays the first action of the match: rooms that would all start at once are
+  // spread over a pause, as independent matches are.
+  Pair(std::size_t index, int turns, double think_ms, double first_pause_ms, Totals& totals)
+      : turns_(turns), think_(Milliseconds(think_ms)), first_pause_(Milliseconds(first_pause_ms)),
         totals_(totals), sent_(static_cast<std::size_t>(turns)) {
     ids_[0] = "load-host-" + std::to_string(index);
     ids_[1] = "load-guest-" + std::to_string(index);
@@ -112,7 +113,7 @@ class Pair {
         std::lock_guard lock(totals_.mutex);
         if (!totals_.first_start) totals_.first_start = Clock::now();
       }
-      Act(side, 0);
+      ActAfter(side, 0, first_pause_);
     } else if (name == command::kGameActionDispatch) {
       OnDispatch(side, frame);
     } else if (name == command::kJoinRoomResponse) {
@@ -165,11 +166,18 @@ class Pair {
       }
       if (room_done) totals_.changed.notify_all();
     }
-    if (seen_[side] >= turns_) return;
-    if (think_ == Clock::duration::zero()) return Act(side, seen_[side]);
-    thinking_[side]->expires_after(think_);
-    thinking_[side]->async_wait([this, side, next = seen_[side]](const boost::system::error_code& error) {
-      if (!error) Act(side, next);
+    if (seen_[side] < turns_) ActAfter(side, seen_[side], think_);
+  }
+
+  static Clock::duration Milliseconds(double ms) {
+    return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double, std::milli>(std::max(0.0, ms)));
+  }
+
+  void ActAfter(int side, int turn, Clock::duration pause) {
+    if (pause == Clock::duration::zero()) return Act(side, turn);
+    thinking_[side]->expires_after(pause);
+    thinking_[side]->async_wait([this, side, turn](const boost::system::error_code& error) {
+      if (!error) Act(side, turn);
     });
   }
 
@@ -183,6 +191,7 @@ class Pair {
 
   const int turns_;
   const Clock::duration think_;
+  const Clock::duration first_pause_;
   Totals& totals_;
   std::array<std::string, 2> ids_;
   std::array<std::unique_ptr<WebSocketClient>, 2> clients_;
@@ -230,7 +239,8 @@ LoadReport RunLoad(const LoadOptions& options) {
   endpoint.connect_timeout_seconds = 10;
   std::vector<std::unique_ptr<Pair>> pairs;
   for (std::size_t i = 0; i < options.rooms; ++i) {
-    pairs.push_back(std::make_unique<Pair>(i, options.turns, options.think_ms, totals));
+    const double first_pause_ms = options.think_ms * static_cast<double>(i) / static_cast<double>(options.rooms);
+    pairs.push_back(std::make_unique<Pair>(i, options.turns, options.think_ms, first_pause_ms, totals));
   }
   for (std::size_t i = 0; i < pairs.size(); ++i) {
     pairs[i]->Connect(*contexts[i % contexts.size()], endpoint);

@@ -18,7 +18,8 @@ struct LoadOptions {
   // Threads running the players' sockets.
   int threads = 4;
   // Each player's pause between a turn's dispatch and its next action, in milliseconds; 0 plays
-  // as fast as the server answers, so every socket always waits in some queue.
+  // as fast as the server answers, so every socket always waits in some queue. With a pause the
+  // rooms' first actions are spread evenly over one pause, so they do not all act in step.
   double think_ms = 0;
   double max_seconds = 60;
 };
