@@ -439,7 +439,9 @@ TEST(CrashSafety, AJourneyKilledAtAnyMomentLosesNoStepAndPaysNothingTwice) {
   std::cout << "crash safety: seed " << seed << " (CORVANE_CRASH_SEED=" << seed << " draws these moments again)\n";
   SCOPED_TRACE("seed " + std::to_string(seed));
   KillSchedule schedule;
-  schedule.rounds = kKills;
+  schedule.kills = kKills;
+  // A child whose journey went quicker than the calibrating one may end before its moment.
+  schedule.rounds = kKills + kKills / 4;
   schedule.seed = seed;
   schedule.children_at_once = 8;
   schedule.clock = KillClock::ProcessCpu;
@@ -452,7 +454,7 @@ TEST(CrashSafety, AJourneyKilledAtAnyMomentLosesNoStepAndPaysNothingTwice) {
         return std::string();
       },
       [&](const KillRound& round) { CheckTheNextStart(round, reference); });
-  EXPECT_GT(summary.killed, kKills / 2) << "the kills land within the journey";
+  EXPECT_GE(summary.killed, kKills) << "the kills land within the journey";
   std::cout << "crash safety: " << summary.killed << " kills over " << summary.window_us / 1000
             << " ms of processor time, " << summary.ran_to_the_end << " journeys ended first, in "
             << std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count()
