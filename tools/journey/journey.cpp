@@ -323,6 +323,14 @@ bool JourneyPlayer::WaitFor(const std::function<bool()>& condition, int max_fram
   }, max_frames);
 }
 
+bool JourneyPlayer::WaitOnTheWallClock(const std::function<bool()>& condition, int max_frames) {
+  return WaitFor([&] {
+    if (condition()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    return false;
+  }, max_frames);
+}
+
 const char* JourneyPlayer::DuelPress() {
   const EncounterController* duel = Find<EncounterController>(engine_);
   const auto open = [this](const char* name) {
@@ -465,11 +473,7 @@ void JourneyPlayer::ReviveThroughTheAd() {
   // The desktop ad takes its load time on the wall clock, which the journey outruns.
   const auto* ads = Find<IronsourceController>(engine_);
   Require(ads != nullptr, "no ads");
-  Require(WaitFor([&] {
-            if (!ads->IsLoaded(RVType::Revive)) std::this_thread::sleep_for(std::chrono::milliseconds(2));
-            return ads->IsLoaded(RVType::Revive);
-          }, 5000),
-          "the revive's ad never loaded");
+  Require(WaitOnTheWallClock([&] { return ads->IsLoaded(RVType::Revive); }, 5000), "the revive's ad never loaded");
   ClickWhenShown("ReviveButton", 200);
   Require(WaitFor([this] { return Find<DesktopAdCard>(engine_) != nullptr; }, 400), "no ad card came up");
   CloseTheAdCard();
@@ -704,14 +708,12 @@ void JourneyPlayer::SkinEquipped() {
 void JourneyPlayer::OpenThePvpTab() {
   Require(Click("MultiplayerTab"), "no PvP tab");
   Require(WaitFor([this] { return Shown("MultiplayerScreenController") && InputFree(); }, 200), "the lobby did not open");
-  // The lobby connects on the wall clock, which the journey's frames outrun: the player waits
-  // for it (its no-connection popup goes away by itself once connected).
-  Require(WaitFor([this] {
+  // The player waits for the lobby's connection (its no-connection popup goes away by itself
+  // once connected).
+  Require(WaitOnTheWallClock([this] {
             const auto* connection = Find<MultiplayerConnectionController>(engine_);
-            const bool ready = connection == nullptr || !connection->IsSetUp() ||
-                               (connection->IsConnected() && !Shown("MultiplayerErrorPopup"));
-            if (!ready) std::this_thread::sleep_for(std::chrono::milliseconds(2));
-            return ready;
+            return connection == nullptr || !connection->IsSetUp() ||
+                   (connection->IsConnected() && !Shown("MultiplayerErrorPopup"));
           }, 5000),
           "the lobby did not connect");
 }

@@ -139,6 +139,9 @@ class JourneyPlayer {
   void Frames(int count);
   void Pace() const;
   bool WaitFor(const std::function<bool()>& condition, int max_frames);
+  // For what comes on the wall clock, which the journey's frames outrun: each frame that still
+  // finds it missing waits a little real time too.
+  bool WaitOnTheWallClock(const std::function<bool()>& condition, int max_frames);
   bool WaitForScene(const std::string& scene);
   bool WaitForDialog();
   // A press of the mouse on the object's place once input is free; false when there is no such
