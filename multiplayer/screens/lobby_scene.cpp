@@ -271,9 +271,11 @@ MultiplayerScreenController& BuildLobby(engine::Engine& engine, engine::GameObje
   editor_panel.SetActive(false);
 
   // Over the tab's own background, under everything of the lobby's.
-  engine::SpriteRenderer& backdrop = AddSpriteChild(
-      engine, screen, "LobbyBackdrop", {0, 0, 0},
-      {.sprite = "pvp_background", .size = {map_parts::kScreenWidth, map_parts::kScreenHeight}, .sorting_order = map_parts::kMapOrder - 9});
+  engine::SpriteRenderer& backdrop =
+      AddSpriteChild(engine, screen, "LobbyBackdrop", {0, 0, 0},
+                     {.sprite = "pvp_background",
+                      .size = {map_parts::kScreenWidth, map_parts::kScreenHeight},
+                      .sorting_order = map_parts::kMapOrder - 9});
   engine::GameObject& background = AddChild(engine, screen, "BackgroundParticles", {0, 0, 0});
   auto& particles = AddSparks(background, {0.95f, 0.75f, 0.35f, 1}, true);
 

@@ -196,7 +196,8 @@ TEST_F(LobbyTest, TheMainButtonFollowsItsTransitionTable) {
 TEST_F(LobbyTest, TheBackgroundTakesTheColourOfWhatIsOpen) {
   Show(false);
   const auto text = [](engine::Color c) {
-    return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + "," + std::to_string(c.a);
+    return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + "," +
+           std::to_string(c.a);
   };
   // The particles' colour, then the backdrop's.
   const auto colours = [&] {

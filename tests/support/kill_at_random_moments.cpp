@@ -284,12 +284,13 @@ KillSummary KillAtRandomMoments(const KillSchedule& schedule,
   // Children still at work may yet be killed: no more start while those could make up the count.
   const auto more_wanted = [&] {
     if (schedule.kills <= 0) return true;
-    const auto working = std::count_if(live.begin(), live.end(),
-                                       [](const Child& child) { return child.kind == Child::Kind::Work; });
+    const auto working = std::count_if(live.begin(), live.end(), [](const Child& child) {
+      return child.kind == Child::Kind::Work;
+    });
     return summary.killed + static_cast<int>(working) < schedule.kills;
   };
-  for (int round = 0; round < schedule.rounds;) {
-    if (schedule.kills > 0 && summary.killed >= schedule.kills) break;
+  const auto enough_kills = [&] { return schedule.kills > 0 && summary.killed >= schedule.kills; };
+  for (int round = 0; round < schedule.rounds && !enough_kills();) {
     while (round < schedule.rounds && static_cast<int>(live.size()) < at_once && more_wanted()) {
       if (!start_work(round++)) break;
     }

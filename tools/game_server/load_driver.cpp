@@ -170,7 +170,8 @@ class Pair {
   }
 
   static Clock::duration Milliseconds(double ms) {
-    return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double, std::milli>(std::max(0.0, ms)));
+    return std::chrono::duration_cast<Clock::duration>(
+        std::chrono::duration<double, std::milli>(std::max(0.0, ms)));
   }
 
   void ActAfter(int side, int turn, Clock::duration pause) {
@@ -239,8 +240,10 @@ LoadReport RunLoad(const LoadOptions& options) {
   endpoint.connect_timeout_seconds = 10;
   std::vector<std::unique_ptr<Pair>> pairs;
   for (std::size_t i = 0; i < options.rooms; ++i) {
-    const double first_pause_ms = options.think_ms * static_cast<double>(i) / static_cast<double>(options.rooms);
-    pairs.push_back(std::make_unique<Pair>(i, options.turns, options.think_ms, first_pause_ms, totals));
+    const double first_pause_ms =
+        options.think_ms * static_cast<double>(i) / static_cast<double>(options.rooms);
+    pairs.push_back(
+        std::make_unique<Pair>(i, options.turns, options.think_ms, first_pause_ms, totals));
   }
   for (std::size_t i = 0; i < pairs.size(); ++i) {
     pairs[i]->Connect(*contexts[i % contexts.size()], endpoint);

@@ -473,7 +473,8 @@ void JourneyPlayer::ReviveThroughTheAd() {
   // The desktop ad takes its load time on the wall clock, which the journey outruns.
   const auto* ads = Find<IronsourceController>(engine_);
   Require(ads != nullptr, "no ads");
-  Require(WaitOnTheWallClock([&] { return ads->IsLoaded(RVType::Revive); }, 5000), "the revive's ad never loaded");
+  Require(WaitOnTheWallClock([&] { return ads->IsLoaded(RVType::Revive); }, 5000),
+          "the revive's ad never loaded");
   ClickWhenShown("ReviveButton", 200);
   Require(WaitFor([this] { return Find<DesktopAdCard>(engine_) != nullptr; }, 400), "no ad card came up");
   CloseTheAdCard();
