@@ -38,6 +38,7 @@ Engine::~Engine() {
     if (object->parent_ == nullptr && !object->destroyed_) DestroyNow(*object);
   }
   objects_.clear();
+  by_name_.clear();
   for (ComponentWatcher* watcher : std::exchange(watchers_, {})) watcher->OnEngineGone();
   routines_.StopAll();
   platform_.reset();
@@ -212,7 +213,31 @@ void Engine::ReleaseDestroyedObjects() {
   if (passes_running_ > 0) {
     std::copy_if(objects_.begin(), objects_.end(), std::back_inserter(released_in_pass_), gone);
   }
+  for (const auto& object : objects_) {
+    if (!gone(object)) continue;
+    // Every gone object of the name at once: a burst of particles shares one name.
+    const auto named = by_name_.find(object->name_);
+    if (named == by_name_.end()) continue;
+    std::erase_if(named->second, [](const GameObject* o) { return o->destroyed_; });
+    if (named->second.empty()) by_name_.erase(named);
+  }
   std::erase_if(objects_, gone);
+}
+
+void Engine::Unname(GameObject& object, const std::string& name) {
+  const auto named = by_name_.find(name);
+  if (named == by_name_.end()) return;
+  std::erase(named->second, &object);
+  if (named->second.empty()) by_name_.erase(named);
+}
+
+void Engine::OnObjectRenamed(GameObject& object, const std::string& old_name) {
+  Unname(object, old_name);
+  if (object.destroyed_) return;
+  std::vector<GameObject*>& named = by_name_[object.name_];
+  const auto later = std::upper_bound(named.begin(), named.end(), &object,
+      [](const GameObject* a, const GameObject* b) { return a->serial_ < b->serial_; });
+  named.insert(later, &object);
 }
 
 void Engine::Invoke(Component& component, void (Component::*hook)(), const char* hook_name) {
@@ -254,6 +279,7 @@ GameObject& Engine::CreateObject(std::string name, GameObject* parent) {
   GameObject& created = *object;
   created.serial_ = ++next_serial_;
   objects_.push_back(std::move(object));
+  by_name_[created.name_].push_back(&created);
   if (parent != nullptr) {
     created.parent_ = parent;
     parent->children_.push_back(&created);
@@ -516,10 +542,12 @@ bool Engine::LookupActive(const GameObject& object) {
 }
 
 GameObject* Engine::Find(std::string_view name, bool include_inactive) const {
-  for (const auto& object : objects_) {
+  const auto named = by_name_.find(name);
+  if (named == by_name_.end()) return nullptr;
+  for (GameObject* object : named->second) {
     if (object->destroyed_ || object->destroy_pending_) continue;
     if (!include_inactive && !LookupActive(*object)) continue;
-    if (object->name_ == name) return object.get();
+    return object;
   }
   return nullptr;
 }

@@ -188,6 +188,7 @@ class Engine {
   void OnComponentAdded(GameObject& object, Component& component);
   void OnActiveChanged(GameObject& object);
   void OnHierarchyChanged() { ++hierarchy_version_; }
+  void OnObjectRenamed(GameObject& object, const std::string& old_name);
   void QueueStart(Component& component);
 
  private:
@@ -219,6 +220,7 @@ class Engine {
   void JoinPasses(Component& component);
   void LeavePasses(Component& component);
   void ReleaseDestroyedObjects();
+  void Unname(GameObject& object, const std::string& name);
   void Invoke(Component& component, void (Component::*hook)(), const char* hook_name);
   static void Call(Component& component, void (Component::*hook)(), const char* hook_name);
   void BeginBuild();
@@ -248,6 +250,13 @@ class Engine {
   double last_clock_ = 0;
 
   std::vector<std::shared_ptr<GameObject>> objects_;  // every object, in creation order
+  // The objects of each name, in creation order: a manager is looked up by its name many times a
+  // frame, and the scene may hold thousands of objects.
+  struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+  };
+  std::unordered_map<std::string, std::vector<GameObject*>, NameHash, std::equal_to<>> by_name_;
   std::uint64_t next_serial_ = 0;
   std::array<PassList, kPassCount> passes_;
   int passes_running_ = 0;

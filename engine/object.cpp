@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 #include "engine/engine.h"
 
@@ -35,6 +36,12 @@ void Component::StopRoutine(const RoutineHandle& handle) { engine().routines().S
 void Component::StopAllRoutines() { engine().routines().StopAllOf(*this); }
 
 GameObject::GameObject(Engine& engine, std::string name) : engine_(&engine), name_(std::move(name)) {}
+
+void GameObject::set_name(std::string name) {
+  if (name == name_) return;
+  std::string old = std::exchange(name_, std::move(name));
+  engine_->OnObjectRenamed(*this, old);
+}
 
 GameObject::~GameObject() = default;
 

@@ -175,7 +175,7 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   ~GameObject();
 
   const std::string& name() const { return name_; }
-  void set_name(std::string name) { name_ = std::move(name); }
+  void set_name(std::string name);
   const std::string& tag() const { return tag_; }
   void set_tag(std::string tag) { tag_ = std::move(tag); }
   Engine& engine() const { return *engine_; }

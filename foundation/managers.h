@@ -5,7 +5,9 @@
 // - Each is found by the name of its scene object, through Find<T>(engine), on the engine it is
 //   asked on. The name is written once, as `static constexpr std::string_view kObjectName` on the
 //   class, or on the interface when other folders reach it through one; the object that carries
-//   it is created under that name (CreateManager, or engine.CreateObject(T::kObjectName)).
+//   it is created under that name (CreateManager, or engine.CreateObject(T::kObjectName)). The
+//   engine keeps its objects indexed by name, so a lookup reads that index and never walks the
+//   scene.
 // - No component reaches a global engine, and no static pointer or static instance stands in
 //   for a lookup.
 // - State that outlives a scene but has no scene object of its own (records read once per start,

@@ -252,6 +252,39 @@ TEST_F(LifecycleTest, DelayedDestroyWaitsScaledSecondsAndSingleComponentsGo) {
   EXPECT_NE(engine().Find("holder"), nullptr);
 }
 
+// A name finds the first live object made under it, in creation order, through renames, destroys
+// and copies, the way it would if every object were looked at.
+TEST_F(LifecycleTest, FindByNameFollowsRenamesDestroysAndCreationOrder) {
+  GameObject& first = engine().CreateObject("twin");
+  GameObject& second = engine().CreateObject("twin");
+  GameObject& other = engine().CreateObject("other");
+  EXPECT_EQ(engine().Find("twin"), &first);
+
+  first.SetActive(false);
+  EXPECT_EQ(engine().Find("twin"), &second);
+  EXPECT_EQ(engine().Find("twin", true), &first);
+  first.SetActive(true);
+
+  // Renamed into the name, an older object is found before a newer one.
+  second.set_name("gone");
+  other.set_name("twin");
+  EXPECT_EQ(engine().Find("gone"), &second);
+  EXPECT_EQ(engine().Find("twin"), &first);
+  engine().Destroy(first);
+  EXPECT_EQ(engine().Find("twin"), &other);
+  RunFrames(1);
+  EXPECT_EQ(engine().Find("twin"), &other);
+  other.set_name("renamed");
+  EXPECT_EQ(engine().Find("twin"), nullptr);
+  EXPECT_EQ(engine().Find("renamed"), &other);
+
+  const GameObject& copy = engine().Instantiate(second);
+  engine().Destroy(second);
+  RunFrames(1);
+  EXPECT_EQ(engine().Find("gone"), &copy);
+  EXPECT_EQ(engine().Find("nobody", true), nullptr);
+}
+
 // Each pass visits objects in creation order and each object's components in order, however late
 // they started; a class without a hook of its own is simply not visited for it.
 TEST_F(LifecycleTest, PassesKeepCreationOrderWhateverTheOrderOfStarts) {
