@@ -8,7 +8,7 @@
 #include "foundation/scene_names.h"
 #include "engine/log.h"
 #include "foundation/input/input_controller.h"
-#include "foundation/interfaces/analytics_reporter.h"
+#include "foundation/interfaces/analytics_reporter_interface.h"
 #include "foundation/interfaces/booster_stock.h"
 #include "foundation/interfaces/run_loot_sacks.h"
 #include "foundation/store/store_keys.h"

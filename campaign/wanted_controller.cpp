@@ -16,7 +16,7 @@
 #include "foundation/interfaces/analytics.h"
 #include "foundation/interfaces/interstitial_ads.h"
 #include "foundation/interfaces/run_loot_sacks.h"
-#include "foundation/interfaces/unlock_tracker.h"
+#include "foundation/interfaces/unlock_tracker_interface.h"
 #include "foundation/managers.h"
 #include "foundation/ui/slice_transition_controller.h"
 

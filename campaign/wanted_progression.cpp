@@ -6,7 +6,7 @@
 #include "duel/duel_collaborators.h"
 #include "engine/engine.h"
 #include "foundation/interfaces/analytics.h"
-#include "foundation/interfaces/unlock_tracker.h"
+#include "foundation/interfaces/unlock_tracker_interface.h"
 #include "foundation/managers.h"
 #include "foundation/store/store_keys.h"
 

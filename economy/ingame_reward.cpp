@@ -14,7 +14,7 @@
 #include "economy/skins/action_skin_data_provider.h"
 #include "engine/engine.h"
 #include "engine/log.h"
-#include "foundation/interfaces/analytics_reporter.h"
+#include "foundation/interfaces/analytics_reporter_interface.h"
 #include "foundation/interfaces/rewarded_video.h"
 #include "foundation/managers.h"
 #include "foundation/trackers/player_generic_data.h"

@@ -19,7 +19,7 @@
 #include "engine/presentation/ui_text.h"
 #include "engine/routine.h"
 #include "foundation/audio/audio_controller.h"
-#include "foundation/interfaces/ingame_reward.h"
+#include "foundation/interfaces/ingame_reward_controller_interface.h"
 #include "foundation/presentation/resource_sorting_group_controller.h"
 
 namespace corvane {

@@ -7,7 +7,7 @@
 #include <limits>
 #include <string>
 
-#include "foundation/interfaces/analytics_reporter.h"
+#include "foundation/interfaces/analytics_reporter_interface.h"
 #include "foundation/interfaces/rewarded_video.h"
 #include "foundation/managers.h"
 #include "foundation/scene_names.h"

@@ -10,7 +10,7 @@
 #include "engine/engine.h"
 #include "engine/object.h"
 #include "foundation/encounter/action_skin_type.h"
-#include "foundation/interfaces/unlock_tracker.h"
+#include "foundation/interfaces/unlock_tracker_interface.h"
 #include "foundation/trackers/stat_tracker.h"
 
 namespace corvane {

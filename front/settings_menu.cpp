@@ -3,7 +3,7 @@
 #include "engine/engine.h"
 #include "foundation/audio/audio_settings_controller.h"
 #include "foundation/interfaces/analytics.h"
-#include "foundation/interfaces/unlock_tracker.h"
+#include "foundation/interfaces/unlock_tracker_interface.h"
 #include "foundation/managers.h"
 
 namespace corvane {

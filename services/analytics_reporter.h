@@ -7,7 +7,7 @@
 #include "engine/event.h"
 #include "engine/object.h"
 #include "engine/routine.h"
-#include "foundation/interfaces/analytics_reporter.h"
+#include "foundation/interfaces/analytics_reporter_interface.h"
 
 namespace corvane {
 

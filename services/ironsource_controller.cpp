@@ -7,7 +7,7 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "foundation/store/data_serializer.h"
-#include "foundation/interfaces/unlock_tracker.h"
+#include "foundation/interfaces/unlock_tracker_interface.h"
 #include "foundation/kiln_thread.h"
 #include "foundation/managers.h"
 #include "foundation/trackers/player_generic_data.h"

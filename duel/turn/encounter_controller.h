@@ -12,7 +12,7 @@
 #include "engine/object.h"
 #include "engine/routine.h"
 #include "foundation/encounter/encounter_action.h"
-#include "foundation/interfaces/ingame_reward.h"
+#include "foundation/interfaces/ingame_reward_controller_interface.h"
 #include "foundation/interfaces/onboarding.h"
 #include "foundation/interfaces/wanted_run.h"
 #include "foundation/kiln_thread.h"

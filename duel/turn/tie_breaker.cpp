@@ -4,7 +4,7 @@
 #include "duel/screen/encounter_button_controller.h"
 #include "duel/turn/encounter_controller.h"
 #include "engine/engine.h"
-#include "foundation/interfaces/unlock_tracker.h"
+#include "foundation/interfaces/unlock_tracker_interface.h"
 #include "foundation/managers.h"
 #include "foundation/trackers/stat_tracker.h"
 

@@ -1,7 +1,7 @@
 #include "foundation/trackers/metadata_tracker.h"
 
 #include "engine/log.h"
-#include "foundation/interfaces/unlock_tracker.h"
+#include "foundation/interfaces/unlock_tracker_interface.h"
 #include "foundation/managers.h"
 #include "foundation/trackers/retention_tracker.h"
 #include "foundation/trackers/stat_tracker.h"

@@ -8,7 +8,7 @@
 #include "duel/indication/encounter_action_indicator.h"
 #include "duel/screen/encounter_button_controller.h"
 #include "duel/screen/info_controller.h"
-#include "foundation/interfaces/unlock_tracker.h"
+#include "foundation/interfaces/unlock_tracker_interface.h"
 #include "tests/duel/duel_fixture.h"
 
 namespace corvane::testing {

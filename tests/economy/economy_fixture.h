@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/interfaces/analytics_reporter.h"
+#include "foundation/interfaces/analytics_reporter_interface.h"
 #include "foundation/interfaces/rewarded_video.h"
 #include "foundation/managers.h"
 #include "tests/duel/duel_doubles.h"

@@ -12,7 +12,7 @@
 #include "engine/engine.h"
 #include "engine/files.h"
 #include "engine/wall_clock.h"
-#include "foundation/interfaces/unlock_tracker.h"
+#include "foundation/interfaces/unlock_tracker_interface.h"
 #include "foundation/managers.h"
 #include "foundation/presentation/set_fps.h"
 #include "foundation/store/data_serializer.h"
