@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "engine/routine.h"
+#include "foundation/interfaces/onboarding.h"
 
 namespace corvane {
 
@@ -11,7 +12,7 @@ namespace corvane {
 // Without it the economy plays no lesson. Main thread; its routines run on the caller's host.
 class LootOnboarding {
  public:
-  static constexpr std::string_view kObjectName = "OnboardingController";
+  static constexpr std::string_view kObjectName = OnboardingControllerInterface::kObjectName;
 
   virtual ~LootOnboarding() = default;
   virtual bool IsOnboardingDone() const = 0;
