@@ -1,5 +1,8 @@
 #include "duel/screen/duel_hud.h"
 
+#include <memory>
+#include <utility>
+
 #include "duel/enemy/encounter_enemy.h"
 #include "duel/screen/encounter_background.h"
 #include "engine/presentation/animator.h"
@@ -8,6 +11,7 @@
 #include "engine/presentation/particle_system.h"
 #include "engine/presentation/sorting_group.h"
 #include "engine/presentation/sprite_renderer.h"
+#include "foundation/animation/save_animation_time.h"
 #include "foundation/animation/sorting_group_animator.h"
 #include "foundation/animation/swapframes.h"
 #include "foundation/presentation/scene_parts.h"
@@ -174,6 +178,12 @@ void BuildEncounterBackground(engine::Engine& engine, const DuelHudContent& hud)
                      .sorting_layer = kHudLayer,
                      .sorting_order = -100});
   object.AddComponent<EncounterBackground>();
+  // The background's slow idle, whose phase the run may carry from one duel to the next.
+  auto idle = std::make_shared<engine::AnimatorController>();
+  idle->states.push_back({SaveAnimationTime::kIdleState, 60.0, true, {}});
+  idle->default_state = SaveAnimationTime::kIdleState;
+  object.AddComponent<engine::Animator>().controller = std::move(idle);
+  object.AddComponent<SaveAnimationTime>();
 }
 
 }  // namespace corvane

@@ -5,6 +5,7 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "foundation/managers.h"
+#include "multiplayer/pvp/multiplayer_encounter_controller.h"
 
 namespace corvane {
 
@@ -58,6 +59,13 @@ CharacterSkinType MultiplayerAvatarDataProvider::GetRandomAvatarFromList() {
   if (avatar_data.empty()) return kFallbackAvatar;
   const int index = engine().platform().random().Range(0, static_cast<int>(avatar_data.size()));
   return avatar_data[static_cast<std::size_t>(index)].type;
+}
+
+std::optional<AvatarIntroPictures> MultiplayerAvatarDataProvider::GetOpponentIntroPictures() const {
+  auto* const duel = dynamic_cast<MultiplayerEncounterController*>(Find<EncounterController>(engine()));
+  if (duel == nullptr) return std::nullopt;
+  const AvatarData& avatar = GetAvatarData(duel->GetEnemyMultiplayerConfig().character_skin);
+  return AvatarIntroPictures{avatar.all_black_sprite, avatar.colored_outline_sprite};
 }
 
 }  // namespace corvane

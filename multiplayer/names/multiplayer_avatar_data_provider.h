@@ -1,20 +1,23 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string_view>
 #include <vector>
 
 #include "engine/object.h"
+#include "foundation/interfaces/opponent_avatar.h"
 #include "foundation/store/data_serializer.h"
 #include "multiplayer/multiplayer_content.h"
 
 namespace corvane {
 
 // The avatars an online player can show: the list, the lookups by type and the player's own pick
-// ("pvp_avatar"). Kept across scene loads; a second copy destroys itself.
-class MultiplayerAvatarDataProvider : public engine::Component {
+// ("pvp_avatar"), and the online opponent's pictures for the duel's intro. Kept across scene loads;
+// a second copy destroys itself.
+class MultiplayerAvatarDataProvider : public engine::Component, public OpponentAvatar {
  public:
-  static constexpr std::string_view kObjectName = "MultiplayerAvatarDataProvider";
+  using OpponentAvatar::kObjectName;
   static constexpr CharacterSkinType kFallbackAvatar = CharacterSkinType::Alien_1;
   static constexpr const char* kSelectedAvatarKey = "pvp_avatar";
 
@@ -34,6 +37,9 @@ class MultiplayerAvatarDataProvider : public engine::Component {
 
   // The stored pick as its number.
   static DataSerializer<int> GetSelectedAvatarDataSerializer(engine::Engine& engine);
+
+  // The avatar of the online duel's opponent; nullopt outside an online duel.
+  std::optional<AvatarIntroPictures> GetOpponentIntroPictures() const override;
 
   void Awake() override;
 };
