@@ -82,6 +82,8 @@ int RunScreenshot(const engine::PlatformSettings& settings,
                   const GameSettings& game, const corvane::CommandLine& options) {
   engine::sdl::OffscreenSettings shot;
   shot.render = GameRenderSettings(settings.assets_folder);
+  // One picture, taken once: it shows the art, not the shapes that stand in while it is made.
+  shot.render.wait_for_pictures = true;
   engine::sdl::OffscreenBackend backend(shot);
   engine::Engine engine(backend, settings);
   StartScenes(engine, game, options);

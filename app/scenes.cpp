@@ -129,7 +129,10 @@ std::span<const ContentCheck> ContentChecks() {
        }},
       {engine::sdl::Looks::kFileName,
        [](const std::string& folder) {
-         engine::sdl::Looks::Load(folder + "/" + engine::sdl::Looks::kFileName);
+         // At run time a picture that cannot be drawn leaves its look to its shape; here it is
+         // named.
+         engine::sdl::Looks::Load(folder + "/" + engine::sdl::Looks::kFileName)
+             .CheckPictures(engine::sdl::Looks::kFileName, folder);
        }},
       {CampaignContent::kFileName,
        [](const std::string& folder) {

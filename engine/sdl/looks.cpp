@@ -1,8 +1,11 @@
 #include "engine/sdl/looks.h"
 
 #include <cmath>
+#include <optional>
 
+#include "engine/files.h"
 #include "engine/sdl/name_hash.h"
+#include "engine/sdl/svg_pictures.h"
 
 namespace engine::sdl {
 
@@ -54,6 +57,17 @@ Color FromHsv(float hue, float saturation, float value) {
   return {r + m, g + m, b + m, 1};
 }
 
+// A path that stays under the looks' folder, whatever the content file says.
+bool PicturePathAllowed(std::string_view path) {
+  if (path.size() < 5 || path.substr(path.size() - 4) != ".svg" || path.front() == '/') return false;
+  for (const char c : path) {
+    const bool allowed = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                         (c >= '0' && c <= '9') || c == '_' || c == '-' || c == '.' || c == '/';
+    if (!allowed) return false;
+  }
+  return path.find("..") == std::string_view::npos && path.find("//") == std::string_view::npos;
+}
+
 }  // namespace
 
 bool Looks::ParseHexColor(std::string_view text, Color& color) {
@@ -100,6 +114,14 @@ Looks Looks::FromContent(const ContentNode& root) {
       if (!(look.size > 0)) size->Fail("must be above 0");
     }
     look.label = entry.GetOr<std::string>("label", "");
+    if (const auto picture = entry.Optional("picture")) {
+      look.picture = picture->As<std::string>();
+      if (!PicturePathAllowed(look.picture)) {
+        picture->Fail("must be an .svg file under the looks' folder: letters, digits, _ - . and /, "
+                      "no .. and no leading /");
+      }
+    }
+    look.tint_picture = entry.GetOr<bool>("tint", false);
     looks.looks_.emplace(item.key(), std::move(look));
   }
   return looks;
@@ -123,6 +145,37 @@ const Look& Looks::For(const std::string& sprite) const {
   auto derived = derived_.find(sprite);
   if (derived == derived_.end()) derived = derived_.emplace(sprite, Derived(sprite)).first;
   return derived->second;
+}
+
+std::map<std::string, std::string> Looks::PictureFiles(const std::string& folder) const {
+  std::map<std::string, std::string> files;
+  for (const auto& [sprite, look] : looks_) {
+    if (!look.picture.empty()) files.emplace(look.picture, folder + "/" + look.picture);
+  }
+  return files;
+}
+
+void Looks::CheckPictures(const std::string& file, const std::string& folder) const {
+  // In name order, so the first fault named is the same every time.
+  const std::map<std::string, const Look*> sorted = [this] {
+    std::map<std::string, const Look*> by_name;
+    for (const auto& [sprite, look] : looks_) by_name.emplace(sprite, &look);
+    return by_name;
+  }();
+  for (const auto& [sprite, look] : sorted) {
+    if (look->picture.empty()) continue;
+    const std::string field = "/looks/" + sprite + "/picture";
+    std::optional<std::string> text;
+    try {
+      text = ReadFile(folder + "/" + look->picture, kMaxPictureBytes);
+    } catch (const std::exception& error) {
+      throw ContentError(file, field, look->picture + " cannot be read: " + error.what());
+    }
+    if (!text) throw ContentError(file, field, "there is no picture at " + look->picture);
+    if (!RasterizePicture(*text, {look->picture, 4, 4}).surface) {
+      throw ContentError(file, field, look->picture + " is not an SVG document that can be drawn");
+    }
+  }
 }
 
 }  // namespace engine::sdl

@@ -36,6 +36,14 @@ constexpr int kMaxShapePicturePixels = 2048;
 // Making pictures costs far more than copying them: a frame that would make more than this many
 // pixels draws the rest scaled, and makes them on later frames.
 constexpr long kShapePixelsPerFrame = 250'000;
+// A picture is made at a size in steps of about 3 %, so one that grows or shrinks over a few frames
+// asks for a few pictures rather than one per frame; the difference does not show.
+int PictureSize(float pixels) {
+  const int exact = std::max(1, static_cast<int>(std::lround(pixels)));
+  const int step = std::max(1, exact / 32);
+  return std::max(1, (exact + step / 2) / step * step);
+}
+
 // Turns are kept in steps of a quarter degree, so a still, turned sprite is made once.
 constexpr float kTurnStepsPerDegree = 4;
 // Below this many pixels, splitting a picture into a plain copy and blended edges does not pay.
@@ -77,6 +85,7 @@ SceneRenderer::SceneRenderer(SDL_Renderer& renderer, RenderSettings settings)
     : renderer_(renderer),
       settings_(std::move(settings)),
       shape_pictures_(kShapeKeptFrames, settings_.texture_budget_bytes),
+      pictures_(kShapeKeptFrames, settings_.texture_budget_bytes),
       texts_(kTextKeptFrames, settings_.texture_budget_bytes) {
   ttf_started_ = TTF_Init() == 0;
   if (!ttf_started_) {
@@ -95,14 +104,30 @@ SceneRenderer::~SceneRenderer() {
   if (engine_ != nullptr) engine_->Unwatch(*this);
   texts_.Clear();
   shape_pictures_.Clear();
+  pictures_.Clear();
+  picture_maker_.reset();
   shapes_.clear();
   for (const auto& [size, open] : fonts_) TTF_CloseFont(open.font);
   if (ttf_started_) TTF_Quit();
 }
 
-void SceneRenderer::SetLooks(Looks looks) {
+void SceneRenderer::SetLooks(Looks looks, const std::string& pictures_folder) {
   looks_ = std::move(looks);
   ++looks_version_;
+  pictures_.Clear();
+  picture_maker_.reset();
+  if (!pictures_folder.empty()) {
+    picture_maker_ = std::make_unique<PictureMaker>(looks_->PictureFiles(pictures_folder),
+                                                    settings_.wait_for_pictures);
+  }
+}
+
+void SceneRenderer::SettlePictures() {
+  if (picture_maker_) picture_maker_->Settle();
+}
+
+bool SceneRenderer::ShowsPicture(const Look& look) const {
+  return !look.picture.empty() && picture_maker_ && picture_maker_->Usable(look.picture);
 }
 
 void SceneRenderer::LoadLooksOnce(Engine& engine) {
@@ -117,7 +142,7 @@ void SceneRenderer::LoadLooksOnce(Engine& engine) {
     return;
   }
   try {
-    SetLooks(Looks::Load(path));
+    SetLooks(Looks::Load(path), std::filesystem::path(path).parent_path().string());
   } catch (const ContentError& failure) {
     Log::Error(failure.what());
   }
@@ -193,6 +218,7 @@ const Camera* SceneRenderer::MainCamera() const {
 void SceneRenderer::Draw(Engine& engine) {
   items_drawn_ = 0;
   items_kept_ = 0;
+  art_share_ = {};
   shape_pixels_made_ = 0;
   drew_makeshift_ = false;
   marking_ = false;
@@ -227,6 +253,7 @@ void SceneRenderer::Draw(Engine& engine) {
   }
   texts_.EndFrame();
   shape_pictures_.EndFrame();
+  pictures_.EndFrame();
 }
 
 const Look& SceneRenderer::LookOf(SpriteDrawn& drawn) {
@@ -265,7 +292,8 @@ std::optional<SceneRenderer::SpriteLayout> SceneRenderer::Layout(const View& vie
                       color,
                       sprite.flip_x != (scale.x < 0),
                       sprite.flip_y != (scale.y < 0),
-                      degrees};
+                      degrees,
+                      ShowsPicture(look)};
 }
 
 std::optional<std::pair<SDL_Rect, SDL_Color>> SceneRenderer::Backdrop(const View& view) {
@@ -274,7 +302,7 @@ std::optional<std::pair<SDL_Rect, SDL_Color>> SceneRenderer::Backdrop(const View
     if (drawn->kind != Kind::Sprite) return std::nullopt;
     const auto layout = Layout(view, static_cast<SpriteDrawn&>(*drawn));
     if (!layout || layout->look->shape != LookShape::Rect || layout->degrees != 0 ||
-        layout->color.a != 255) {
+        layout->picture || layout->color.a != 255) {
       return std::nullopt;
     }
     return std::pair{PixelRect(layout->box), layout->color};
@@ -342,8 +370,13 @@ void SceneRenderer::DrawSprite(const View& view, SpriteDrawn& drawn, bool painte
   if (!layout) return;
   const SpriteRenderer& sprite = drawn.sprite();
   const Look& look = *layout->look;
+  art_share_.sprites += 1;
+  art_share_.sprite_pixels += static_cast<double>(layout->box.w) * layout->box.h;
   if (painted) {
     // The clear has filled it.
+  } else if (layout->picture && DrawLookPicture(drawn, *layout)) {
+    art_share_.pictures += 1;
+    art_share_.picture_pixels += static_cast<double>(layout->box.w) * layout->box.h;
   } else if (look.shape == LookShape::Rect && layout->degrees == 0) {
     FillRect(layout->box, layout->color);
   } else {
@@ -453,15 +486,69 @@ bool SceneRenderer::DrawShapePicture(const ShapePicture& picture, SDL_FPoint cen
                                     made.opaque, std::move(own));
     Hold(shape_pictures_, picture_held, *entry);
   }
-  const int left = static_cast<int>(std::lround(center.x - entry->width / 2.0f));
-  const int top = static_cast<int>(std::lround(center.y - entry->height / 2.0f));
-  Mark(SDL_Rect{left, top, entry->width, entry->height});
-  if (entry->pixels != nullptr) {
-    if (Uncovered({left, top, entry->width, entry->height}, items_drawn_).empty()) return true;
-    SDL_RenderFlush(&renderer_);  // what was queued lands first
-    return BlendPicture(*target_, *entry->pixels, {left, top}, alpha);
+  return DrawEntry(*entry, center, alpha, SDL_Color{picture.color.r, picture.color.g,
+                                                    picture.color.b, 255});
+}
+
+bool SceneRenderer::DrawLookPicture(SpriteDrawn& drawn, const SpriteLayout& layout) {
+  const Look& look = *layout.look;
+  const int width = PictureSize(layout.box.w);
+  const int height = PictureSize(layout.box.h);
+  if (width > kMaxShapePicturePixels || height > kMaxShapePicturePixels) return false;
+  // A picture of its own colours takes only the sprite's; a light one takes the look's too.
+  const SDL_Color tint = look.tint_picture ? layout.color : ToSdl(drawn.sprite().color);
+  const int turn_steps = static_cast<int>(std::lround(layout.degrees * kTurnStepsPerDegree));
+  const char numbers[] = {static_cast<char>(width & 0xFF),      static_cast<char>(width >> 8),
+                          static_cast<char>(height & 0xFF),     static_cast<char>(height >> 8),
+                          static_cast<char>(turn_steps & 0xFF), static_cast<char>(turn_steps >> 8),
+                          static_cast<char>(layout.flip_x | layout.flip_y << 1),
+                          static_cast<char>(tint.r),            static_cast<char>(tint.g),
+                          static_cast<char>(tint.b)};
+  const std::string_view size_part(numbers, sizeof numbers);
+  HeldPicture& held = drawn.art;
+  if (held.key.size() != look.picture.size() + size_part.size() ||
+      held.key.compare(0, look.picture.size(), look.picture) != 0 ||
+      held.key.compare(look.picture.size(), size_part.size(), size_part) != 0) {
+    held.key.assign(look.picture).append(size_part);
+    held.entry = nullptr;
   }
-  SDL_Texture* const texture = entry->texture.get();
+  const TextureCache::Entry* entry = Recall(pictures_, held);
+  if (entry == nullptr) {
+    std::optional<RasterizedShape> made = picture_maker_->Take(
+        held.key, {look.picture, width, height, layout.degrees, layout.flip_x, layout.flip_y, tint});
+    if (!made) {
+      drew_makeshift_ = true;
+      // The picture it showed last stands in while one of the new size is made (a sprite that
+      // grows or shrinks asks for a new one every few frames), else its shape.
+      const TextureCache::Entry* const shown = Recall(pictures_, drawn.art_shown);
+      return shown != nullptr && DrawEntry(*shown, layout.center, layout.color.a, std::nullopt);
+    }
+    const int made_width = made->surface->w;
+    const int made_height = made->surface->h;
+    std::unique_ptr<BlendSource> own =
+        BlendsPictures() ? MakeBlendSource(std::move(made->surface)) : nullptr;
+    TextureHandle texture(own == nullptr && made->surface
+                              ? SDL_CreateTextureFromSurface(&renderer_, made->surface.get())
+                              : nullptr);
+    entry = &pictures_.Insert(held.key, std::move(texture), made_width, made_height, made->opaque,
+                              std::move(own));
+    Hold(pictures_, held, *entry);
+  }
+  drawn.art_shown = held;
+  return DrawEntry(*entry, layout.center, layout.color.a, std::nullopt);
+}
+
+bool SceneRenderer::DrawEntry(const TextureCache::Entry& entry, SDL_FPoint center, Uint8 alpha,
+                              std::optional<SDL_Color> solid) {
+  const int left = static_cast<int>(std::lround(center.x - entry.width / 2.0f));
+  const int top = static_cast<int>(std::lround(center.y - entry.height / 2.0f));
+  Mark(SDL_Rect{left, top, entry.width, entry.height});
+  if (entry.pixels != nullptr) {
+    if (Uncovered({left, top, entry.width, entry.height}, items_drawn_).empty()) return true;
+    SDL_RenderFlush(&renderer_);  // what was queued lands first
+    return BlendPicture(*target_, *entry.pixels, {left, top}, alpha);
+  }
+  SDL_Texture* const texture = entry.texture.get();
   if (texture == nullptr) return false;
   SDL_SetTextureAlphaMod(texture, alpha);
   const auto copy = [&](SDL_Rect part) {
@@ -469,21 +556,20 @@ bool SceneRenderer::DrawShapePicture(const ShapePicture& picture, SDL_FPoint cen
     const SDL_Rect where{left + part.x, top + part.y, part.w, part.h};
     SDL_RenderCopy(&renderer_, texture, &part, &where);
   };
-  const SDL_Rect core = entry->opaque;
+  const SDL_Rect core = entry.opaque;
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-  if (alpha < 255 || core.w * core.h < kMinOpaqueCore) {
-    copy({0, 0, entry->width, entry->height});
+  if (!solid || alpha < 255 || core.w * core.h < kMinOpaqueCore) {
+    copy({0, 0, entry.width, entry.height});
     return true;
   }
-  copy({0, 0, entry->width, core.y});
-  copy({0, core.y + core.h, entry->width, entry->height - core.y - core.h});
+  copy({0, 0, entry.width, core.y});
+  copy({0, core.y + core.h, entry.width, entry.height - core.y - core.h});
   copy({0, core.y, core.x, core.h});
-  copy({core.x + core.w, core.y, entry->width - core.x - core.w, core.h});
+  copy({core.x + core.w, core.y, entry.width - core.x - core.w, core.h});
   // The core's pixels are the shape's colour, wholly opaque: filling them gives the same pixels
   // as copying, and leaves the picture's blend mode alone (a picture switched between modes is
   // set up anew by SDL at every switch, an allocation each time).
-  FillOpaque({left + core.x, top + core.y, core.w, core.h},
-             {picture.color.r, picture.color.g, picture.color.b, 255});
+  FillOpaque({left + core.x, top + core.y, core.w, core.h}, *solid);
   return true;
 }
 

@@ -15,6 +15,7 @@
 #include "engine/presentation/ui_text.h"
 #include "engine/sdl/looks.h"
 #include "engine/sdl/shape_raster.h"
+#include "engine/sdl/svg_pictures.h"
 #include "engine/sdl/texture_cache.h"
 
 typedef struct _TTF_Font TTF_Font;
@@ -41,6 +42,9 @@ struct RenderSettings {
   // Two screens' worth: a frame never needs more, and texts that grow or shrink leave a picture
   // per size behind them.
   std::size_t texture_budget_bytes = std::size_t{4} << 20;
+  // The looks' pictures are made before the frame that shows them instead of in the background
+  // (their shapes standing in meanwhile): for pictures taken off-screen.
+  bool wait_for_pictures = false;
 };
 
 // Draws what the scene holds, seen through the main camera, into the SDL renderer's current
@@ -79,14 +83,27 @@ class SceneRenderer final : private ComponentWatcher {
   // what it drew last and has not changed.
   void PixelsReplaced() { marks_whole_ = true; }
 
-  // Replaces the looks read from the settings' file.
-  void SetLooks(Looks looks);
+  // Replaces the looks read from the settings' file; their pictures are read from
+  // `pictures_folder` (empty: the looks are drawn as shapes).
+  void SetLooks(Looks looks, const std::string& pictures_folder = {});
   const Looks& looks() const { return *looks_; }
   int items_drawn() const { return items_drawn_; }
   // Of those, the ones that came from the picture kept under a veil this frame.
   int items_kept() const { return items_kept_; }
   const TextureCache& shape_pictures() const { return shape_pictures_; }
   const TextureCache& text_pictures() const { return texts_; }
+  const TextureCache& look_pictures() const { return pictures_; }
+  // The sprites drawn this frame from their looks' pictures, and their area in pixels, against
+  // all sprites drawn: how much of the screen is art rather than stand-in shapes.
+  struct ArtShare {
+    int pictures = 0;
+    int sprites = 0;
+    double picture_pixels = 0;
+    double sprite_pixels = 0;
+  };
+  const ArtShare& art_share() const { return art_share_; }
+  // Waits until the pictures asked for so far are made; for tests and pictures taken off-screen.
+  void SettlePictures();
 
  private:
   // Part of a sort key: one sorting group, or the sprite itself; keys compare part by part.
@@ -189,6 +206,13 @@ class SceneRenderer final : private ComponentWatcher {
   // could not be made this frame (too large, or too much made already).
   bool DrawShapePicture(const ShapePicture& picture, SDL_FPoint center, Uint8 alpha,
                         HeldPicture* held = nullptr);
+  // The sprite's look picture, when it has one and it is made; false to draw its shape instead.
+  bool DrawLookPicture(SpriteDrawn& drawn, const SpriteLayout& layout);
+  // A made picture, centred on `center`; `solid` is the colour of its opaque core when that is
+  // one colour, so it can be filled instead of copied.
+  bool DrawEntry(const TextureCache::Entry& entry, SDL_FPoint center, Uint8 alpha,
+                 std::optional<SDL_Color> solid);
+  bool ShowsPicture(const Look& look) const;
   void FillRect(const SDL_FRect& box, SDL_Color color);
   // Paints an opaque rectangle with the pixels SDL's fill would give it.
   void FillOpaque(const SDL_Rect& rect, SDL_Color color);
@@ -219,6 +243,9 @@ class SceneRenderer final : private ComponentWatcher {
   std::uint64_t looks_version_ = 0;
   std::map<LookShape, TextureHandle> shapes_;
   TextureCache shape_pictures_;
+  TextureCache pictures_;  // the looks' pictures, at the sizes they are shown at
+  std::unique_ptr<PictureMaker> picture_maker_;
+  ArtShare art_share_;
   long shape_pixels_made_ = 0;  // this frame
   std::string font_bytes_;      // the font file, read once; every size is opened from it
   struct OpenFont {

@@ -99,6 +99,8 @@ struct SceneRenderer::SpriteDrawn final : Drawn {
   const Look* look = nullptr;
   std::uint64_t looks_version = 0;
   HeldPicture picture;
+  HeldPicture art;        // the look's picture at its size
+  HeldPicture art_shown;  // the one drawn last
   // The label's picture and what it was made for.
   const Look* label_look = nullptr;
   std::uint64_t label_looks_version = 0;
@@ -185,6 +187,7 @@ struct SceneRenderer::SpriteLayout {
   bool flip_x;
   bool flip_y;
   float degrees;  // the turn, in the steps pictures are kept in
+  bool picture;   // its look has a picture that can be drawn: it is not a flat colour
 };
 
 }  // namespace engine::sdl

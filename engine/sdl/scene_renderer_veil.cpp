@@ -32,7 +32,10 @@ void SceneRenderer::FindCovers(const View& view) {
     const int this_place = place++;
     if (drawn->kind != Kind::Sprite) continue;
     const auto layout = Layout(view, static_cast<SpriteDrawn&>(*drawn));
-    if (!layout || layout->look->shape != LookShape::Rect || layout->degrees != 0) continue;
+    if (!layout || layout->look->shape != LookShape::Rect || layout->degrees != 0 ||
+        layout->picture) {
+      continue;
+    }
     const SDL_Rect box = PixelRect(layout->box);
     const SDL_Rect whole{0, 0, target_->w, target_->h};
     if (layout->color.a != 255) {
@@ -164,7 +167,18 @@ bool SceneRenderer::RestoreVeiled(const View& view, SDL_Color background) {
     }
   }
   StartMarking();
-  for (const VeiledInput& input : veiled_inputs_) TouchPictures(input);
+  for (const VeiledInput& input : veiled_inputs_) {
+    TouchPictures(input);
+    if (input.look == nullptr) continue;
+    // Kept only from a frame that drew every picture it had.
+    const double pixels = static_cast<double>(input.w) * input.h;
+    art_share_.sprites += 1;
+    art_share_.sprite_pixels += pixels;
+    if (ShowsPicture(*input.look)) {
+      art_share_.pictures += 1;
+      art_share_.picture_pixels += pixels;
+    }
+  }
   items_drawn_ = items_kept_ = veil_place_ + 1;
   return true;
 }
@@ -229,6 +243,7 @@ void SceneRenderer::TouchPictures(const VeiledInput& input) {
   if ((input.look->shape != LookShape::Rect || input.degrees != 0) && !sprite.picture.key.empty()) {
     Recall(shape_pictures_, sprite.picture);
   }
+  if (!sprite.art.key.empty()) Recall(pictures_, sprite.art);
   if (settings_.draw_labels && !input.look->label.empty() && !sprite.label.key.empty()) {
     Recall(texts_, sprite.label);
   }

@@ -11,6 +11,8 @@ namespace {
 
 constexpr int kSupersampling = 4;
 
+}  // namespace
+
 // The opaque run through the middle column of each row, widened row by row away from the middle
 // row while the rectangle they share keeps growing.
 SDL_Rect OpaqueCore(const SDL_Surface& surface) {
@@ -56,8 +58,6 @@ SDL_Rect OpaqueCore(const SDL_Surface& surface) {
   }
   return best;
 }
-
-}  // namespace
 
 bool InsideShape(LookShape shape, float x, float y) {
   switch (shape) {

@@ -31,6 +31,9 @@ struct RasterizedShape {
   SDL_Rect opaque{0, 0, 0, 0};
 };
 
+// A rectangle of wholly opaque pixels around the middle of an ARGB8888 picture; empty when none.
+SDL_Rect OpaqueCore(const SDL_Surface& surface);
+
 // The shape drawn at its final size in ARGB8888 with smoothed edges, so that it can be copied
 // to the screen without scaling, turning or tinting, the software renderer's fastest path.
 RasterizedShape RasterizeShape(const ShapePicture& picture);

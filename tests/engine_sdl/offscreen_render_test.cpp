@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <set>
@@ -786,6 +788,15 @@ TEST(LooksTest, AssetFileLoadsAndBadEntriesNameTheirField) {
            Bad{R"({"looks": {"a": {"color": "#123456", "size": 0}}})", "/looks/a/size"},
            Bad{R"({"looks": {"a": {"shape": "rect"}}})", "/looks/a/color"},
            Bad{R"({"look": {}})", "/looks"},
+           Bad{R"({"looks": {"a": {"color": "#123456", "picture": "../secret.svg"}}})",
+               "/looks/a/picture"},
+           Bad{R"({"looks": {"a": {"color": "#123456", "picture": "/etc/a.svg"}}})",
+               "/looks/a/picture"},
+           Bad{R"({"looks": {"a": {"color": "#123456", "picture": "art/a.png"}}})",
+               "/looks/a/picture"},
+           Bad{R"({"looks": {"a": {"color": "#123456", "picture": 3}}})", "/looks/a/picture"},
+           Bad{R"({"looks": {"a": {"color": "#123456", "picture": "a.svg", "tint": 1}}})",
+               "/looks/a/tint"},
        }) {
     try {
       Looks::FromContent(engine::ParseContent(bad.json, "looks.json"));
@@ -795,6 +806,123 @@ TEST(LooksTest, AssetFileLoadsAndBadEntriesNameTheirField) {
       EXPECT_EQ(error.field(), bad.field) << bad.json;
     }
   }
+}
+
+// Pictures: a look that names an SVG file is drawn from it at the size it is shown at, in its own
+// colours (or the look's, for a light picture that is tinted), turned and mirrored as its shape
+// would be; its shape stands in while the picture is made and when its file cannot be drawn.
+const char* const kPictureLooks = R"({"looks": {
+  "halves": {"shape": "rect", "color": "#00FF00", "picture": "art/halves.svg"},
+  "light": {"shape": "rect", "color": "#FF0000", "picture": "art/light.svg", "tint": true},
+  "lost": {"shape": "rect", "color": "#0000FF", "picture": "art/lost.svg"},
+  "broken": {"shape": "rect", "color": "#FFFF00", "picture": "art/broken.svg"}
+}})";
+
+// Red on its left half, blue on its right: a turn or a mirror shows.
+const char* const kHalves = R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 100 100" )"
+                            R"(width="100" height="100"><rect x="0" y="0" width="50" height="100" )"
+                            R"(fill="#FF0000"/><rect x="50" y="0" width="50" height="100" )"
+                            R"(fill="#0000FF"/></svg>)";
+const char* const kLight = R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 10" )"
+                           R"(width="10" height="10"><rect width="10" height="10" )"
+                           R"(fill="#FFFFFF"/></svg>)";
+
+class PictureTest : public OffscreenRenderTest {
+ protected:
+  explicit PictureTest(bool wait = true) : OffscreenRenderTest(Settings(wait)) {
+    std::filesystem::create_directories(dir_.path() / "art");
+    Write("art/halves.svg", kHalves);
+    Write("art/light.svg", kLight);
+    Write("art/broken.svg", "<svg nonsense");
+    backend_->scene_renderer().SetLooks(
+        Looks::FromContent(engine::ParseContent(kPictureLooks, "looks.json")), dir_.str());
+  }
+  static OffscreenSettings Settings(bool wait) {
+    OffscreenSettings settings;
+    settings.render.wait_for_pictures = wait;
+    return settings;
+  }
+  void Write(const std::string& name, const std::string& text) {
+    std::ofstream(dir_.path() / name) << text;
+  }
+  LogCapture log_;
+};
+
+TEST_F(PictureTest, APictureIsDrawnInItsOwnColoursTurnedAndMirroredAsTheSpriteIs) {
+  SpriteRenderer& plain = AddSprite("halves", {-2, 3});
+  SpriteRenderer& mirrored = AddSprite("halves", {2, 3});
+  mirrored.flip_x = true;
+  SpriteRenderer& turned = AddSprite("halves", {-2, -1});
+  turned.game_object().transform().rotation_z = 90;
+  AddSprite("light", {2, -1});
+  Frame();
+
+  EXPECT_TRUE(Near(At(-2.5f, 3), {255, 0, 0})) << "the picture's left half, not the look's green";
+  EXPECT_TRUE(Near(At(-1.5f, 3), {0, 0, 255}));
+  EXPECT_TRUE(Near(At(1.5f, 3), {0, 0, 255})) << "mirrored";
+  EXPECT_TRUE(Near(At(2.5f, 3), {255, 0, 0}));
+  // A quarter turn counter-clockwise brings the left half to the bottom.
+  EXPECT_TRUE(Near(At(-2, -1.5f), {255, 0, 0}));
+  EXPECT_TRUE(Near(At(-2, -0.5f), {0, 0, 255}));
+  EXPECT_TRUE(Near(At(2, -1), {255, 0, 0})) << "a light picture takes the look's colour";
+  EXPECT_EQ(backend_->scene_renderer().art_share().pictures, 4);
+  EXPECT_EQ(backend_->scene_renderer().art_share().sprites, 4);
+
+  // Drawn again smaller, it is made again at that size rather than scaled.
+  plain.size = {1, 1};
+  Frame();
+  EXPECT_TRUE(Near(At(-2.25f, 3), {255, 0, 0}));
+  EXPECT_TRUE(Near(At(-2.75f, 3), {32, 32, 32}));
+}
+
+TEST_F(PictureTest, AMissingOrBrokenFileLeavesItsLooksToTheirShapesWithOneWarning) {
+  AddSprite("lost", {-2, 0});
+  AddSprite("broken", {2, 0});
+  AddSprite("halves", {0, -3});
+  Frame(3);
+  EXPECT_TRUE(Near(At(-2, 0), {0, 0, 255}));
+  EXPECT_TRUE(Near(At(2, 0), {255, 255, 0}));
+  EXPECT_TRUE(Near(At(-0.5f, -3), {255, 0, 0}));
+  EXPECT_EQ(log_.Count(engine::LogLevel::Warning), 2);
+  EXPECT_TRUE(log_.Contains(engine::LogLevel::Warning, "art/lost.svg"));
+  EXPECT_TRUE(log_.Contains(engine::LogLevel::Warning, "art/broken.svg"));
+  const auto share = backend_->scene_renderer().art_share();
+  EXPECT_EQ(share.pictures, 1);
+  EXPECT_EQ(share.sprites, 3);
+  EXPECT_NEAR(share.picture_pixels / share.sprite_pixels, 1.0 / 3, 0.01);
+
+  // The start-up check names the first look whose picture is missing, and the file.
+  const Looks looks = Looks::FromContent(engine::ParseContent(kPictureLooks, "looks.json"));
+  try {
+    looks.CheckPictures("looks.json", dir_.str());
+    ADD_FAILURE() << "a missing picture passed the check";
+  } catch (const engine::ContentError& error) {
+    EXPECT_EQ(error.field(), "/looks/broken/picture");
+    EXPECT_NE(std::string(error.what()).find("art/broken.svg"), std::string::npos);
+  }
+}
+
+class PictureInTheBackgroundTest : public PictureTest {
+ protected:
+  PictureInTheBackgroundTest() : PictureTest(false) {}
+};
+
+// In a window no frame waits for a picture: the shape stands in until the worker has made it.
+TEST_F(PictureInTheBackgroundTest, TheShapeStandsInUntilThePictureIsMade) {
+  AddSprite("halves", {0, 0});
+  Frame();
+  EXPECT_TRUE(Near(At(-0.5f, 0), {0, 255, 0})) << "the look's shape, at once";
+  EXPECT_EQ(backend_->scene_renderer().art_share().pictures, 0);
+  backend_->scene_renderer().SettlePictures();
+  Frame();
+  EXPECT_TRUE(Near(At(-0.5f, 0), {255, 0, 0}));
+  EXPECT_TRUE(Near(At(0.5f, 0), {0, 0, 255}));
+  EXPECT_EQ(backend_->scene_renderer().art_share().pictures, 1);
+}
+
+TEST(LooksTest, EveryPictureTheGamesLooksNameIsThereAndDraws) {
+  const std::string folder = CORVANE_TEST_ASSETS_DIR;
+  Looks::Load(folder + "/looks.json").CheckPictures("looks.json", folder);
 }
 
 TEST(LooksTest, DerivedLooksAreStableAndTellNamesApart) {
