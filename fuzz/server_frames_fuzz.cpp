@@ -2,8 +2,10 @@
 // clock of the input's own. Each record of the input (separated by NUL bytes) begins with one byte
 // saying whose frame it is (its low two bits; 3 lets the clock run and the hub tick), whether that
 // socket closes after it (bit 2) and how many seconds pass (the bits above); "@ROOM@" in a frame
-// stands for the last room code the hub handed out. After every record, every room must hold its
-// players and every player its room; once every socket has closed, no room may be left.
+// stands for the last room code the hub handed out. A socket the hub pinged answers at the next
+// tick that lets no time pass, and stays silent at one that does. After every record, every room
+// must hold its players, every player its room, and no user id but "dummy" more than one socket;
+// once every socket has closed, no room may be left.
 
 #include <cstddef>
 #include <cstdint>
@@ -38,9 +40,12 @@ class FakePeer final : public gs::Peer, public std::enable_shared_from_this<Fake
     }
   }
   void Drop() override { dropped = true; }
+  void Refuse(std::string) override { dropped = true; }
+  void Ping() override { pinged = true; }
   std::shared_ptr<gs::Peer> Self() override { return shared_from_this(); }
 
   bool dropped = false;
+  bool pinged = false;
 
  private:
   std::string& room_code_;
@@ -67,6 +72,11 @@ class Harness {
     const int who = head & 3;
     now_ += head >> 3;
     if (who == kPlayers) {
+      for (auto& peer : peers_) {
+        if (!peer->pinged || (head >> 3) != 0) continue;
+        peer->pinged = false;
+        hub_.Ponged(peer);
+      }
       hub_.Tick();
     } else {
       hub_.Received(peers_[who], WithRoomCode(record.substr(1), room_code_));
@@ -98,6 +108,13 @@ class Harness {
       const auto room = peer->room.lock();
       if (!room) continue;
       if (room->host.peer.lock() != peer && room->guest.peer.lock() != peer) std::abort();
+    }
+    for (int i = 0; i < kPlayers; ++i) {
+      const std::string& id = peers_[i]->user_id;
+      if (id.empty() || id == gs::kNoIdentity) continue;
+      for (int j = i + 1; j < kPlayers; ++j) {
+        if (peers_[j]->user_id == id) std::abort();
+      }
     }
   }
 

@@ -2,12 +2,17 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
@@ -36,12 +41,159 @@ MultiplayerPlayerConfig Player(const std::string& user_id, const std::string& na
   return player;
 }
 
+// A WebSocket client made by hand on a plain TCP socket. It reads only when asked to and never
+// answers a ping, as a socket whose game has gone away; and it shows the server's close frame.
+class RawWebSocket {
+ public:
+  static constexpr int kText = 1;
+  static constexpr int kClose = 8;
+  static constexpr int kPing = 9;
+
+  struct Frame {
+    int opcode = -1;  // -1: nothing came in time, or the socket ended
+    std::string payload;
+  };
+
+  explicit RawWebSocket(std::uint16_t port) : fd_(::socket(AF_INET, SOCK_STREAM, 0)) {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(port);
+    if (fd_ < 0 || ::connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+      return;
+    }
+    Write("GET / HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+          "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n");
+    const auto deadline = std::chrono::steady_clock::now() + 5s;
+    while (buffer_.find("\r\n\r\n") == std::string::npos && Fill(deadline)) {
+    }
+    const std::size_t end = buffer_.find("\r\n\r\n");
+    if (end == std::string::npos) return;
+    upgraded_ = buffer_.starts_with("HTTP/1.1 101");
+    buffer_.erase(0, end + 4);
+  }
+  RawWebSocket(const RawWebSocket&) = delete;
+  RawWebSocket& operator=(const RawWebSocket&) = delete;
+  ~RawWebSocket() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+
+  bool upgraded() const { return upgraded_; }
+
+  void Send(const nlohmann::ordered_json& frame) {
+    const std::string text = frame.dump();
+    const char mask[4] = {0x11, 0x22, 0x33, 0x44};
+    std::string bytes(1, '\x81');
+    if (text.size() < 126) {
+      bytes += static_cast<char>(0x80 | text.size());
+    } else {
+      bytes += static_cast<char>(0x80 | 126);
+      bytes += static_cast<char>(text.size() >> 8);
+      bytes += static_cast<char>(text.size() & 0xff);
+    }
+    bytes.append(mask, 4);
+    for (std::size_t i = 0; i < text.size(); ++i) bytes += static_cast<char>(text[i] ^ mask[i % 4]);
+    Write(bytes);
+  }
+
+  // The closing handshake's answer, as any client library gives it.
+  void AnswerClose() { Write(std::string("\x88\x80\x11\x22\x33\x44", 6)); }
+
+  // The next frame of that kind, others skipped.
+  Frame Next(int opcode, std::chrono::milliseconds timeout = 5s) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (true) {
+      while (std::optional<Frame> frame = Parse()) {
+        if (frame->opcode == opcode) return *frame;
+      }
+      if (!Fill(deadline)) return {};
+    }
+  }
+
+  // The next text frame of that command, others skipped; null after the time-out.
+  json NextCommand(const std::string& command, std::chrono::milliseconds timeout = 5s) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (true) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+          deadline - std::chrono::steady_clock::now());
+      const Frame frame = Next(kText, std::max(left, 0ms));
+      if (frame.opcode < 0) return nullptr;
+      const json parsed = json::parse(frame.payload, nullptr, false);
+      if (parsed.is_object() && parsed.value("command", "") == command) return parsed;
+    }
+  }
+
+  // Whether the server ends the socket within the time; what it sent before is skipped.
+  bool Ends(std::chrono::milliseconds timeout = 5s) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (Parse() || Fill(deadline)) {
+    }
+    return ended_;
+  }
+
+ private:
+  void Write(const std::string& bytes) {
+    EXPECT_EQ(::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL),
+              static_cast<ssize_t>(bytes.size()));
+  }
+
+  // Reads what has come, waiting until the deadline; false when nothing more can come by then.
+  bool Fill(std::chrono::steady_clock::time_point deadline) {
+    if (ended_ || fd_ < 0) return false;
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    pollfd wanted{fd_, POLLIN, 0};
+    if (left.count() <= 0 || ::poll(&wanted, 1, static_cast<int>(left.count())) <= 0) return false;
+    char chunk[4096];
+    const ssize_t got = ::recv(fd_, chunk, sizeof chunk, 0);
+    if (got <= 0) {
+      ended_ = true;
+      return false;
+    }
+    buffer_.append(chunk, static_cast<std::size_t>(got));
+    return true;
+  }
+
+  // One whole frame from the buffer; the server's frames are never masked.
+  std::optional<Frame> Parse() {
+    if (buffer_.size() < 2) return std::nullopt;
+    const auto byte = [&](std::size_t at) { return static_cast<std::uint8_t>(buffer_[at]); };
+    std::size_t length = byte(1) & 0x7f;
+    std::size_t header = 2;
+    if (length == 126) {
+      if (buffer_.size() < 4) return std::nullopt;
+      length = (std::size_t{byte(2)} << 8) | byte(3);
+      header = 4;
+    } else if (length == 127) {
+      if (buffer_.size() < 10) return std::nullopt;
+      length = 0;
+      for (std::size_t i = 2; i < 10; ++i) length = (length << 8) | byte(i);
+      header = 10;
+    }
+    if (buffer_.size() < header + length) return std::nullopt;
+    Frame frame{byte(0) & 0x0f, buffer_.substr(header, length)};
+    buffer_.erase(0, header + length);
+    return frame;
+  }
+
+  int fd_ = -1;
+  std::string buffer_;
+  bool upgraded_ = false;
+  bool ended_ = false;
+};
+
 class GameServerTest : public ::testing::Test {
  protected:
   GameServerTest() {
     engine::Log::SetConsoleLevel(engine::LogLevel::Error);
     options_.port = 0;
   }
+
+  // Time stands still for the rooms until the test moves it.
+  void UseTestClock() {
+    options_.clock = [this] { return clock_.load(); };
+  }
+  void MoveClock(double seconds) { clock_.store(clock_.load() + seconds); }
 
   game_server::Server& Start() {
     server_ = std::make_unique<game_server::Server>(options_);
@@ -108,6 +260,7 @@ class GameServerTest : public ::testing::Test {
     return true;
   }
 
+  std::atomic<double> clock_{1000};
   game_server::Options options_;
   std::unique_ptr<game_server::Server> server_;
 };
@@ -207,13 +360,78 @@ TEST_F(GameServerTest, ASocketIsOnePlayerAndSpeaksOnlyForItself) {
   EXPECT_EQ(match.guest->NextCommand("game_action_dispatch")["guest-1"], "Load");
 }
 
-TEST_F(GameServerTest, TheNewestSocketOfAPlayerTakesOver) {
+// User ids are no secret: every opponent reads them in start_game.
+TEST_F(GameServerTest, ASecondSocketIsRefusedWhileTheHolderOfItsIdAnswersPings) {
+  UseTestClock();  // frozen: only the holder's pong can settle the newcomer's claim
   Start();
   Match match = StartMatch();
-  auto again = Verified("host-1");
-  EXPECT_TRUE(match.host->events().WaitFor(SocketEvent::Kind::Close));
-  // The older socket was in a match: its opponent wins.
-  EXPECT_EQ(match.guest->NextCommand("opponent_disconnected")["user_id"], "host-1");
+  RawWebSocket newcomer(server_->port());
+  ASSERT_TRUE(newcomer.upgraded());
+  newcomer.Send(command::VerifyClient("host-1", 1));
+  // The holder's client library answers the ping: the newcomer is told to try again later.
+  const RawWebSocket::Frame close = newcomer.Next(RawWebSocket::kClose, 10s);
+  ASSERT_GE(close.payload.size(), 2u) << close.opcode;
+  const auto byte = [&](std::size_t at) { return static_cast<std::uint8_t>(close.payload[at]); };
+  EXPECT_EQ((byte(0) << 8) | byte(1), 1013);
+  EXPECT_EQ(close.payload.substr(2), "user id in use on another socket");
+  newcomer.AnswerClose();
+  EXPECT_TRUE(newcomer.Ends());
+  EXPECT_EQ(server_->stats().refused_seats, 1u);
+  // The holder keeps its seat and its match.
+  match.host->Send(command::GameAction("host-1", EncounterAction::Load, 0));
+  match.guest->Send(command::GameAction("guest-1", EncounterAction::Shoot, 0));
+  const json next = match.guest->NextFrame();
+  EXPECT_EQ(next.value("command", ""), "game_action_dispatch") << next;
+  EXPECT_EQ(next.value("host-1", ""), "Load") << next;
+}
+
+TEST_F(GameServerTest, AHolderThatAnswersNoPingGivesItsSeatToTheNewcomer) {
+  UseTestClock();
+  options_.seat_probe_seconds = 3;
+  Start();
+  RawWebSocket holder(server_->port());
+  ASSERT_TRUE(holder.upgraded());
+  holder.Send(command::VerifyClient("host-1", 1));
+  EXPECT_EQ(holder.NextCommand("verify_client_response")["verified"], true);
+  holder.Send(command::HostRoom(Player("host-1", "Host")));
+  const std::string code = holder.NextCommand("host_game_response").value("room_id", "");
+  auto guest = Verified("guest-1");
+  guest->Send(command::JoinRoom(code, Player("guest-1", "Guest")));
+  EXPECT_FALSE(guest->NextCommand("start_game").is_null());
+
+  auto newcomer = Connect();
+  newcomer->Send(command::VerifyClient("host-1", 1));
+  // The ping reaches the holder, which reads it and says nothing back; the newcomer waits.
+  EXPECT_EQ(holder.Next(RawWebSocket::kPing, 10s).opcode, RawWebSocket::kPing);
+  EXPECT_TRUE(newcomer->Silent());
+  MoveClock(3.5);
+  EXPECT_EQ(newcomer->NextCommand("verify_client_response", 10s)["verified"], true);
+  EXPECT_TRUE(holder.Ends(10s));
+  // The silent holder was in a match: its opponent wins.
+  EXPECT_EQ(guest->NextCommand("opponent_disconnected")["user_id"], "host-1");
+  newcomer->Send(command::HostRoom(Player("host-1", "Host")));
+  EXPECT_EQ(newcomer->NextCommand("host_game_response").value("room_id", "").size(), 6u);
+  EXPECT_EQ(server_->stats().refused_seats, 0u);
+}
+
+// A game says "dummy" until it knows its own id: that is nobody, and any number may say it.
+TEST_F(GameServerTest, DummyIsNobodysIdAndNeverTakesOrCostsASeat) {
+  UseTestClock();  // frozen: a claim on a seat could never settle by the clock
+  Start();
+  auto first = Verified("dummy");
+  first->Send(command::HostRoom(Player("dummy", "First")));
+  const std::string code = first->NextCommand("host_game_response").value("room_id", "");
+  auto second = Verified("dummy");
+  auto third = Verified("dummy");
+  // The first keeps its room: a guest joins it.
+  auto guest = Verified("guest-1");
+  guest->Send(command::JoinRoom(code, Player("guest-1", "Guest")));
+  EXPECT_FALSE(first->NextCommand("start_game").is_null());
+  second->Send(command::HostRoom(Player("dummy", "Second")));
+  EXPECT_EQ(second->NextCommand("host_game_response").value("room_id", "").size(), 6u);
+  third->Send(command::HostRoom(Player("dummy", "Third")));
+  EXPECT_EQ(third->NextCommand("host_game_response").value("room_id", "").size(), 6u);
+  EXPECT_EQ(server_->stats().refused_seats, 0u);
 }
 
 TEST_F(GameServerTest, LeavingOrForfeitingEndsTheRoom) {
@@ -390,6 +608,8 @@ TEST_F(GameServerTest, OptionsOutOfRangeAreRefusedAtTheStart) {
       {"too many threads", [](game_server::Options& options) { options.threads = 65; }},
       {"no tick", [](game_server::Options& options) { options.tick_seconds = 0; }},
       {"a tick of NaN", [](game_server::Options& options) { options.tick_seconds = std::nan(""); }},
+      {"no time to answer a ping",
+       [](game_server::Options& options) { options.seat_probe_seconds = 0; }},
   };
   for (const auto& [name, change] : cases) {
     game_server::Options options = options_;

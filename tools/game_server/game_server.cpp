@@ -52,7 +52,8 @@ bool IsLoopback(const std::string& host) {
 // The hub and the one lock that the serving threads take to reach it.
 class LockedHub {
  public:
-  LockedHub(const Options& options, Counters& counters) : hub_(options, counters) {}
+  LockedHub(const Options& options, Counters& counters)
+      : hub_(options, counters, options.clock ? options.clock : Clock(SteadyNow)) {}
 
   template <class Work>
   auto With(Work&& work) {
@@ -97,6 +98,15 @@ class PeerSession final : public Peer, public std::enable_shared_from_this<PeerS
     net::post(ws_.get_executor(), [self = this->shared_from_this()] { self->Close(); });
   }
 
+  void Refuse(std::string why) override {
+    net::post(ws_.get_executor(),
+              [self = this->shared_from_this(), why = std::move(why)] { self->CloseWith(why); });
+  }
+
+  void Ping() override {
+    net::post(ws_.get_executor(), [self = this->shared_from_this()] { self->SendPing(); });
+  }
+
  private:
   static Stream MakeStream(tcp::socket&& socket, ssl::context* tls) {
     if constexpr (kSecure) {
@@ -119,7 +129,7 @@ class PeerSession final : public Peer, public std::enable_shared_from_this<PeerS
   }
 
   void QueueWrite(std::string text) {
-    if (!accepted_ || ended_) return;
+    if (!accepted_ || ended_ || closing_) return;
     if (writes_.size() >= kMaxQueuedFrames) {
       engine::Log::Warning("Game server: socket " + std::to_string(id) +
                            " does not read its frames; it is dropped");
@@ -133,6 +143,24 @@ class PeerSession final : public Peer, public std::enable_shared_from_this<PeerS
   void Close() {
     beast::error_code ignored;
     beast::get_lowest_layer(ws_).socket().close(ignored);
+  }
+
+  // The closing handshake; the read loop then ends as for any close.
+  void CloseWith(const std::string& why) {
+    if (!accepted_ || ended_ || closing_) return;
+    closing_ = true;
+    ws_.async_close(websocket::close_reason(websocket::close_code::try_again_later, why),
+                    [self = this->shared_from_this()](beast::error_code) { self->Close(); });
+  }
+
+  // One ping at a time: a second, while the first is still on its way, would tell nothing more.
+  void SendPing() {
+    if (!accepted_ || ended_ || closing_ || pinging_) return;
+    pinging_ = true;
+    ws_.async_ping({}, [self = this->shared_from_this()](beast::error_code error) {
+      self->pinging_ = false;
+      if (error) self->Close();
+    });
   }
 
   void OnTlsHandshake(beast::error_code error) {
@@ -151,6 +179,11 @@ class PeerSession final : public Peer, public std::enable_shared_from_this<PeerS
     if (error) return Finish();
     accepted_ = true;
     hub_.With([&](Hub& hub) { hub.Opened(this->shared_from_this()); });
+    // Called from inside a read, on this strand.
+    ws_.control_callback([this](websocket::frame_type kind, beast::string_view) {
+      if (kind != websocket::frame_type::pong) return;
+      hub_.With([&](Hub& hub) { hub.Ponged(this->shared_from_this()); });
+    });
     ws_.text(true);
     Read();
   }
@@ -212,6 +245,8 @@ class PeerSession final : public Peer, public std::enable_shared_from_this<PeerS
   std::size_t dropped_bytes_ = 0;
   bool accepted_ = false;
   bool ended_ = false;
+  bool closing_ = false;
+  bool pinging_ = false;
 };
 
 }  // namespace
@@ -325,6 +360,9 @@ void Server::Start() {
   if (!(options.tick_seconds > 0 && options.tick_seconds <= 3600)) {
     throw std::runtime_error("the game server's tick must be more than 0 and at most 3600 seconds");
   }
+  if (!(options.seat_probe_seconds > 0 && options.seat_probe_seconds <= 3600)) {
+    throw std::runtime_error("the seat's ping must have more than 0 and at most 3600 seconds");
+  }
   const bool secure = !options.cert_file.empty() || !options.key_file.empty();
   if (secure) {
     if (options.cert_file.empty() || options.key_file.empty()) {
@@ -404,8 +442,15 @@ bool Server::secure() const { return state_->tls.has_value(); }
 
 Stats Server::stats() const {
   const Counters& counters = state_->counters;
-  return {counters.sockets.load(),  counters.rooms.load(),      counters.frames.load(),
-          counters.bad_frames.load(), counters.dispatches.load(), counters.matches_started.load()};
+  Stats stats;
+  stats.sockets = counters.sockets.load();
+  stats.rooms = counters.rooms.load();
+  stats.frames = counters.frames.load();
+  stats.bad_frames = counters.bad_frames.load();
+  stats.dispatches = counters.dispatches.load();
+  stats.matches_started = counters.matches_started.load();
+  stats.refused_seats = counters.refused_seats.load();
+  return stats;
 }
 
 }  // namespace corvane::game_server

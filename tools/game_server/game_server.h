@@ -8,10 +8,14 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
 namespace corvane::game_server {
+
+// Seconds on a steady clock.
+using Clock = std::function<double()>;
 
 struct Options {
   std::string host = "127.0.0.1";
@@ -38,6 +42,12 @@ struct Options {
   double frames_per_second = 50;
   // Threads serving the sockets, 1 to 64; the rooms are touched by one of them at a time.
   int threads = 4;
+  // One user id is one socket. A second socket verifying with an id that a socket holds waits
+  // while the holder is pinged: a pong within this time keeps the holder and closes the
+  // newcomer, none hands the seat over. More than 0, at most 3600.
+  double seat_probe_seconds = 3;
+  // The rooms' clock; empty: the machine's steady clock. Tests move their own.
+  Clock clock;
 };
 
 struct Stats {
@@ -47,6 +57,8 @@ struct Stats {
   std::uint64_t bad_frames = 0;
   std::uint64_t dispatches = 0;
   std::uint64_t matches_started = 0;
+  // Sockets closed because a live socket holds their user id.
+  std::uint64_t refused_seats = 0;
 };
 
 class Server {
@@ -59,8 +71,8 @@ class Server {
 
   // Binds, listens and serves on threads of its own. Throws std::runtime_error when the options
   // are refused (plain ws off the loopback address, a certificate that does not load, a thread
-  // count out of range) or the address cannot be bound, std::logic_error while it serves. A
-  // stopped server may start again.
+  // count or a limit out of range) or the address cannot be bound, std::logic_error while it
+  // serves. A stopped server may start again.
   void Start();
   // Closes every socket, also those still in their handshakes, and joins the threads; safe to
   // call twice.

@@ -46,9 +46,22 @@ void Hub::Opened(const std::shared_ptr<Peer>& peer) {
 
 void Hub::Closed(const std::shared_ptr<Peer>& peer) {
   LeaveRoom(*peer, "disconnected");
+  if (!peer->claimed_user_id.empty()) {
+    const auto claim = claims_.find(peer->claimed_user_id);
+    if (claim != claims_.end() && claim->second.claimant.lock() == peer) claims_.erase(claim);
+  }
   if (!peer->user_id.empty()) {
     const auto found = users_.find(peer->user_id);
-    if (found != users_.end() && found->second.lock() == peer) users_.erase(found);
+    if (found != users_.end() && found->second.lock() == peer) {
+      users_.erase(found);
+      // A socket waiting for this seat need not wait for the ping any more.
+      const auto claim = claims_.find(peer->user_id);
+      if (claim != claims_.end()) {
+        const std::shared_ptr<Peer> claimant = claim->second.claimant.lock();
+        claims_.erase(claim);
+        if (claimant) TakeSeat(claimant, peer->user_id);
+      }
+    }
   }
   peers_.erase(peer);
   counters_.sockets = peers_.size();
@@ -80,8 +93,22 @@ void Hub::Received(const std::shared_ptr<Peer>& peer, Incoming incoming) {
   }
 }
 
+void Hub::Ponged(const std::shared_ptr<Peer>& peer) {
+  if (peer->user_id.empty()) return;
+  const auto claim = claims_.find(peer->user_id);
+  if (claim == claims_.end() || Holder(peer->user_id) != peer) return;
+  const std::shared_ptr<Peer> claimant = claim->second.claimant.lock();
+  claims_.erase(claim);
+  if (claimant) RefuseSeat(*claimant, peer->user_id);
+}
+
 void Hub::Tick() {
   const double now = now_();
+  std::vector<std::string> silent;
+  for (const auto& [user_id, claim] : claims_) {
+    if (now >= claim.since + options_.seat_probe_seconds) silent.push_back(user_id);
+  }
+  for (const std::string& user_id : silent) HandOver(user_id);
   std::vector<std::shared_ptr<Room>> overdue;
   for (const auto& [code, room] : rooms_) {
     if (room->playing &&
@@ -139,21 +166,66 @@ void Hub::Verify(const std::shared_ptr<Peer>& peer, const engine::ContentNode& n
   if (!peer->user_id.empty() && peer->user_id != user_id) {
     return Bad(*peer, "verify_client with a second user id");
   }
-  const bool verified = version >= kClientVersion;
-  if (verified && peer->user_id.empty()) {
-    // The newest socket of a player is the player: an older one (a connection the client
-    // already gave up) goes.
-    if (const auto older = users_[user_id].lock(); older && older != peer) {
-      engine::Log::Info("Game server: " + user_id + " connected again; the older socket goes");
-      users_.erase(user_id);
-      older->Drop();
-    }
-    peer->user_id = user_id;
-    users_[user_id] = peer;
+  if (!peer->claimed_user_id.empty()) {
+    return Bad(*peer, "verify_client while the first one waits for its seat");
   }
+  const bool verified = version >= kClientVersion;
+  if (!verified || !peer->user_id.empty()) return AnswerVerify(*peer, verified);
+  if (user_id == kNoIdentity) {
+    peer->user_id = user_id;
+    return AnswerVerify(*peer, true);
+  }
+  const std::shared_ptr<Peer> holder = Holder(user_id);
+  if (!holder) return TakeSeat(peer, user_id);
+  // User ids are no secret (every opponent sees them): a newcomer takes a seat only from a
+  // socket that has gone quiet, such as one the player's game has already given up.
+  if (claims_.contains(user_id)) return RefuseSeat(*peer, user_id);
+  claims_[user_id] = {peer, now_()};
+  peer->claimed_user_id = user_id;
+  holder->Ping();
+}
+
+void Hub::AnswerVerify(Peer& peer, bool verified) {
   Frame answer = Command(command::kVerifyClientResponse);
   answer["verified"] = verified;
-  peer->Send(Dump(answer));
+  peer.Send(Dump(answer));
+}
+
+void Hub::TakeSeat(const std::shared_ptr<Peer>& peer, const std::string& user_id) {
+  peer->claimed_user_id.clear();
+  peer->user_id = user_id;
+  users_[user_id] = peer;
+  AnswerVerify(*peer, true);
+}
+
+void Hub::RefuseSeat(Peer& peer, const std::string& user_id) {
+  ++counters_.refused_seats;
+  engine::Log::Info("Game server: socket " + std::to_string(peer.id) + " asked for " + user_id +
+                    ", which a live socket holds; it is refused");
+  peer.claimed_user_id.clear();
+  peer.Refuse("user id in use on another socket");
+}
+
+void Hub::HandOver(const std::string& user_id) {
+  const auto claim = claims_.find(user_id);
+  if (claim == claims_.end()) return;
+  const std::shared_ptr<Peer> claimant = claim->second.claimant.lock();
+  claims_.erase(claim);
+  if (const std::shared_ptr<Peer> holder = Holder(user_id)) {
+    engine::Log::Info("Game server: " + user_id +
+                      " did not answer on its socket; a newer one takes over");
+    LeaveRoom(*holder, "stopped answering");
+    // Whatever it still says until its closing arrives speaks for nobody.
+    holder->user_id.clear();
+    holder->Drop();
+  }
+  users_.erase(user_id);
+  if (claimant) TakeSeat(claimant, user_id);
+}
+
+std::shared_ptr<Peer> Hub::Holder(const std::string& user_id) const {
+  const auto found = users_.find(user_id);
+  return found == users_.end() ? nullptr : found->second.lock();
 }
 
 MultiplayerPlayerConfig Hub::ReadPlayer(const Peer& peer, const engine::ContentNode& node) {

@@ -11,6 +11,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -26,18 +27,25 @@ namespace corvane::game_server {
 
 struct Room;
 
-// One client socket, as the hub sees it. Drop ends the socket; its closing reaches the hub later,
-// through Closed, never from inside Drop.
+// One client socket, as the hub sees it. Drop and Refuse end the socket; its closing reaches the
+// hub later, through Closed, never from inside them. Ping's pong reaches it through Ponged.
 class Peer {
  public:
   virtual ~Peer() = default;
   virtual void Send(std::string text) = 0;
   virtual void Drop() = 0;
+  // Ends the socket with a close frame that says why (try again later).
+  virtual void Refuse(std::string why) = 0;
+  // A WebSocket ping.
+  virtual void Ping() = 0;
   virtual std::shared_ptr<Peer> Self() = 0;
 
   std::uint64_t id = 0;
-  // Empty until a verify_client stated it.
+  // Empty until a verify_client stated it (and, for an id another socket holds, until the seat
+  // is handed over).
   std::string user_id;
+  // The id a verify_client asked for while another socket holds it.
+  std::string claimed_user_id;
   std::weak_ptr<Room> room;
   double tokens = 0;
   double tokens_at = 0;
@@ -66,10 +74,13 @@ struct Counters {
   std::atomic<std::uint64_t> bad_frames{0};
   std::atomic<std::uint64_t> dispatches{0};
   std::atomic<std::uint64_t> matches_started{0};
+  std::atomic<std::uint64_t> refused_seats{0};
 };
 
-// Seconds on a steady clock.
-using Clock = std::function<double()>;
+// The user id a game sends before it knows its own: nobody's. Any number of sockets may verify
+// with it; it never takes a seat and never costs one.
+inline constexpr std::string_view kNoIdentity = "dummy";
+
 double SteadyNow();
 
 // Every room and player, touched by one thread at a time (the server holds a lock around it).
@@ -95,7 +106,10 @@ class Hub {
   void Received(const std::shared_ptr<Peer>& peer, std::string text) {
     Received(peer, Read(*peer, std::move(text)));
   }
-  // Ends turns nobody claimed, long after their time.
+  // A pong from the socket: it is alive.
+  void Ponged(const std::shared_ptr<Peer>& peer);
+  // Ends turns nobody claimed, long after their time, and hands over the seats whose holders did
+  // not answer their ping.
   void Tick();
 
   std::size_t room_count() const { return rooms_.size(); }
@@ -105,6 +119,12 @@ class Hub {
   void Bad(Peer& peer, const std::string& why);
   void Handle(const std::shared_ptr<Peer>& peer, const ParsedFrame& frame);
   void Verify(const std::shared_ptr<Peer>& peer, const engine::ContentNode& node);
+  void AnswerVerify(Peer& peer, bool verified);
+  void TakeSeat(const std::shared_ptr<Peer>& peer, const std::string& user_id);
+  void RefuseSeat(Peer& peer, const std::string& user_id);
+  // The holder of a claimed id never answered: it goes, and the socket that asked takes its seat.
+  void HandOver(const std::string& user_id);
+  std::shared_ptr<Peer> Holder(const std::string& user_id) const;
   MultiplayerPlayerConfig ReadPlayer(const Peer& peer, const engine::ContentNode& node);
   void HostRoom(Peer& peer, const engine::ContentNode& node);
   void JoinRoom(Peer& peer, const engine::ContentNode& node);
@@ -131,6 +151,12 @@ class Hub {
   std::uint64_t next_peer_id_ = 0;
   std::unordered_set<std::shared_ptr<Peer>> peers_;
   std::unordered_map<std::string, std::weak_ptr<Peer>> users_;
+  // A socket that asked for a held id, and since when, by that id.
+  struct Claim {
+    std::weak_ptr<Peer> claimant;
+    double since = 0;
+  };
+  std::unordered_map<std::string, Claim> claims_;
   std::unordered_map<std::string, std::shared_ptr<Room>> rooms_;
   std::unordered_map<std::string, double> last_publish_;
   BadFrameLog bad_log_;

@@ -27,7 +27,8 @@ int Usage() {
   std::cerr << "usage: game_server [--host 127.0.0.1] [--port 5000] [--cert CERT.pem --key KEY.pem]\n"
                "                   [--port-file FILE] [--max-seconds N] [--turn-seconds N]\n"
                "                   [--first-turn-grace N] [--turn-grace N]\n"
-               "                   [--unclaimed-timeout N] [--publish-cooldown N] [--threads N]\n";
+               "                   [--unclaimed-timeout N] [--publish-cooldown N] [--threads N]\n"
+               "                   [--seat-probe N]\n";
   return 2;
 }
 
@@ -82,6 +83,8 @@ bool ParseOptions(int argc, char** argv, Command& command) {
       ok = ParseSeconds(value, options.unclaimed_timeout_seconds, 3600);
     } else if (arg == "--publish-cooldown") {
       ok = ParseSeconds(value, options.publish_cooldown_seconds, 86400);
+    } else if (arg == "--seat-probe") {
+      ok = ParseSeconds(value, options.seat_probe_seconds, 3600) && options.seat_probe_seconds > 0;
     } else if (arg == "--threads") {
       unsigned threads = 0;
       const char* end = value.data() + value.size();
@@ -133,6 +136,6 @@ int main(int argc, char** argv) {
   const corvane::game_server::Stats stats = server.stats();
   std::cout << "game_server: stopped after " << stats.matches_started << " matches, "
             << stats.dispatches << " turns, " << stats.frames << " frames (" << stats.bad_frames
-            << " refused)" << std::endl;
+            << " refused); " << stats.refused_seats << " seats refused" << std::endl;
   return 0;
 }
