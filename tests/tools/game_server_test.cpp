@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -10,12 +12,14 @@
 #include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <set>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/log.h"
 #include "multiplayer/protocol/multiplayer_commands.h"
@@ -180,6 +184,41 @@ class RawWebSocket {
   std::string buffer_;
   bool upgraded_ = false;
   bool ended_ = false;
+};
+
+// Takes every free file descriptor of the process, under a soft limit lowered for the while, and
+// gives them back when it goes.
+class DescriptorDrought {
+ public:
+  DescriptorDrought() {
+    getrlimit(RLIMIT_NOFILE, &saved_);
+    const int spare = ::open("/dev/null", O_RDONLY);
+    int highest = spare;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+      highest = std::max(highest, std::stoi(entry.path().filename().string()));
+    }
+    rlimit lowered = saved_;
+    lowered.rlim_cur = std::min<rlim_t>(saved_.rlim_cur, static_cast<rlim_t>(highest) + 16);
+    setrlimit(RLIMIT_NOFILE, &lowered);
+    held_.push_back(spare);
+    for (int fd = ::dup(spare); fd >= 0; fd = ::dup(spare)) held_.push_back(fd);
+  }
+  DescriptorDrought(const DescriptorDrought&) = delete;
+  DescriptorDrought& operator=(const DescriptorDrought&) = delete;
+  ~DescriptorDrought() {
+    for (const int fd : held_) ::close(fd);
+    setrlimit(RLIMIT_NOFILE, &saved_);
+  }
+
+  // One back, for a socket of the test's own.
+  void GiveOne() {
+    ::close(held_.back());
+    held_.pop_back();
+  }
+
+ private:
+  rlimit saved_{};
+  std::vector<int> held_;
 };
 
 class GameServerTest : public ::testing::Test {
@@ -602,6 +641,71 @@ TEST_F(GameServerTest, AStopUnderLoadEndsEverySocketAtOnceAndTheServerStartsAgai
   }
 }
 
+// Half-sent handshakes hold file descriptors: one address may hold only so many sockets at once.
+TEST_F(GameServerTest, OneAddressHoldsOnlySoManySocketsAtOnce) {
+  options_.max_sockets_per_loopback_address = 3;
+  Start();
+  const int silent[] = {RawSocket(), RawSocket(), RawSocket("GET / HTTP/1.1\r\n")};
+  EXPECT_TRUE(Eventually([](const game_server::Stats& stats) { return stats.connections == 3; }));
+  WebSocketEndpoint endpoint;
+  endpoint.host = "127.0.0.1";
+  endpoint.port = server_->port();
+  endpoint.secure = false;
+  TestSocket refused(endpoint);
+  std::optional<SocketEvent> event = refused.events().Next(10s);
+  while (event && event->kind != SocketEvent::Kind::Close) {
+    EXPECT_NE(event->kind, SocketEvent::Kind::Open);
+    event = refused.events().Next(10s);
+  }
+  EXPECT_TRUE(event.has_value()) << "the fourth socket is closed at once";
+  EXPECT_EQ(server_->stats().refused_sockets, 1u);
+  // A socket that goes frees its place.
+  ::close(silent[0]);
+  EXPECT_TRUE(Eventually([](const game_server::Stats& stats) { return stats.connections == 2; }));
+  Verified("late-1");
+  ::close(silent[1]);
+  ::close(silent[2]);
+}
+
+// Out of file descriptors, the listening socket stays readable and every accept fails at once.
+TEST_F(GameServerTest, OutOfFileDescriptorsTheServerWaitsServesItsSocketsAndRecovers) {
+  Start();
+  auto holder = Verified("holder-1");
+  // Each time the holder's last room closes and a new one opens.
+  const auto host_again = [&] {
+    holder->Send(command::HostRoom(Player("holder-1", "Holder")));
+    EXPECT_EQ(holder->NextCommand("host_game_response").value("room_id", "").size(), 6u);
+  };
+  // Done before the drought too: the sanitizers' first look at a type takes descriptors.
+  host_again();
+  host_again();
+  int waiting = -1;
+  {
+    DescriptorDrought drought;
+    drought.GiveOne();
+    // The kernel takes it into the backlog; the server has nothing to accept it with.
+    waiting = RawSocket();
+    ASSERT_GE(waiting, 0);
+    ASSERT_TRUE(
+        Eventually([](const game_server::Stats& stats) { return stats.accept_failures > 0; }));
+    const auto since = std::chrono::steady_clock::now();
+    const std::uint64_t failures = server_->stats().accept_failures;
+    // The sockets it has are served meanwhile.
+    host_again();
+    // A while for a spinning accept to show. A retry waits at least 10 ms, so that however slowly
+    // this machine runs, there are no more of them than that allows.
+    std::this_thread::sleep_for(300ms);
+    const double waited_ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - since).count();
+    const std::uint64_t retries = server_->stats().accept_failures - failures;
+    EXPECT_LE(static_cast<double>(retries), waited_ms / 10 + 2);
+  }
+  // With descriptors back, the socket that waited is taken, and new players are served.
+  EXPECT_TRUE(Eventually([](const game_server::Stats& stats) { return stats.connections == 2; }));
+  Verified("late-1");
+  ::close(waiting);
+}
+
 TEST_F(GameServerTest, OptionsOutOfRangeAreRefusedAtTheStart) {
   const std::pair<const char*, std::function<void(game_server::Options&)>> cases[] = {
       {"no threads", [](game_server::Options& options) { options.threads = 0; }},
@@ -610,6 +714,8 @@ TEST_F(GameServerTest, OptionsOutOfRangeAreRefusedAtTheStart) {
       {"a tick of NaN", [](game_server::Options& options) { options.tick_seconds = std::nan(""); }},
       {"no time to answer a ping",
        [](game_server::Options& options) { options.seat_probe_seconds = 0; }},
+      {"no socket per address",
+       [](game_server::Options& options) { options.max_sockets_per_address = 0; }},
   };
   for (const auto& [name, change] : cases) {
     game_server::Options options = options_;

@@ -20,6 +20,7 @@
 #include <stdexcept>
 #include <thread>
 #include <type_traits>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/log.h"
@@ -42,12 +43,78 @@ constexpr std::size_t kReadChunk = 16 * 1024;
 constexpr std::size_t kMaxMessageBytes = 16 * 1024 * 1024;
 constexpr auto kTlsHandshakeTimeout = std::chrono::seconds(10);
 constexpr int kMaxThreads = 64;
+// A failed accept waits this long before the next, doubling up to the longest.
+constexpr auto kFirstAcceptWait = std::chrono::milliseconds(50);
+constexpr auto kLongestAcceptWait = std::chrono::seconds(1);
 
 bool IsLoopback(const std::string& host) {
   boost::system::error_code error;
   const net::ip::address address = net::ip::make_address(host, error);
   return !error && address.is_loopback();
 }
+
+net::ip::address Unmapped(const net::ip::address& address) {
+  if (address.is_v6() && address.to_v6().is_v4_mapped()) {
+    return net::ip::make_address_v4(net::ip::v4_mapped, address.to_v6());
+  }
+  return address;
+}
+
+// What the per-address limits count by: an IPv4 address, or the /64 network of an IPv6 one, which
+// a home or a phone usually has whole.
+std::string AddressKey(const net::ip::address& given) {
+  const net::ip::address address = Unmapped(given);
+  if (address.is_v4()) return address.to_string();
+  net::ip::address_v6::bytes_type bytes = address.to_v6().to_bytes();
+  std::fill(bytes.begin() + 8, bytes.end(), 0);
+  return net::ip::address_v6(bytes).to_string() + "/64";
+}
+
+// Sockets held per remote address, from the accept to the session's end. Shared with the
+// sessions' slots, which may go after the server's state.
+class AddressBook : public std::enable_shared_from_this<AddressBook> {
+ public:
+  class Slot {
+   public:
+    Slot(std::shared_ptr<AddressBook> book, std::string key)
+        : book_(std::move(book)), key_(std::move(key)) {}
+    Slot(const Slot&) = delete;
+    Slot& operator=(const Slot&) = delete;
+    ~Slot() { book_->Release(key_); }
+
+   private:
+    std::shared_ptr<AddressBook> book_;
+    std::string key_;
+  };
+
+  // A slot for one more socket from `key`; none when it holds `limit` already.
+  std::unique_ptr<Slot> Take(const std::string& key, std::size_t limit) {
+    std::lock_guard lock(mutex_);
+    const auto found = held_.find(key);
+    if (found != held_.end() && found->second >= limit) return nullptr;
+    ++held_[key];
+    ++total_;
+    return std::make_unique<Slot>(shared_from_this(), key);
+  }
+
+  std::size_t total() const {
+    std::lock_guard lock(mutex_);
+    return total_;
+  }
+
+ private:
+  void Release(const std::string& key) {
+    std::lock_guard lock(mutex_);
+    --total_;
+    if (const auto found = held_.find(key); found != held_.end() && --found->second == 0) {
+      held_.erase(found);
+    }
+  }
+
+  mutable std::mutex mutex_;
+  std::unordered_map<std::string, std::size_t> held_;
+  std::size_t total_ = 0;
+};
 
 // The hub and the one lock that the serving threads take to reach it.
 class LockedHub {
@@ -79,8 +146,11 @@ class PeerSession final : public Peer, public std::enable_shared_from_this<PeerS
   using Stream = std::conditional_t<kSecure, websocket::stream<beast::ssl_stream<beast::tcp_stream>>,
                                     websocket::stream<beast::tcp_stream>>;
 
-  PeerSession(tcp::socket&& socket, ssl::context* tls, LockedHub& hub)
-      : ws_(MakeStream(std::move(socket), tls)), hub_(hub) {}
+  PeerSession(tcp::socket&& socket, ssl::context* tls, LockedHub& hub, std::string address_key,
+              std::unique_ptr<AddressBook::Slot> slot)
+      : ws_(MakeStream(std::move(socket), tls)), hub_(hub), slot_(std::move(slot)) {
+    address = std::move(address_key);
+  }
 
   void Run() {
     net::post(ws_.get_executor(), [self = this->shared_from_this()] { self->Begin(); });
@@ -239,6 +309,7 @@ class PeerSession final : public Peer, public std::enable_shared_from_this<PeerS
 
   Stream ws_;
   LockedHub& hub_;
+  const std::unique_ptr<AddressBook::Slot> slot_;
   beast::flat_buffer buffer_;
   std::deque<std::string> writes_;
   bool oversized_ = false;
@@ -254,7 +325,8 @@ class PeerSession final : public Peer, public std::enable_shared_from_this<PeerS
 struct Server::State {
   explicit State(Options given)
       : options(std::move(given)), contexts(MakeContexts(options.threads)),
-        acceptor(*contexts.front()), ticker(*contexts.front()), hub(options, counters) {}
+        acceptor(*contexts.front()), accept_timer(*contexts.front()), ticker(*contexts.front()),
+        hub(options, counters) {}
 
   // One context for each thread: a socket's work stays on the thread of its context, and the
   // sockets are dealt out over them as they come.
@@ -262,6 +334,9 @@ struct Server::State {
     std::vector<std::unique_ptr<net::io_context>> made;
     for (int i = 0; i < std::clamp(threads, 1, kMaxThreads); ++i) {
       made.push_back(std::make_unique<net::io_context>(1));
+      // Its reactor, which holds file descriptors of its own, is made now: made at the first
+      // socket the context serves, it could fail for want of them and end the thread.
+      net::steady_timer reactor_maker(*made.back());
     }
     return made;
   }
@@ -272,22 +347,49 @@ struct Server::State {
   void Accept() {
     acceptor.async_accept(net::make_strand(NextContext()), [this](beast::error_code error,
                                                                    tcp::socket socket) {
-      if (error) {
-        if (acceptor.is_open()) Accept();
-        return;
-      }
+      if (!acceptor.is_open()) return;
+      if (error) return AcceptLater(error);
+      accept_wait = kFirstAcceptWait;
       beast::error_code ignored;
       // Each frame is one small write that waits for its answer: nothing to gain from holding
       // it back for more.
       socket.set_option(tcp::no_delay(true), ignored);
-      if (!hub.With([](Hub& live) { return live.Admit(); })) {
+      const tcp::endpoint remote = socket.remote_endpoint(error);
+      std::string key;
+      std::unique_ptr<AddressBook::Slot> slot;
+      if (!error) {
+        key = AddressKey(remote.address());
+        slot = addresses->Take(key, Unmapped(remote.address()).is_loopback()
+                                        ? options.max_sockets_per_loopback_address
+                                        : options.max_sockets_per_address);
+      }
+      if (!slot || !hub.With([](Hub& live) { return live.Admit(); })) {
+        ++counters.refused_sockets;
         socket.close(ignored);
       } else if (tls) {
-        Begin(std::make_shared<PeerSession<true>>(std::move(socket), &*tls, hub));
+        Begin(std::make_shared<PeerSession<true>>(std::move(socket), &*tls, hub, std::move(key),
+                                                  std::move(slot)));
       } else {
-        Begin(std::make_shared<PeerSession<false>>(std::move(socket), nullptr, hub));
+        Begin(std::make_shared<PeerSession<false>>(std::move(socket), nullptr, hub, std::move(key),
+                                                   std::move(slot)));
       }
       Accept();
+    });
+  }
+
+  // Out of file descriptors the listening socket stays readable and every accept fails at once:
+  // the next waits instead of spinning, and the sockets already served go on meanwhile.
+  void AcceptLater(const beast::error_code& error) {
+    ++counters.accept_failures;
+    if (accept_wait == kFirstAcceptWait) {
+      engine::Log::Warning("Game server: a socket could not be accepted (" + error.message() +
+                           "); accepting waits");
+    }
+    accept_timer.expires_after(accept_wait);
+    accept_wait =
+        std::min<std::chrono::steady_clock::duration>(accept_wait * 2, kLongestAcceptWait);
+    accept_timer.async_wait([this](beast::error_code waited) {
+      if (!waited && acceptor.is_open()) Accept();
     });
   }
 
@@ -328,6 +430,10 @@ struct Server::State {
   std::size_t next_context = 0;
   std::optional<ssl::context> tls;
   tcp::acceptor acceptor;
+  // Touched on the first context's thread only, as the acceptor.
+  net::steady_timer accept_timer;
+  std::chrono::steady_clock::duration accept_wait = kFirstAcceptWait;
+  const std::shared_ptr<AddressBook> addresses = std::make_shared<AddressBook>();
   net::steady_timer ticker;
   // Touched on the first context's thread only, once it serves.
   bool ticking = false;
@@ -362,6 +468,9 @@ void Server::Start() {
   }
   if (!(options.seat_probe_seconds > 0 && options.seat_probe_seconds <= 3600)) {
     throw std::runtime_error("the seat's ping must have more than 0 and at most 3600 seconds");
+  }
+  if (options.max_sockets_per_address == 0 || options.max_sockets_per_loopback_address == 0) {
+    throw std::runtime_error("the sockets an address may hold must be at least 1");
   }
   const bool secure = !options.cert_file.empty() || !options.key_file.empty();
   if (secure) {
@@ -404,6 +513,7 @@ void Server::Start() {
     context->restart();
     state.work.push_back(net::make_work_guard(*context));
   }
+  state.accept_wait = kFirstAcceptWait;
   state.Accept();
   state.ticking = true;
   state.Tick();
@@ -427,6 +537,7 @@ void Server::Stop() {
   net::post(*state.contexts.front(), [&state] {
     beast::error_code ignored;
     state.acceptor.close(ignored);
+    state.accept_timer.cancel();
     state.ticking = false;
     state.ticker.cancel();
   });
@@ -449,6 +560,9 @@ Stats Server::stats() const {
   stats.bad_frames = counters.bad_frames.load();
   stats.dispatches = counters.dispatches.load();
   stats.matches_started = counters.matches_started.load();
+  stats.connections = state_->addresses->total();
+  stats.refused_sockets = counters.refused_sockets.load();
+  stats.accept_failures = counters.accept_failures.load();
   stats.refused_seats = counters.refused_seats.load();
   return stats;
 }

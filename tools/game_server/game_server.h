@@ -46,6 +46,10 @@ struct Options {
   // while the holder is pinged: a pong within this time keeps the holder and closes the
   // newcomer, none hands the seat over. More than 0, at most 3600.
   double seat_probe_seconds = 3;
+  // Sockets one remote address may hold at once, from their accept on (IPv6: one /64). At least 1.
+  std::size_t max_sockets_per_address = 32;
+  // The same for a loopback address, where the load driver and the benchmarks run hundreds.
+  std::size_t max_sockets_per_loopback_address = 4096;
   // The rooms' clock; empty: the machine's steady clock. Tests move their own.
   Clock clock;
 };
@@ -57,6 +61,12 @@ struct Stats {
   std::uint64_t bad_frames = 0;
   std::uint64_t dispatches = 0;
   std::uint64_t matches_started = 0;
+  // Sockets from their accept to their end, handshakes included.
+  std::size_t connections = 0;
+  // Closed at their accept: over a cap of their address or of the server.
+  std::uint64_t refused_sockets = 0;
+  // Accepts that failed (out of file descriptors, among others); each waits before the next.
+  std::uint64_t accept_failures = 0;
   // Sockets closed because a live socket holds their user id.
   std::uint64_t refused_seats = 0;
 };

@@ -41,6 +41,8 @@ class Peer {
   virtual std::shared_ptr<Peer> Self() = 0;
 
   std::uint64_t id = 0;
+  // What the per-address limits count by; set before Opened.
+  std::string address;
   // Empty until a verify_client stated it (and, for an id another socket holds, until the seat
   // is handed over).
   std::string user_id;
@@ -74,6 +76,8 @@ struct Counters {
   std::atomic<std::uint64_t> bad_frames{0};
   std::atomic<std::uint64_t> dispatches{0};
   std::atomic<std::uint64_t> matches_started{0};
+  std::atomic<std::uint64_t> refused_sockets{0};
+  std::atomic<std::uint64_t> accept_failures{0};
   std::atomic<std::uint64_t> refused_seats{0};
 };
 

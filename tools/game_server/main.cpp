@@ -7,6 +7,7 @@
 #include <charconv>
 #include <chrono>
 #include <cmath>
+#include <cstddef>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -28,7 +29,7 @@ int Usage() {
                "                   [--port-file FILE] [--max-seconds N] [--turn-seconds N]\n"
                "                   [--first-turn-grace N] [--turn-grace N]\n"
                "                   [--unclaimed-timeout N] [--publish-cooldown N] [--threads N]\n"
-               "                   [--seat-probe N]\n";
+               "                   [--seat-probe N] [--sockets-per-address N]\n";
   return 2;
 }
 
@@ -37,6 +38,15 @@ bool ParseSeconds(std::string_view text, double& value, double max) {
   const auto [stop, error] = std::from_chars(text.data(), end, value);
   return !text.empty() && error == std::errc() && stop == end && std::isfinite(value) &&
          value >= 0 && value <= max;
+}
+
+bool ParseCount(std::string_view text, std::size_t& count, std::size_t max) {
+  std::size_t value = 0;
+  const char* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, value);
+  if (text.empty() || error != std::errc() || stop != end || value < 1 || value > max) return false;
+  count = value;
+  return true;
 }
 
 bool ParsePort(std::string_view text, std::uint16_t& port) {
@@ -85,6 +95,8 @@ bool ParseOptions(int argc, char** argv, Command& command) {
       ok = ParseSeconds(value, options.publish_cooldown_seconds, 86400);
     } else if (arg == "--seat-probe") {
       ok = ParseSeconds(value, options.seat_probe_seconds, 3600) && options.seat_probe_seconds > 0;
+    } else if (arg == "--sockets-per-address") {
+      ok = ParseCount(value, options.max_sockets_per_address, 65536);
     } else if (arg == "--threads") {
       unsigned threads = 0;
       const char* end = value.data() + value.size();
@@ -136,6 +148,7 @@ int main(int argc, char** argv) {
   const corvane::game_server::Stats stats = server.stats();
   std::cout << "game_server: stopped after " << stats.matches_started << " matches, "
             << stats.dispatches << " turns, " << stats.frames << " frames (" << stats.bad_frames
-            << " refused); " << stats.refused_seats << " seats refused" << std::endl;
+            << " refused); " << stats.refused_sockets << " sockets and " << stats.refused_seats
+            << " seats refused" << std::endl;
   return 0;
 }
