@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <set>
 #include <string>
 #include <thread>
@@ -641,6 +642,75 @@ TEST_F(GameServerTest, AStopUnderLoadEndsEverySocketAtOnceAndTheServerStartsAgai
   }
 }
 
+// Room codes are few (six icons of five), so failed joins are limited per socket and per address;
+// a join past the limit is answered NotFound, also for a room that is there, until the window ends.
+struct JoinLimitCase {
+  const char* name;
+  std::size_t per_socket;
+  std::size_t per_address;
+  int guessers;  // the sockets that share the failures
+  bool fresh_socket_refused;
+};
+
+void PrintTo(const JoinLimitCase& c, std::ostream* out) { *out << c.name; }
+
+class GameServerJoinLimitTest : public GameServerTest,
+                                public ::testing::WithParamInterface<JoinLimitCase> {};
+
+TEST_P(GameServerJoinLimitTest, FailedJoinsAreLimitedUntilTheWindowEnds) {
+  const JoinLimitCase& c = GetParam();
+  constexpr int kFailures = 3;
+  UseTestClock();
+  options_.failed_joins_per_socket = c.per_socket;
+  options_.failed_joins_per_address = c.per_address;
+  options_.failed_join_window_seconds = 60;
+  Start();
+  auto host = Verified("host-1");
+  host->Send(command::HostRoom(Player("host-1", "Host")));
+  const std::string code = host->NextCommand("host_game_response").value("room_id", "");
+  std::vector<std::unique_ptr<TestSocket>> guessers;
+  const auto guess = [](int i) { return Player("guess-" + std::to_string(i), "Guess"); };
+  for (int i = 0; i < c.guessers; ++i) guessers.push_back(Verified(guess(i).user_id));
+  for (int i = 0; i < kFailures; ++i) {
+    TestSocket& guesser = *guessers[static_cast<std::size_t>(i % c.guessers)];
+    // No code holds a 0: never a room.
+    guesser.Send(command::JoinRoom("000000", guess(i % c.guessers)));
+    EXPECT_EQ(guesser.NextCommand("join_room_response")["response_type"], 0);
+  }
+  EXPECT_EQ(server_->stats().refused_joins, 0u);
+
+  TestSocket& last = *guessers.back();
+  last.Send(command::JoinRoom(code, guess(c.guessers - 1)));
+  EXPECT_EQ(last.NextCommand("join_room_response")["response_type"], 0);
+  EXPECT_EQ(server_->stats().refused_joins, 1u);
+  auto fresh = Verified("fresh-1");
+  fresh->Send(command::JoinRoom(code, Player("fresh-1", "Fresh")));
+  if (c.fresh_socket_refused) {
+    EXPECT_EQ(fresh->NextCommand("join_room_response")["response_type"], 0);
+    EXPECT_TRUE(host->Silent()) << "nobody joined";
+  } else {
+    EXPECT_FALSE(host->NextCommand("start_game").is_null());
+  }
+
+  MoveClock(60);
+  auto second_host = Verified("host-2");
+  second_host->Send(command::HostRoom(Player("host-2", "Host")));
+  const std::string second_code =
+      second_host->NextCommand("host_game_response").value("room_id", "");
+  last.Send(command::JoinRoom(second_code, guess(c.guessers - 1)));
+  EXPECT_FALSE(second_host->NextCommand("start_game").is_null()) << "the window has ended";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    GameServer, GameServerJoinLimitTest,
+    ::testing::Values(JoinLimitCase{.name = "OneSocket", .per_socket = 3, .per_address = 100,
+                                    .guessers = 1, .fresh_socket_refused = false},
+                      JoinLimitCase{.name = "OneAddress", .per_socket = 100, .per_address = 3,
+                                    .guessers = 3, .fresh_socket_refused = true}),
+    [](const ::testing::TestParamInfo<JoinLimitCase>& info) {
+      return std::string(info.param.name);
+    });
+
 // Half-sent handshakes hold file descriptors: one address may hold only so many sockets at once.
 TEST_F(GameServerTest, OneAddressHoldsOnlySoManySocketsAtOnce) {
   options_.max_sockets_per_loopback_address = 3;
@@ -714,8 +784,12 @@ TEST_F(GameServerTest, OptionsOutOfRangeAreRefusedAtTheStart) {
       {"a tick of NaN", [](game_server::Options& options) { options.tick_seconds = std::nan(""); }},
       {"no time to answer a ping",
        [](game_server::Options& options) { options.seat_probe_seconds = 0; }},
+      {"a window of NaN",
+       [](game_server::Options& options) { options.failed_join_window_seconds = std::nan(""); }},
       {"no socket per address",
        [](game_server::Options& options) { options.max_sockets_per_address = 0; }},
+      {"no failed join",
+       [](game_server::Options& options) { options.failed_joins_per_address = 0; }},
   };
   for (const auto& [name, change] : cases) {
     game_server::Options options = options_;

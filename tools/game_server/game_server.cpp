@@ -469,8 +469,12 @@ void Server::Start() {
   if (!(options.seat_probe_seconds > 0 && options.seat_probe_seconds <= 3600)) {
     throw std::runtime_error("the seat's ping must have more than 0 and at most 3600 seconds");
   }
-  if (options.max_sockets_per_address == 0 || options.max_sockets_per_loopback_address == 0) {
-    throw std::runtime_error("the sockets an address may hold must be at least 1");
+  if (!(options.failed_join_window_seconds >= 0 && options.failed_join_window_seconds <= 86400)) {
+    throw std::runtime_error("the window of failed joins must be 0 to 86400 seconds");
+  }
+  if (options.max_sockets_per_address == 0 || options.max_sockets_per_loopback_address == 0 ||
+      options.failed_joins_per_socket == 0 || options.failed_joins_per_address == 0) {
+    throw std::runtime_error("the limits per socket and per address must be at least 1");
   }
   const bool secure = !options.cert_file.empty() || !options.key_file.empty();
   if (secure) {
@@ -563,6 +567,7 @@ Stats Server::stats() const {
   stats.connections = state_->addresses->total();
   stats.refused_sockets = counters.refused_sockets.load();
   stats.accept_failures = counters.accept_failures.load();
+  stats.refused_joins = counters.refused_joins.load();
   stats.refused_seats = counters.refused_seats.load();
   return stats;
 }

@@ -50,6 +50,12 @@ struct Options {
   std::size_t max_sockets_per_address = 32;
   // The same for a loopback address, where the load driver and the benchmarks run hundreds.
   std::size_t max_sockets_per_loopback_address = 4096;
+  // Failed joins (NotFound, InProgress) a socket, and all sockets of one address together, may
+  // have in one window, which opens at the first of them; past that, every join is answered
+  // NotFound unread until the window ends. At least 1.
+  std::size_t failed_joins_per_socket = 10;
+  std::size_t failed_joins_per_address = 30;
+  double failed_join_window_seconds = 60;
   // The rooms' clock; empty: the machine's steady clock. Tests move their own.
   Clock clock;
 };
@@ -67,6 +73,7 @@ struct Stats {
   std::uint64_t refused_sockets = 0;
   // Accepts that failed (out of file descriptors, among others); each waits before the next.
   std::uint64_t accept_failures = 0;
+  std::uint64_t refused_joins = 0;
   // Sockets closed because a live socket holds their user id.
   std::uint64_t refused_seats = 0;
 };

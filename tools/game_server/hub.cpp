@@ -26,6 +26,18 @@ Frame Command(std::string_view name) {
   return frame;
 }
 
+// Whether the window holds `limit` failures; one that has run out starts over.
+bool IsFull(FailureWindow& window, std::size_t limit, double now, double length) {
+  if (window.count > 0 && now >= window.opened_at + length) window = {};
+  return window.count >= limit;
+}
+
+// Counts one failure; true when it is the one that fills the window.
+bool CountFailure(FailureWindow& window, std::size_t limit, double now) {
+  if (window.count == 0) window.opened_at = now;
+  return ++window.count == limit;
+}
+
 }  // namespace
 
 double SteadyNow() {
@@ -109,6 +121,10 @@ void Hub::Tick() {
     if (now >= claim.since + options_.seat_probe_seconds) silent.push_back(user_id);
   }
   for (const std::string& user_id : silent) HandOver(user_id);
+  for (auto entry = address_failed_joins_.begin(); entry != address_failed_joins_.end();) {
+    const bool counting = IsFull(entry->second, 1, now, options_.failed_join_window_seconds);
+    entry = counting ? std::next(entry) : address_failed_joins_.erase(entry);
+  }
   std::vector<std::shared_ptr<Room>> overdue;
   for (const auto& [code, room] : rooms_) {
     if (room->playing &&
@@ -260,18 +276,23 @@ void Hub::HostRoom(Peer& peer, const engine::ContentNode& node) {
 void Hub::JoinRoom(Peer& peer, const engine::ContentNode& node) {
   MultiplayerPlayerConfig player = ReadPlayer(peer, node);
   const std::string code = node.GetOr<std::string>("room", std::string());
+  // Unread, so that a guesser learns nothing more.
+  if (JoinsBarred(peer)) {
+    ++counters_.refused_joins;
+    return AnswerJoin(peer, MultiplayerJoinRoomResponseType::NotFound);
+  }
   const auto found = rooms_.find(code);
   // A room is never joined by its own host, on this socket or on another of the same player.
   const bool joinable =
       found != rooms_.end() && found->second->host.config.user_id != peer.user_id;
-  if (!joinable) return AnswerJoin(peer, MultiplayerJoinRoomResponseType::NotFound);
+  if (!joinable) return FailedJoin(peer, MultiplayerJoinRoomResponseType::NotFound);
   const std::shared_ptr<Room> room = found->second;
   if (room->playing || !room->guest.peer.expired()) {
-    return AnswerJoin(peer, MultiplayerJoinRoomResponseType::InProgress);
+    return FailedJoin(peer, MultiplayerJoinRoomResponseType::InProgress);
   }
   LeaveRoom(peer, "joined another room");
   const std::shared_ptr<Peer> host = room->host.peer.lock();
-  if (!host) return AnswerJoin(peer, MultiplayerJoinRoomResponseType::NotFound);
+  if (!host) return FailedJoin(peer, MultiplayerJoinRoomResponseType::NotFound);
   room->guest.peer = peer.Self();
   room->guest.config = std::move(player);
   room->playing = true;
@@ -295,6 +316,34 @@ void Hub::AnswerJoin(Peer& peer, MultiplayerJoinRoomResponseType type) {
   answer["joined"] = type == MultiplayerJoinRoomResponseType::Success;
   answer["response_type"] = static_cast<int>(type);
   peer.Send(Dump(answer));
+}
+
+bool Hub::JoinsBarred(Peer& peer) {
+  const double now = now_();
+  const double window = options_.failed_join_window_seconds;
+  // Both windows are looked at, so that each one that ran out starts over.
+  const bool socket_full = IsFull(peer.failed_joins, options_.failed_joins_per_socket, now, window);
+  const auto address = address_failed_joins_.find(peer.address);
+  const bool address_full = address != address_failed_joins_.end() &&
+                            IsFull(address->second, options_.failed_joins_per_address, now, window);
+  return socket_full || address_full;
+}
+
+void Hub::FailedJoin(Peer& peer, MultiplayerJoinRoomResponseType type) {
+  const double now = now_();
+  const std::string who = "Game server: socket " + std::to_string(peer.id) + " (" + peer.user_id +
+                          ", " + peer.address + ")";
+  const std::string until = " failed joins; its joins are refused for the rest of " +
+                            std::to_string(static_cast<int>(options_.failed_join_window_seconds)) +
+                            " seconds";
+  if (CountFailure(peer.failed_joins, options_.failed_joins_per_socket, now)) {
+    engine::Log::Warning(who + " had " + std::to_string(options_.failed_joins_per_socket) + until);
+  }
+  if (CountFailure(address_failed_joins_[peer.address], options_.failed_joins_per_address, now)) {
+    engine::Log::Warning(who + ": its address had " +
+                         std::to_string(options_.failed_joins_per_address) + until);
+  }
+  AnswerJoin(peer, type);
 }
 
 void Hub::LeaveRoom(Peer& peer, const std::string& why) {

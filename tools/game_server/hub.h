@@ -27,6 +27,12 @@ namespace corvane::game_server {
 
 struct Room;
 
+// Failures counted in a window of time that opens at the first of them.
+struct FailureWindow {
+  double opened_at = 0;
+  std::size_t count = 0;
+};
+
 // One client socket, as the hub sees it. Drop and Refuse end the socket; its closing reaches the
 // hub later, through Closed, never from inside them. Ping's pong reaches it through Ponged.
 class Peer {
@@ -51,6 +57,7 @@ class Peer {
   std::weak_ptr<Room> room;
   double tokens = 0;
   double tokens_at = 0;
+  FailureWindow failed_joins;
 };
 
 struct Seat {
@@ -78,6 +85,7 @@ struct Counters {
   std::atomic<std::uint64_t> matches_started{0};
   std::atomic<std::uint64_t> refused_sockets{0};
   std::atomic<std::uint64_t> accept_failures{0};
+  std::atomic<std::uint64_t> refused_joins{0};
   std::atomic<std::uint64_t> refused_seats{0};
 };
 
@@ -133,6 +141,9 @@ class Hub {
   void HostRoom(Peer& peer, const engine::ContentNode& node);
   void JoinRoom(Peer& peer, const engine::ContentNode& node);
   void AnswerJoin(Peer& peer, MultiplayerJoinRoomResponseType type);
+  // Room codes are few: a socket or an address that failed too many joins lately is not heard.
+  bool JoinsBarred(Peer& peer);
+  void FailedJoin(Peer& peer, MultiplayerJoinRoomResponseType type);
   // The player leaves its room: a room still waiting closes, a match in play is the opponent's.
   void LeaveRoom(Peer& peer, const std::string& why);
   void Publish(Peer& peer);
@@ -161,6 +172,7 @@ class Hub {
     double since = 0;
   };
   std::unordered_map<std::string, Claim> claims_;
+  std::unordered_map<std::string, FailureWindow> address_failed_joins_;
   std::unordered_map<std::string, std::shared_ptr<Room>> rooms_;
   std::unordered_map<std::string, double> last_publish_;
   BadFrameLog bad_log_;

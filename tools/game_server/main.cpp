@@ -29,7 +29,8 @@ int Usage() {
                "                   [--port-file FILE] [--max-seconds N] [--turn-seconds N]\n"
                "                   [--first-turn-grace N] [--turn-grace N]\n"
                "                   [--unclaimed-timeout N] [--publish-cooldown N] [--threads N]\n"
-               "                   [--seat-probe N] [--sockets-per-address N]\n";
+               "                   [--seat-probe N] [--sockets-per-address N]\n"
+               "                   [--failed-joins-per-address N]\n";
   return 2;
 }
 
@@ -97,6 +98,8 @@ bool ParseOptions(int argc, char** argv, Command& command) {
       ok = ParseSeconds(value, options.seat_probe_seconds, 3600) && options.seat_probe_seconds > 0;
     } else if (arg == "--sockets-per-address") {
       ok = ParseCount(value, options.max_sockets_per_address, 65536);
+    } else if (arg == "--failed-joins-per-address") {
+      ok = ParseCount(value, options.failed_joins_per_address, 1000000);
     } else if (arg == "--threads") {
       unsigned threads = 0;
       const char* end = value.data() + value.size();
@@ -148,7 +151,7 @@ int main(int argc, char** argv) {
   const corvane::game_server::Stats stats = server.stats();
   std::cout << "game_server: stopped after " << stats.matches_started << " matches, "
             << stats.dispatches << " turns, " << stats.frames << " frames (" << stats.bad_frames
-            << " refused); " << stats.refused_sockets << " sockets and " << stats.refused_seats
-            << " seats refused" << std::endl;
+            << " refused); " << stats.refused_sockets << " sockets, " << stats.refused_joins
+            << " joins and " << stats.refused_seats << " seats refused" << std::endl;
   return 0;
 }
