@@ -4,9 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <filesystem>
+#include <mutex>
 #include <system_error>
 #include <unordered_map>
 
@@ -42,9 +44,56 @@ void RefuseUnlessReadable(const struct stat& info, const std::string& path,
   if (static_cast<std::uintmax_t>(info.st_size) > max_bytes) RefuseTooLarge(path, max_bytes);
 }
 
+#if defined(CORVANE_DEVELOPER_BUILD)
+struct InjectedWriteFaults {
+  std::mutex mutex;
+  std::unordered_map<std::string, int> left;  // by normalised path
+  std::atomic<bool> any = false;
+};
+
+InjectedWriteFaults& WriteFaults() {
+  static InjectedWriteFaults faults;
+  return faults;
+}
+
+bool TakeInjectedWriteFault(const std::string& path) {
+  InjectedWriteFaults& faults = WriteFaults();
+  if (!faults.any.load(std::memory_order_acquire)) return false;
+  std::lock_guard lock(faults.mutex);
+  const auto found = faults.left.find(NormalisePath(path));
+  if (found == faults.left.end()) return false;
+  if (--found->second == 0) faults.left.erase(found);
+  faults.any.store(!faults.left.empty(), std::memory_order_release);
+  return true;
+}
+#else
+constexpr bool TakeInjectedWriteFault(const std::string&) { return false; }
+#endif
+
 }  // namespace
 
+#if defined(CORVANE_DEVELOPER_BUILD)
+void FailNextWrites(const std::string& path, int count) {
+  InjectedWriteFaults& faults = WriteFaults();
+  std::lock_guard lock(faults.mutex);
+  if (count > 0) {
+    faults.left[NormalisePath(path)] = count;
+  } else {
+    faults.left.erase(NormalisePath(path));
+  }
+  faults.any.store(!faults.left.empty(), std::memory_order_release);
+}
+
+int WriteFailuresLeft(const std::string& path) {
+  InjectedWriteFaults& faults = WriteFaults();
+  std::lock_guard lock(faults.mutex);
+  const auto found = faults.left.find(NormalisePath(path));
+  return found == faults.left.end() ? 0 : found->second;
+}
+#endif
+
 void WriteFileAtomic(const std::string& path, std::string_view bytes, Durability durability) {
+  if (TakeInjectedWriteFault(path)) ThrowErrno(ENOSPC, "Could not write", path);
   const std::string temporary = path + ".tmp";
   const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) ThrowErrno(errno, "Could not write", path);

@@ -34,6 +34,15 @@ enum class Durability { Flushed, Unflushed };
 void WriteFileAtomic(const std::string& path, std::string_view bytes,
                      Durability durability = Durability::Flushed);
 
+#if defined(CORVANE_DEVELOPER_BUILD)
+// For tests: the next `count` calls of WriteFileAtomic for `path` (compared after NormalisePath,
+// from any thread) throw as a full disk makes them (ENOSPC), the file left as it was. A count of
+// 0 takes the fault away. Process-wide.
+void FailNextWrites(const std::string& path, int count);
+// How many of the path's injected failures are still to come.
+int WriteFailuresLeft(const std::string& path);
+#endif
+
 // Waits until the file's content is on the disk (an Unflushed write made durable later). Throws
 // std::system_error naming the path, also for a missing file.
 void FlushFile(const std::string& path);

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -162,6 +163,49 @@ TEST(FilesTest, AtomicWriteReplacesWholeContentAndLeavesNoTemporary) {
     EXPECT_NE(std::string(error.what()).find(unreachable), std::string::npos) << error.what();
   }
 }
+
+#if defined(CORVANE_DEVELOPER_BUILD)
+// The failures tests inject: each write of the path fails as on a full disk and leaves the old
+// content; another spelling of the path shares them; the background writer meets them too.
+TEST(FilesTest, InjectedWriteFailuresFailTheNextWritesOfThePathOnly) {
+  TempDir dir;
+  const std::string path = (dir.path() / "key").string();
+  const std::string other = (dir.path() / "other").string();
+  engine::WriteFileAtomic(path, "old");
+  engine::FailNextWrites((dir.path() / "." / "" / "key").string(), 2);
+  EXPECT_EQ(engine::WriteFailuresLeft(path), 2);
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    try {
+      engine::WriteFileAtomic(path, "new", attempt == 0 ? engine::Durability::Flushed
+                                                        : engine::Durability::Unflushed);
+      FAIL() << "attempt " << attempt << " should have failed";
+    } catch (const std::system_error& error) {
+      EXPECT_EQ(error.code().value(), ENOSPC);
+      EXPECT_NE(std::string(error.what()).find(path), std::string::npos) << error.what();
+    }
+    engine::WriteFileAtomic(other, "untouched by the fault");
+  }
+  EXPECT_EQ(Read(path), "old");
+  EXPECT_FALSE(fs::exists(path + ".tmp"));
+  EXPECT_EQ(engine::WriteFailuresLeft(path), 0);
+  engine::WriteFileAtomic(path, "new");
+  EXPECT_EQ(Read(path), "new");
+
+  engine::FailNextWrites(path, 5);
+  engine::FailNextWrites(path, 0);
+  EXPECT_NO_THROW(engine::WriteFileAtomic(path, "cleared"));
+
+  QuietConsole quiet;
+  LogCapture log;
+  engine::FailNextWrites(path, 1);
+  {
+    engine::BackgroundWrites writes;
+    writes.Submit(path, "in the background");
+  }
+  EXPECT_EQ(Read(path), "cleared");
+  EXPECT_TRUE(log.Contains(LogLevel::Error, path)) << "a failed background write is logged";
+}
+#endif
 
 TEST(FilesTest, ReadRemoveAndMoveAside) {
   TempDir dir;
