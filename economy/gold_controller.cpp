@@ -37,6 +37,19 @@ void GoldController::Awake() {
   const StoreRead<GoldData> read = ReadStore(DataSerializer<GoldData>(engine(), kStoreKey));
   data_ = read.value;
   writable_ = read.writable();
+  // A grant the start could not complete holds the balance its file may lack.
+  if (const LootGrantJournal::Values* unfinished = LootGrantJournal::Unfinished(engine())) {
+    data_.amount = unfinished->gold;
+  }
+}
+
+bool GoldController::SaveChange() {
+  // An unfinished grant's journal sets the balance at the next start: the change goes into it,
+  // or that start would undo it.
+  if (LootGrantJournal::Unfinished(engine()) != nullptr && writable_) {
+    return LootGrantJournal::StoreWalletChange(engine());
+  }
+  return Save();
 }
 
 bool GoldController::Save(engine::Durability durability) {
@@ -64,7 +77,7 @@ void GoldController::Add(int amount) {
     return;
   }
   data_.Add(amount);
-  Save();
+  SaveChange();
   gold_changed_event.Invoke();
 }
 
@@ -76,7 +89,7 @@ bool GoldController::Remove(int amount_to_remove) {
   }
   if (!data_.Remove(amount_to_remove)) return false;
   CountSpent(amount_to_remove);
-  Save();
+  SaveChange();
   gold_changed_event.Invoke();
   return true;
 }

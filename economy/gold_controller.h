@@ -63,6 +63,8 @@ class GoldController final : public engine::Component {
 
  private:
   bool Save(engine::Durability durability = engine::Durability::Flushed);
+  // The save of a change: through the grant journal while a grant is unfinished.
+  bool SaveChange();
 
   GoldData data_;
   bool writable_ = true;

@@ -24,6 +24,12 @@ namespace corvane {
 // A deal of the shop goes through it too, so its parts land together: the gold a purchase takes
 // with the boosters or the skin it buys, and the daily gift with today's claim of it. A deal
 // leaves the sacks as they are.
+//
+// Once the journal is written the grant is made, whatever fails after it: every step is still
+// tried, and a step that fails (a full disk) leaves the journal in place and the grant unfinished
+// for the rest of the run. Its leftover steps are tried again before the next grant writes its
+// own journal (a grant that cannot finish an earlier one's skin or claim is refused), and every
+// change of the wallet meanwhile goes into the journal too, so its replay never undoes one.
 class LootGrantJournal {
  public:
   static constexpr const char* kStoreKey = "loot_grant";
@@ -65,8 +71,17 @@ class LootGrantJournal {
   static bool Settle(engine::Engine& engine, const ShopDeal& deal);
 
   // At start, before the wallet is read: applies and clears a journal left by a grant that did
-  // not finish. A damaged journal is set aside.
+  // not finish. A damaged journal is set aside. When a step fails the grant stays unfinished,
+  // and the wallet takes its values from Unfinished.
   static void ReplayIfPresent(engine::Engine& engine);
+
+  // The grant of this run whose journal stays (see above), or null. Its wallet is the live
+  // wallet as last stored.
+  static const Values* Unfinished(engine::Engine& engine);
+  // A change of the live wallet while a grant is unfinished: the journal takes the wallet's new
+  // values, then the wallet's files are written and the grant's leftover steps tried again. False
+  // when no grant is unfinished, or the journal could not be written (the change is not stored).
+  static bool StoreWalletChange(engine::Engine& engine);
 };
 
 void to_json(nlohmann::json& j, const LootGrantJournal::Values& values);

@@ -18,9 +18,21 @@ void PlayerBoosterInventory::Awake() {
   writable_ = read.writable();
   // A file from elsewhere may list a type twice; the stock keeps one entry per type.
   items_ = Merged({}, read.value);
+  // A grant the start could not complete holds the stock its file may lack.
+  const LootGrantJournal::Values* const unfinished = LootGrantJournal::Unfinished(engine());
+  if (unfinished != nullptr) items_ = Merged({}, unfinished->boosters);
   if (read.outcome == StoreReadOutcome::Missing || read.outcome == StoreReadOutcome::SetAside) {
-    Save();
+    SaveChange();
   }
+}
+
+bool PlayerBoosterInventory::SaveChange() {
+  // An unfinished grant's journal sets the stock at the next start: the change goes into it, or
+  // that start would undo it.
+  if (LootGrantJournal::Unfinished(engine()) != nullptr && writable_) {
+    return LootGrantJournal::StoreWalletChange(engine());
+  }
+  return Save();
 }
 
 BoosterEntries PlayerBoosterInventory::Merged(BoosterEntries stock, const BoosterEntries& added) {
@@ -45,7 +57,7 @@ BoosterEntries PlayerBoosterInventory::Merged(BoosterEntries stock, const Booste
 
 void PlayerBoosterInventory::AddItems(const BoosterEntries& added) {
   items_ = Merged(std::move(items_), added);
-  Save();
+  SaveChange();
   add_items_event.Invoke();
 }
 
@@ -53,7 +65,7 @@ bool PlayerBoosterInventory::ConsumeBooster(BoosterType type) {
   BoosterEntry* const entry = Entry(type);
   if (entry == nullptr || entry->GetItemData().count <= 0) return false;
   entry->GetItemData().ReduceCount();
-  Save();
+  SaveChange();
   return true;
 }
 

@@ -49,6 +49,8 @@ class PlayerBoosterInventory final : public engine::Component, public BoosterSto
 
  private:
   bool Save(engine::Durability durability = engine::Durability::Flushed);
+  // The save of a change: through the grant journal while a grant is unfinished.
+  bool SaveChange();
   BoosterEntry* Entry(BoosterType type);
 
   BoosterEntries items_;

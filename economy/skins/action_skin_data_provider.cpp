@@ -38,6 +38,22 @@ nlohmann::json ReadObject(const StoreRead<nlohmann::json>& read) {
   return read.value.is_object() ? read.value : nlohmann::json::object();
 }
 
+// Both keys hold one JSON object. Any other JSON value ([...], "x", null, -1) is damaged: it is
+// set aside as such and reads as missing, never as an empty object written over it.
+StoreRead<nlohmann::json> ReadObjectStore(engine::Engine& engine, const char* key) {
+  const DataSerializer<nlohmann::json> store(engine, key);
+  StoreRead<nlohmann::json> read = ReadStore(store);
+  if (read.outcome != StoreReadOutcome::Read || read.value.is_object()) return read;
+  store_detail::SetAside(engine, key, store.path(),
+                         DamagedFileError(key, std::string("it holds a JSON ") +
+                                                   read.value.type_name() + ", not an object"),
+                         ".damaged");
+  read.value = nlohmann::json::object();
+  read.outcome = store_detail::WritesHeld(engine, store.path()) ? StoreReadOutcome::Unreadable
+                                                                : StoreReadOutcome::SetAside;
+  return read;
+}
+
 std::string Replace(std::string text, std::string_view place, const std::string& value) {
   const std::size_t at = text.find(place);
   if (at != std::string::npos) text.replace(at, place.size(), value);
@@ -54,7 +70,7 @@ void ActionSkinDataProvider::Awake() {
         LoadActionSkinContent(engine().platform().assets_folder() + "/" + content_file).skins;
     action_skin_data_list.insert(action_skin_data_list.end(), read.begin(), read.end());
   }
-  const StoreRead<nlohmann::json> stored = ReadStore(DataSerializer<nlohmann::json>(engine(), kSkinDataKey));
+  const StoreRead<nlohmann::json> stored = ReadObjectStore(engine(), kSkinDataKey);
   skin_data_writable_ = stored.writable();
   nlohmann::json flags = ReadObject(stored);
   bool changed = stored.outcome == StoreReadOutcome::SetAside;
@@ -129,8 +145,7 @@ ActionSkinType ActionSkinDataProvider::KnownSkinOrDefault(long long number, Enco
 
 ActionSkinType ActionSkinDataProvider::GetSelectedActionSkin(EncounterAction action) const {
   const ActionSkinType fallback = GetDefaultActionSkinForAction(action);
-  const StoreRead<nlohmann::json> read =
-      ReadStore(DataSerializer<nlohmann::json>(engine(), kSelectedSkinsKey));
+  const StoreRead<nlohmann::json> read = ReadObjectStore(engine(), kSelectedSkinsKey);
   if (!read.value.is_object()) return fallback;
   const auto member = read.value.find(SlotKey(action));
   if (member == read.value.end()) return fallback;
@@ -161,7 +176,7 @@ void ActionSkinDataProvider::SetSelectedActionSkin(EncounterAction action, Actio
     return;
   }
   const DataSerializer<nlohmann::json> store(engine(), kSelectedSkinsKey);
-  const StoreRead<nlohmann::json> read = ReadStore(store);
+  const StoreRead<nlohmann::json> read = ReadObjectStore(engine(), kSelectedSkinsKey);
   if (!read.writable()) return;
   nlohmann::json selected = ReadObject(read);
   selected[SlotKey(action)] = ActionSkinTypeKey(type);
@@ -183,22 +198,28 @@ const ActionSkinData* ActionSkinDataProvider::GetRandomActionSkinData(
   return slot[static_cast<std::size_t>(index)];
 }
 
-void ActionSkinDataProvider::SaveFlag(ActionSkinData& skin, const char* flag) {
+// Both flags as the runtime holds them, each kept true where the file already says so: a flag
+// whose own write failed is stored with the next write of the skin.
+void ActionSkinDataProvider::StoreFlags(const ActionSkinData& skin) {
   if (!skin_data_writable_) {
-    engine::Log::Error("The skin states were not saved: \"skin_data\" could not be read this run");
-    return;
+    throw std::runtime_error("\"skin_data\" could not be read this run");
   }
   const DataSerializer<nlohmann::json> store(engine(), kSkinDataKey);
-  const StoreRead<nlohmann::json> read = ReadStore(store);
-  if (!read.writable()) return;
+  const StoreRead<nlohmann::json> read = ReadObjectStore(engine(), kSkinDataKey);
+  if (!read.writable()) throw std::runtime_error("\"skin_data\" could not be read");
   nlohmann::json stored = ReadObject(read);
   const std::string key = skin.GetDynamicDataKey();
-  if (!stored.contains(key) || !stored[key].is_object()) {
-    stored[key] = {{"unlocked", false}, {"claimed", false}};
-  }
-  stored[key][flag] = std::string_view(flag) == "unlocked" ? skin.unlocked : skin.claimed;
+  const bool unlocked = skin.unlocked || StoredFlag(stored, key, "unlocked");
+  const bool claimed = skin.claimed || StoredFlag(stored, key, "claimed");
+  if (!stored.contains(key) || !stored[key].is_object()) stored[key] = nlohmann::json::object();
+  stored[key]["unlocked"] = unlocked;
+  stored[key]["claimed"] = claimed;
+  store.Save(stored);
+}
+
+void ActionSkinDataProvider::SaveFlags(const ActionSkinData& skin) {
   try {
-    store.Save(stored);
+    StoreFlags(skin);
   } catch (const std::exception& error) {
     engine::Log::Error(std::string("Could not save the skin states: ") + error.what());
   }
@@ -206,7 +227,7 @@ void ActionSkinDataProvider::SaveFlag(ActionSkinData& skin, const char* flag) {
 
 void ActionSkinDataProvider::StoreUnlocked(engine::Engine& engine, ActionSkinType type) {
   const DataSerializer<nlohmann::json> store(engine, kSkinDataKey);
-  const StoreRead<nlohmann::json> read = ReadStore(store);
+  const StoreRead<nlohmann::json> read = ReadObjectStore(engine, kSkinDataKey);
   if (!read.writable()) throw std::runtime_error("\"skin_data\" could not be read");
   nlohmann::json stored = ReadObject(read);
   const std::string key = ActionSkinTypeKey(type);
@@ -223,18 +244,45 @@ void ActionSkinDataProvider::UnlockActionSkin(ActionSkinType type) {
     return;
   }
   if (skin->unlocked) return;
-  skin->unlocked = true;
-  SaveFlag(*skin, "unlocked");
-  PostSkinUnlock(*skin);
-  if (skin->skin_unlock_type == SkinUnlockType::LootDrop) {
+  try {
+    Unlock(*skin);
+  } catch (const std::exception& error) {
+    engine::Log::Error(std::string("Could not save the skin states: ") + error.what());
+  }
+}
+
+void ActionSkinDataProvider::GrantActionSkin(ActionSkinType type) {
+  ActionSkinData* const skin = Record(type);
+  if (skin == nullptr) {
+    throw std::runtime_error("the catalogue lacks the skin " +
+                             std::to_string(static_cast<int>(type)));
+  }
+  if (skin->unlocked) {
+    StoreFlags(*skin);
+  } else {
+    Unlock(*skin);
+  }
+}
+
+void ActionSkinDataProvider::Unlock(ActionSkinData& skin) {
+  skin.unlocked = true;
+  std::exception_ptr not_stored;
+  try {
+    StoreFlags(skin);
+  } catch (...) {
+    not_stored = std::current_exception();
+  }
+  PostSkinUnlock(skin);
+  if (skin.skin_unlock_type == SkinUnlockType::LootDrop) {
     try {
-      DataSerializer<int>(engine(), kLootDropKey).Save(static_cast<int>(type));
+      DataSerializer<int>(engine(), kLootDropKey).Save(static_cast<int>(skin.action_skin_type));
     } catch (const std::exception& error) {
       engine::Log::Error(std::string("Could not save the pending loot-drop skin: ") +
                          error.what());
     }
   }
   EvaluateHasUnclaimedSkinsAndInvoke();
+  if (not_stored) std::rethrow_exception(not_stored);
 }
 
 void ActionSkinDataProvider::PostSkinUnlock(const ActionSkinData& skin) {
@@ -257,7 +305,7 @@ void ActionSkinDataProvider::ClaimActionSkin(ActionSkinType type) {
   ActionSkinData* const skin = Record(type);
   if (skin == nullptr || skin->claimed) return;
   skin->claimed = true;
-  SaveFlag(*skin, "claimed");
+  SaveFlags(*skin);
 }
 
 void ActionSkinDataProvider::EvaluateHasUnclaimedSkinsAndInvoke() {

@@ -64,6 +64,10 @@ class ActionSkinDataProvider final : public engine::Component {
   // Unlocks a locked skin: the flag is written, SkinUnlock is posted, a LootDrop skin becomes the
   // pending drop, and skin_claim_event is raised. A skin already unlocked is left alone.
   void UnlockActionSkin(ActionSkinType type);
+  // Unlocks a skin a grant gives (a skin bought for gold): as UnlockActionSkin, and its flag is
+  // stored also when an earlier try of the grant left it unlocked only in memory. Throws when the
+  // flag cannot be stored, so the grant stays unfinished.
+  void GrantActionSkin(ActionSkinType type);
   // Stores the skin as unlocked while no catalogue is awake (a start completing a purchase), for
   // the catalogue to read when it wakes. Throws when the file cannot be written.
   static void StoreUnlocked(engine::Engine& engine, ActionSkinType type);
@@ -89,8 +93,13 @@ class ActionSkinDataProvider final : public engine::Component {
 
  private:
   ActionSkinData* Record(ActionSkinType type);
-  // Writes one flag of the skin into "skin_data"; refused while that file could not be read.
-  void SaveFlag(ActionSkinData& skin, const char* flag);
+  // Writes the skin's state into "skin_data"; refused while that file could not be read. Throws
+  // when it is not stored.
+  void StoreFlags(const ActionSkinData& skin);
+  // StoreFlags, a failure logged.
+  void SaveFlags(const ActionSkinData& skin);
+  // Unlocks a locked skin; throws when its flag is not stored (the skin stays unlocked in memory).
+  void Unlock(ActionSkinData& skin);
   void LoadDynamicData(nlohmann::json& stored, bool& changed);
   void PostSkinUnlock(const ActionSkinData& skin);
 

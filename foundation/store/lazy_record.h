@@ -27,10 +27,13 @@ class LazyRecord {
   // Replaces the value in memory; Save writes it.
   void Set(T value) { value_ = std::move(value); }
 
+  // Throws when the write failed; the value in memory stays.
+  void SaveOrThrow() { Store().Save(Get()); }
+
   // A failed write is logged; the value in memory stays right and is written again next time.
   void Save(std::string_view what) {
     try {
-      Store().Save(Get());
+      SaveOrThrow();
     } catch (const std::exception& error) {
       engine::Log::Error("Could not save " + std::string(what) + ": " + error.what());
     }

@@ -49,7 +49,10 @@ bool DailyClaimTracker::ClaimedToday(engine::Engine& engine) {
 }
 
 void DailyClaimTracker::Claim(engine::Engine& engine) {
-  if (const auto claimed = RecordAfterClaim(engine)) Adopt(engine, *claimed);
+  const auto claimed = RecordAfterClaim(engine);
+  if (!claimed) return;
+  Record(engine).Set(*claimed);
+  Record(engine).Save("the daily claim");
 }
 
 std::optional<DailyClaimTrackerData> DailyClaimTracker::RecordAfterClaim(engine::Engine& engine) {
@@ -63,7 +66,7 @@ std::optional<DailyClaimTrackerData> DailyClaimTracker::RecordAfterClaim(engine:
 
 void DailyClaimTracker::Adopt(engine::Engine& engine, const DailyClaimTrackerData& record) {
   Record(engine).Set(record);
-  Record(engine).Save("the daily claim");
+  Record(engine).SaveOrThrow();
 }
 
 int DailyClaimTracker::GetDayCount(engine::Engine& engine) {

@@ -36,7 +36,8 @@ class DailyClaimTracker {
   static void Claim(engine::Engine& engine);
   // The record as it stands once today's claim is counted; nullopt when it was made already.
   static std::optional<DailyClaimTrackerData> RecordAfterClaim(engine::Engine& engine);
-  // Takes the record of a claim (a grant that writes it together with its gift) and saves it.
+  // Takes the record of a claim (a grant that writes it together with its gift) and saves it;
+  // throws when it was not stored, so the grant keeps its journal (the record in memory stays).
   static void Adopt(engine::Engine& engine, const DailyClaimTrackerData& record);
   // The number of days on which a claim was made.
   static int GetDayCount(engine::Engine& engine);

@@ -117,6 +117,63 @@ TEST_F(SkinsTest, UnlockingPostsOnceArmsTheLootDropAndRaisesTheClaimEvent) {
   EXPECT_TRUE(skins().HasUnclaimedSkins());
 }
 
+// An unlock whose own write failed is stored by the skin's next write (its claim), so a skin
+// unlocked for a video is not left claimed and locked.
+TEST_F(SkinsTest, AnUnlockWhoseWriteFailedIsStoredWithTheSkinsNextWrite) {
+  engine::Log::SetConsoleEnabled(false);
+  engine::FailNextWrites(StorePath(engine(), "skin_data"), 1);
+  skins().UnlockActionSkin(ActionSkinType::SkullGun);
+  engine::Log::SetConsoleEnabled(true);
+  EXPECT_EQ(engine::WriteFailuresLeft(StorePath(engine(), "skin_data")), 0);
+  EXPECT_TRUE(Skin(ActionSkinType::SkullGun).IsUnlocked());
+  skins().ClaimActionSkin(ActionSkinType::SkullGun);
+  StartAgain();
+  EXPECT_TRUE(Skin(ActionSkinType::SkullGun).IsUnlocked());
+  EXPECT_TRUE(Skin(ActionSkinType::SkullGun).IsClaimed());
+}
+
+struct OtherJsonCase {
+  const char* key;
+  const char* text;
+};
+
+void PrintTo(const OtherJsonCase& c, std::ostream* out) {
+  *out << c.key << " holding " << c.text;
+}
+
+class OtherJsonTypeTest : public SkinsTest, public ::testing::WithParamInterface<OtherJsonCase> {};
+
+// Valid JSON that is not an object is as damaged as broken text: it is set aside with an error,
+// and the file starts again empty, never written over with what it held lost.
+TEST_P(OtherJsonTypeTest, IsSetAsideAsDamaged) {
+  const OtherJsonCase& c = GetParam();
+  WriteText(c.key, c.text);
+  engine::Log::SetConsoleEnabled(false);
+  LogCapture log;
+  StartAgain();
+  EXPECT_EQ(skins().GetSelectedActionSkin(EncounterAction::Shoot), ActionSkinType::DefaultGun);
+  engine::Log::SetConsoleEnabled(true);
+  EXPECT_EQ(engine::ReadFile(StorePath(engine(), c.key) + ".damaged"), c.text);
+  EXPECT_TRUE(log.Contains(LogLevel::Error, c.key));
+  EXPECT_TRUE(Skin(ActionSkinType::DefaultGun).IsUnlocked());
+
+  skins().UnlockActionSkin(ActionSkinType::SkullGun);
+  skins().SetSelectedActionSkin(EncounterAction::Shoot, ActionSkinType::SkullGun);
+  StartAgain();
+  EXPECT_TRUE(Skin(ActionSkinType::SkullGun).IsUnlocked());
+  EXPECT_EQ(skins().GetSelectedActionSkin(EncounterAction::Shoot), ActionSkinType::SkullGun);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stores, OtherJsonTypeTest,
+                         ::testing::Values(OtherJsonCase{"skin_data", "[1,2]"},
+                                           OtherJsonCase{"skin_data", "\"x\""},
+                                           OtherJsonCase{"skin_data", "null"},
+                                           OtherJsonCase{"skin_data", "-1"},
+                                           OtherJsonCase{"selected_action_skins", "[\"skullgun\"]"},
+                                           OtherJsonCase{"selected_action_skins", "\"skullgun\""},
+                                           OtherJsonCase{"selected_action_skins", "null"},
+                                           OtherJsonCase{"selected_action_skins", "-1"}));
+
 TEST_F(SkinsTest, QuestTextsShowProgressCappedAtTheGoalAndGoldPrices) {
   stats().Add(StatType::LoadAmount, 42.7f);
   EXPECT_EQ(skins().GetQuestText(Skin(ActionSkinType::LittleDuke)),
