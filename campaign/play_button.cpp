@@ -10,7 +10,6 @@
 #include "foundation/input/input_controller.h"
 #include "foundation/interfaces/analytics_reporter_interface.h"
 #include "foundation/interfaces/booster_stock.h"
-#include "foundation/interfaces/run_loot_sacks.h"
 #include "foundation/store/store_keys.h"
 
 namespace corvane {
@@ -57,7 +56,8 @@ void PlayButton::StartWanted(engine::Engine& engine, ChapterType, WantedType wan
     }
     LastPlayedSerializer::GetLastWantedSerializer<WantedType>(engine).SaveInBackground(wanted_type);
   }
-  if (RunLootSacks* sacks = Find<RunLootSacks>(engine)) sacks->RemoveStoredSacks();
+  // Sacks still stored are owed (their grant could not be written, or a run ended without its
+  // loot scene): they stay, and the next loot scene grants them with this run's.
   engine.platform().preferences().DeleteAll();
   engine.LoadScene(kGameScene);
 }

@@ -69,7 +69,6 @@ class LootSerializer final : public engine::Component, public RunLootSacks {
   static bool HasPendingSacks(engine::Engine& engine);
 
   bool HasStoredSacks() const override { return HasPendingSacks(engine()); }
-  void RemoveStoredSacks() override { Remove(engine()); }
 
   void Awake() override;
 };

@@ -15,8 +15,10 @@
 #include "economy/loot_bag.h"
 #include "economy/loot_mode.h"
 #include "engine/engine.h"
+#include "engine/files.h"
 #include "foundation/managers.h"
 #include "foundation/scene_names.h"
+#include "foundation/store/data_serializer.h"
 #include "tests/support/test_support.h"
 
 namespace corvane::testing {
@@ -71,6 +73,46 @@ TEST_F(RunEndTest, ALostRunWithSacksOpensTheLootSceneAndItsGrantPrecedesTheMap) 
   ASSERT_TRUE(engine().RunUntil([&] { return mode.button_exit->game_object().active_self(); }, 400));
   mode.button_exit->OnClickWrapper();
   EXPECT_TRUE(RunUntilScene(kMapScene));
+}
+
+// Sacks whose grant could not be written stay owed: the next run keeps them, and its loot scene
+// grants them with its own.
+TEST_F(RunEndTest, SacksWhoseGrantFailedAreGrantedByTheNextLootScene) {
+  StartOnTheMap();
+  const auto open_sacks = [this](int count) {
+    Find<WantedController>(engine())->DoPlayerDeath(false);
+    ASSERT_TRUE(RunUntilScene(kLootHorseScene));
+    RunFrames(1);
+    LootMode& mode = *engine().Find("LootMode")->GetComponent<LootMode>();
+    ASSERT_TRUE(engine().RunUntil(
+        [&] { return mode.button->game_object().active_self() && mode.is_active; }, 400));
+    RunFrames(1);
+    for (int tap = 0; tap < count; ++tap) mode.button->OnClickWrapper();
+    ASSERT_TRUE(
+        engine().RunUntil([&] { return mode.button_exit->game_object().active_self(); }, 400));
+    mode.button_exit->OnClickWrapper();
+    ASSERT_TRUE(RunUntilScene(kMapScene));
+  };
+  const LootBag first(LootRarity::Uncommon, {}, 12, ActionSkinType::None);
+  const LootBag second(LootRarity::Rare, {}, 30, ActionSkinType::None);
+  StartRun(WantedType::BanjoOne);
+  LootSerializer::Save(engine(), {first, second});
+  const std::string journal = StorePath(engine(), "loot_grant");
+  engine::FailNextWrites(journal, 1);
+  engine::Log::SetConsoleEnabled(false);
+  open_sacks(2);
+  engine::Log::SetConsoleEnabled(true);
+  EXPECT_EQ(engine::WriteFailuresLeft(journal), 0);
+  EXPECT_EQ(Find<GoldController>(engine())->GetAmount(), 0);
+  EXPECT_EQ(LootSerializer::Load(engine()).bags.size(), 2u) << "still owed";
+
+  StartRun(WantedType::BanjoOne);
+  EXPECT_EQ(LootSerializer::Load(engine()).bags.size(), 2u) << "the next run keeps them";
+  LootSerializer::Save(engine(),
+                       {first, second, LootBag(LootRarity::Uncommon, {}, 5, ActionSkinType::None)});
+  open_sacks(3);
+  EXPECT_EQ(Find<GoldController>(engine())->GetAmount(), 47);
+  EXPECT_FALSE(LootSerializer::HasPendingSacks(engine()));
 }
 
 TEST_F(RunEndTest, ALostRunWithoutSacksGoesStraightToTheMap) {

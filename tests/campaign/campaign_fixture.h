@@ -31,12 +31,7 @@ namespace corvane::testing {
 class FakeSacks : public engine::Component, public RunLootSacks {
  public:
   bool stored = false;
-  int removals = 0;
   bool HasStoredSacks() const override { return stored; }
-  void RemoveStoredSacks() override {
-    stored = false;
-    ++removals;
-  }
 };
 
 // Rewarded videos granted at once, and the interstitials the run asks for counted.

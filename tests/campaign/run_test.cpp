@@ -322,7 +322,7 @@ TEST_P(PlayButtonTest, TheBoosterCarriedIntoTheRun) {
   engine().RunUntil([this] { return engine().active_scene() == "game_scene"; }, 100);
   EXPECT_NEAR(loads.back().at - loads[loads.size() - 2].at, 1.1, 3 * kFrame)
       << "the map's closing transition plays first";
-  EXPECT_EQ(sacks().removals, 1) << "sacks of an earlier run are dropped";
+  EXPECT_TRUE(sacks().stored) << "sacks an earlier run left are owed, never dropped";
   EXPECT_FALSE(engine().platform().preferences().HasKey(kHasRevivedPref));
   ASSERT_NE(run(), nullptr);
   EXPECT_EQ(run()->wanted_type, c.wanted);

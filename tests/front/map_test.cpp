@@ -290,7 +290,7 @@ TEST_F(FrontTest, PlayStartsTheRunWithTheBooster) {
   engine().RunUntil([this] { return engine().active_scene() == "game_scene"; }, 60);
   EXPECT_EQ(engine().active_scene(), "game_scene");
   EXPECT_EQ(run()->wanted_type, WantedType::BanjoOne);
-  EXPECT_FALSE(sacks().stored) << "sacks of an earlier run are dropped";
+  EXPECT_TRUE(sacks().stored) << "sacks an earlier run left are owed, never dropped";
   EXPECT_EQ(LastPlayedSerializer::GetLastWantedSerializer<WantedType>(engine()).Load(), WantedType::BanjoOne);
 }
 

@@ -11,7 +11,6 @@ namespace {
 class UnreadableSacks : public engine::Component, public RunLootSacks {
  public:
   bool HasStoredSacks() const override { throw std::runtime_error("damaged list"); }
-  void RemoveStoredSacks() override {}
 };
 
 enum class Stored { NoList, EmptyList, OneSack, Damaged };
