@@ -411,7 +411,9 @@ void ShopRVLootBundle::OnPurchaseClickRoutine() {
 
 void ShopRVLootBundle::GiveBundleToPlayer() {
   ShopRVCharge* charge = Find<ShopRVCharge>(engine());
-  if (charge == nullptr || !charge->Consume()) return;
+  if (charge == nullptr) return;
+  const engine::DateTime last_use = charge->start_datetime;
+  if (!charge->Consume()) return;
   PostEvent("ShopBundlePurchase",
             {{"bundle_id", bundle_id_string}, {"purchase_type", PurchaseButtonTypeName(type)}});
   engine::Random& random = engine().platform().random();
@@ -426,7 +428,11 @@ void ShopRVLootBundle::GiveBundleToPlayer() {
   LootGrantJournal::ShopDeal deal;
   deal.gold = gold;
   deal.boosters = std::move(list);
-  LootGrantJournal::Settle(engine(), deal);
+  if (!LootGrantJournal::Settle(engine(), deal)) {
+    // Nothing was granted: the use goes back, so the loot can be watched for again.
+    charge->GiveBack(last_use);
+    return;
+  }
   Present(gold, quickshot, fullclip, blocknload);
 }
 

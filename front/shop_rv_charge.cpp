@@ -49,6 +49,20 @@ bool ShopRVCharge::Consume() {
   return true;
 }
 
+void ShopRVCharge::GiveBack(engine::DateTime last_use) {
+  start_datetime = last_use;
+  try {
+    if (last_use == engine::DateTime::Min()) {
+      GetTimeSerializer(engine()).Remove();
+    } else {
+      GetTimeSerializer(engine()).Save(last_use);
+    }
+  } catch (const std::exception& error) {
+    engine::Log::Error(std::string("The video loot's use could not be given back: ") +
+                       error.what());
+  }
+}
+
 std::string ShopRVCharge::FormatTimeLeft(std::chrono::seconds left) {
   const long long total = std::max<long long>(0, left.count());
   const long long minutes = total / 60;

@@ -29,6 +29,8 @@ class ShopRVCharge : public engine::Component {
   std::chrono::seconds GetTimeLeftToRecharge();
   // False (and nothing changes) while recharging.
   bool Consume();
+  // Undoes a Consume whose loot could not be granted: the last use is `last_use` again.
+  void GiveBack(engine::DateTime last_use);
   // "m:ss", such as 14:05.
   static std::string FormatTimeLeft(std::chrono::seconds left);
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "economy/loot_visuals.h"
+#include "engine/files.h"
 #include "front/are_you_sure_controller.h"
 #include "front/shop_bundles.h"
 #include "front/shop_screen.h"
@@ -166,6 +167,31 @@ TEST_F(ShopTest, TheVideoLootGrantsItsDrawOnceAPerRechargeAndAlwaysRaisesTheDone
   loot.ReceiveBundle();
   EXPECT_EQ(gold->GetAmount(), first);
   EXPECT_EQ(done, 2);
+  FinishPresentation();
+}
+
+// A video loot whose grant could not be written grants and shows nothing, and the use goes back:
+// the loot can be watched for again at once.
+TEST_F(ShopTest, AVideoLootThatCouldNotBeGrantedCanBeWatchedForAgain) {
+  StartFront();
+  OnDay(1);
+  OpenShop();
+  auto& loot = Get<ShopRVLootBundle>("VideoLoot");
+  const std::string journal = StorePath(engine(), "loot_grant");
+  engine::FailNextWrites(journal, 1);
+  engine::Log::SetConsoleEnabled(false);
+  loot.OnPurchaseClickRoutine();  // the test's ads reward at once
+  engine::Log::SetConsoleEnabled(true);
+  EXPECT_EQ(engine::WriteFailuresLeft(journal), 0);
+  EXPECT_EQ(gold->GetAmount(), 0);
+  EXPECT_FALSE(shop().in_transition) << "nothing to present";
+  EXPECT_TRUE(Get<ShopRVCharge>(std::string(ShopRVCharge::kObjectName)).CanUse());
+  RunFrames(2);
+  EXPECT_EQ(loot.purchase_btn->render->sprite, loot.purchase_btn->rv_sprite);
+
+  loot.OnPurchaseClickRoutine();
+  EXPECT_GE(gold->GetAmount(), 500);
+  EXPECT_TRUE(shop().in_transition);
   FinishPresentation();
 }
 
