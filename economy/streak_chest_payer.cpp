@@ -17,9 +17,13 @@ void StreakChestPayer::Awake() { ClaimSingleInstance(*this); }
 bool StreakChestPayer::PayStreakChest(const StreakChest& chest) {
   const MarkerFile paid(engine(), LootGrantJournal::kStreakChestPaidKey);
   try {
-    if (paid.Exists()) {
+    // The mark tells of a chest paid before a stop. Once this run has paid or answered for one,
+    // the owner asks only for new chests, even when its record could not be stored and the mark
+    // was left.
+    if (!answered_this_run_ && paid.Exists()) {
       engine::Log::Warning("The owed streak chest was paid before the game stopped; it is not "
                            "paid again");
+      answered_this_run_ = true;
       return true;
     }
   } catch (const std::exception& error) {
@@ -32,7 +36,9 @@ bool StreakChestPayer::PayStreakChest(const StreakChest& chest) {
                                    std::pair{BoosterType::EmergencyReload, chest.emergency_reload}}) {
     if (count > 0) boosters.push_back(MakeBoosterEntry(type, count));
   }
-  return LootGrantJournal::GrantStreakChest(engine(), chest.gold, boosters);
+  if (!LootGrantJournal::GrantStreakChest(engine(), chest.gold, boosters)) return false;
+  answered_this_run_ = true;
+  return true;
 }
 
 void StreakChestPayer::SettleStreakChest() {

@@ -18,6 +18,9 @@ class StreakChestPayer final : public engine::Component, public StreakRewardPaye
   void SettleStreakChest() override;
 
   void Awake() override;
+
+ private:
+  bool answered_this_run_ = false;
 };
 
 }  // namespace corvane

@@ -154,6 +154,37 @@ TEST_F(StreakChestTest, AChestPaidBeforeAStopIsNotPaidAgain) {
   EXPECT_EQ(ReadWallet(engine()), twice);
 }
 
+// A paid chest whose record could not be stored leaves its mark for the next start; the run's
+// next rank-up is a new chest all the same, and is paid.
+TEST_F(StreakChestTest, AChestWhoseRecordWasNotStoredDoesNotCostTheRunsNextChest) {
+  AddWalletManagers(engine());
+  MultiplayerStreakController::GetStreakDataSerializer(engine()).Save({0, 0, false});
+  MultiplayerStreakController& streak = CreateManager<MultiplayerStreakController>(engine());
+  streak.Add();
+  ASSERT_TRUE(streak.HasJustRankedUp());
+  const std::string record = MultiplayerStreakController::GetStreakDataSerializer(engine()).path();
+  engine::Log::SetConsoleEnabled(false);
+  engine::FailNextWrites(record, 1);
+  ASSERT_TRUE(streak.PayOwedChest());
+  engine::Log::SetConsoleEnabled(true);
+  EXPECT_EQ(engine::WriteFailuresLeft(record), 0);
+  ASSERT_TRUE(Leftover(engine(), LootGrantJournal::kStreakChestPaidKey));
+
+  streak.data = {2, 1, false};
+  streak.Add();
+  ASSERT_TRUE(streak.PayOwedChest());
+  const Wallet both{3000 + 4000, 2, 2, 2};
+  EXPECT_EQ(ReadWallet(engine()), both);
+  EXPECT_FALSE(Leftover(engine(), LootGrantJournal::kStreakChestPaidKey));
+
+  engine().platform().background_writes().Flush();
+  Restart();
+  AddWalletManagers(engine());
+  CreateManager<MultiplayerStreakController>(engine());
+  EXPECT_EQ(ReadWallet(engine()), both);
+  EXPECT_FALSE(StoredStreak(engine()).HasJustRankedUp());
+}
+
 // A child killed at any moment of paying an owed chest at its start leaves the chest owed with
 // the old wallet, or paid; the next start pays what is owed, and the one after changes nothing.
 TEST(StreakChestKill, AKilledPaymentNeverPaysTwiceAndNeverLosesTheChest) {
