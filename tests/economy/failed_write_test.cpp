@@ -2,6 +2,7 @@
 // made and lands whole by the next start; what the player does in the same run afterwards is
 // never undone nor lost, and nothing is granted twice.
 
+#include <cctype>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -124,7 +125,7 @@ class GrantFixture : public EconomyTest {
             LootSerializer::Load(engine()).bags.size()};
   }
 
-  // The grant, and the holdings it gives from `before`.
+  // The grant of the kind, as its caller makes it; true when it was made.
   bool Grant(GrantKind kind) {
     const BoosterEntries two_quick{MakeBoosterEntry(BoosterType::QuickDraw, 2)};
     switch (kind) {
@@ -145,6 +146,7 @@ class GrantFixture : public EconomyTest {
     }
     return false;
   }
+  // What the grant of the kind leaves of `held`.
   static Holdings Granted(GrantKind kind, Holdings held) {
     switch (kind) {
       case GrantKind::GoldSkin:
