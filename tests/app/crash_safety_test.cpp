@@ -440,8 +440,11 @@ TEST(CrashSafety, AJourneyKilledAtAnyMomentLosesNoStepAndPaysNothingTwice) {
   SCOPED_TRACE("seed " + std::to_string(seed));
   KillSchedule schedule;
   schedule.kills = kKills;
-  // A child whose journey went quicker than the calibrating one may end before its moment.
-  schedule.rounds = kKills + kKills / 4;
+  // A child whose journey went quicker than the calibrating one, or stopped on its own on a busy
+  // machine, ends before its moment: another child takes the same moment, and the rounds go on
+  // until the kills are made.
+  schedule.rounds = kKills * 4;
+  schedule.retries = 1;
   schedule.seed = seed;
   schedule.children_at_once = 8;
   schedule.clock = KillClock::ProcessCpu;

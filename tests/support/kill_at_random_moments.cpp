@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <deque>
 #include <exception>
 #include <list>
 #include <memory>
@@ -100,6 +101,13 @@ struct Child {
   std::chrono::steady_clock::time_point started;
   std::shared_ptr<TempDir> dir;
   KillRound round;
+  int tries = 0;  // the children before this one at its moment
+};
+
+// A moment whose child ran to its end first, to be tried again.
+struct Retry {
+  std::int64_t moment_us = -1;
+  int tries = 0;
 };
 
 // Reads what the child has written so far, so a talkative one never blocks on a full pipe.
@@ -144,6 +152,7 @@ KillSummary KillAtRandomMoments(const KillSchedule& schedule,
                                 const std::function<void(const KillRound&)>& check) {
   KillSummary summary;
   std::mt19937 moments(schedule.seed);
+  std::deque<Retry> retries;
   std::list<Child> live;
 
   const auto fork_child = [&](Child child, const std::function<void(int report)>& run) -> bool {
@@ -178,7 +187,11 @@ KillSummary KillAtRandomMoments(const KillSchedule& schedule,
     child.dir = std::make_shared<TempDir>();
     child.round.index = index;
     child.round.folder = child.dir->str();
-    if (index >= 0) {
+    if (index >= 0 && !retries.empty()) {
+      child.round.moment_us = retries.front().moment_us;
+      child.tries = retries.front().tries;
+      retries.pop_front();
+    } else if (index >= 0) {
       const std::int64_t span =
           summary.window_us + static_cast<std::int64_t>(summary.window_us * schedule.beyond_end);
       child.round.moment_us = static_cast<std::int64_t>(moments() % std::max<std::int64_t>(span, 1));
@@ -210,6 +223,9 @@ KillSummary KillAtRandomMoments(const KillSchedule& schedule,
       summary.window_us = std::max<std::int64_t>(elapsed, 1);
     } else {
       ++(child.round.killed ? summary.killed : summary.ran_to_the_end);
+    }
+    if (index >= 0 && !child.round.killed && child.tries < schedule.retries) {
+      retries.push_back({child.round.moment_us, child.tries + 1});
     }
     if (index < 0 || !schedule.checks_in_children) {
       check(child.round);

@@ -17,6 +17,10 @@ struct KillSchedule {
   // Above 0: rounds go on until this many children were killed (a child whose work ran to its end
   // first does not count), `rounds` at most.
   int kills = 0;
+  // A child whose work ran to its end before its moment is followed by one at the same moment,
+  // this many times at most, before a new moment is drawn: work that gave up early on a busy
+  // machine leaves its later moments to another child, not to chance.
+  int retries = 0;
   std::uint32_t seed = 1;
   int children_at_once = 1;
   KillClock clock = KillClock::Wall;
@@ -65,7 +69,7 @@ struct KillSummary {
 // Runs `work` in a forked child on a fresh data folder that `prepare` has filled, once without a
 // kill to measure how long its window lasts, then `schedule.rounds` times (or until
 // `schedule.kills` children were killed) with a SIGKILL at a moment drawn from the seeded
-// generator over that window, and calls `check` after each child
+// generator over that window (or a moment retried), and calls `check` after each child
 // has ended (the calibrating one first, before any other child starts). `work` returns "" when it
 // ran to its end, else what went wrong. The kill comes from a timer the child arms when its window
 // opens, so the checks made meanwhile never move the moments. A child that fails, dies of anything

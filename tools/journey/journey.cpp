@@ -55,6 +55,8 @@ namespace {
 
 // The online duel's frames go at the rival's pace.
 constexpr auto kOnlineFrameWall = Rival::kFrameWall;
+// What the ad provider's thread and the lobby's connection bring is waited for this long at most.
+constexpr double kOtherThreadSeconds = 60;
 
 constexpr const char* kPlayerName = "Journey Jo";
 // Turns after which a duel's presses are mixed.
@@ -67,6 +69,10 @@ class StepFailed : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
+
+double SecondsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
 
 template <class T>
 T LoadStore(engine::Engine& engine, const char* key) {
@@ -323,12 +329,16 @@ bool JourneyPlayer::WaitFor(const std::function<bool()>& condition, int max_fram
   }, max_frames);
 }
 
-bool JourneyPlayer::WaitOnTheWallClock(const std::function<bool()>& condition, int max_frames) {
-  return WaitFor([&] {
-    if (condition()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    return false;
-  }, max_frames);
+bool JourneyPlayer::WaitOnTheWallClock(const std::function<bool()>& condition, double seconds) {
+  const auto started = std::chrono::steady_clock::now();
+  const double game_started = engine_.time().unscaled_time();
+  while (!condition()) {
+    if (SecondsSince(started) > seconds) return false;
+    const double ahead = engine_.time().unscaled_time() - game_started - SecondsSince(started);
+    if (!paced_ && ahead > 0) std::this_thread::sleep_for(std::chrono::duration<double>(ahead));
+    Frames(1);
+  }
+  return true;
 }
 
 const char* JourneyPlayer::DuelPress() {
@@ -404,8 +414,13 @@ void JourneyPlayer::PlayOnToTheMap() {
   PlayOn([this] { return OnTheMap(); }, "the map");
 }
 
-void JourneyPlayer::PlayOn(const std::function<bool()>& arrived, const std::string& where) {
-  for (int round = 0; round < 3000; ++round) {
+void JourneyPlayer::PlayOn(const std::function<bool()>& arrived, const std::string& where,
+                           double wall_seconds) {
+  const auto started = std::chrono::steady_clock::now();
+  const auto more = [&](int round) {
+    return wall_seconds > 0 ? SecondsSince(started) < wall_seconds : round < 3000;
+  };
+  for (int round = 0; more(round); ++round) {
     if (arrived()) return;
     const std::string scene = engine_.active_scene();
     Frames(4);
@@ -470,19 +485,20 @@ void JourneyPlayer::PlayOn(const std::function<bool()>& arrived, const std::stri
 }
 
 void JourneyPlayer::ReviveThroughTheAd() {
-  // The desktop ad takes its load time on the wall clock, which the journey outruns.
+  // The desktop ad's load, its card and its reward come from the provider's thread.
   const auto* ads = Find<IronsourceController>(engine_);
   Require(ads != nullptr, "no ads");
-  Require(WaitOnTheWallClock([&] { return ads->IsLoaded(RVType::Revive); }, 5000),
+  Require(WaitOnTheWallClock([&] { return ads->IsLoaded(RVType::Revive); }, kOtherThreadSeconds),
           "the revive's ad never loaded");
   ClickWhenShown("ReviveButton", 200);
-  Require(WaitFor([this] { return Find<DesktopAdCard>(engine_) != nullptr; }, 400), "no ad card came up");
+  const auto card_up = [this] { return Find<DesktopAdCard>(engine_) != nullptr; };
+  Require(WaitOnTheWallClock(card_up, kOtherThreadSeconds), "no ad card came up");
   CloseTheAdCard();
   // Another ad (an interstitial) may follow before the duel comes back.
-  Require(WaitFor([this] {
+  Require(WaitOnTheWallClock([this] {
             if (Find<DesktopAdCard>(engine_) != nullptr) CloseTheAdCard();
             return !GameOverShown();
-          }, 400),
+          }, kOtherThreadSeconds),
           "the revive did not bring the duel back");
 }
 
@@ -495,6 +511,10 @@ void JourneyPlayer::CloseTheAdCard() {
   Require(WaitFor([this] { return Shown(DesktopAdCard::kCloseButtonName); }, 20), "the ad card has no close button");
   Require(ClickNow(DesktopAdCard::kCloseButtonName), "the ad card's close button went");
   Require(WaitFor([&] { return !card; }, 100), "the ad card stayed");
+  // The game stands still until the provider's thread has told it the ad closed.
+  const auto* ads = Find<IronsourceController>(engine_);
+  const auto closed = [ads] { return ads == nullptr || !ads->ad_open(); };
+  Require(WaitOnTheWallClock(closed, kOtherThreadSeconds), "the ad's close never came back");
 }
 
 void JourneyPlayer::OpenThePurchase() {
@@ -715,19 +735,22 @@ void JourneyPlayer::OpenThePvpTab() {
             const auto* connection = Find<MultiplayerConnectionController>(engine_);
             return connection == nullptr || !connection->IsSetUp() ||
                    (connection->IsConnected() && !Shown("MultiplayerErrorPopup"));
-          }, 5000),
+          }, kOtherThreadSeconds),
           "the lobby did not connect");
 }
 
-void JourneyPlayer::PlayTheMatch() {
-  Require(WaitForScene(kGameScene), "the match did not load the duel");
+void JourneyPlayer::PlayTheMatch(double wall_seconds) {
+  // An online match starts when the game server has both players in its room.
+  const auto loaded = [this] { return engine_.active_scene() == kGameScene; };
+  Require(wall_seconds > 0 ? WaitOnTheWallClock(loaded, wall_seconds) : WaitForScene(kGameScene),
+          "the match did not load the duel");
   auto* duel = dynamic_cast<MultiplayerEncounterController*>(Find<EncounterController>(engine_));
   Require(duel != nullptr, "the match's duel is not online");
   const engine::Ref<MultiplayerEncounterController> live(duel);
   PlayOn([&] {
     MultiplayerGameOverController* panel = live ? live->multiplayer_gameover.get() : nullptr;
     return !live || (panel != nullptr && panel->IsActive() && Shown("BackHomeButton") && InputFree());
-  }, "the match's end");
+  }, "the match's end", wall_seconds);
   Require(static_cast<bool>(live), "the duel went before its end");
   match_won_ = live->ending() == MultiplayerEncounterController::Ending::Won;
   Click("BackHomeButton");
@@ -761,7 +784,7 @@ void JourneyPlayer::OnlineDuel() {
   rival_->Start();
   paced_ = true;
   const auto started = std::chrono::steady_clock::now();
-  const auto waited = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(); };
+  const auto waited = [&] { return SecondsSince(started); };
   while (!rival_->room() && !rival_->finished() && waited() < options_.online_seconds) Frames(1);
   Require(rival_->room().has_value(), "the rival hosted no room: " + rival_->failure());
   // The room's code on the lobby's keypad, one icon a digit.
@@ -774,7 +797,7 @@ void JourneyPlayer::OnlineDuel() {
   }
   Require(Click("MultiplayerButton"), "no join button");
   pressing_ = true;
-  PlayTheMatch();
+  PlayTheMatch(std::max(options_.online_seconds - waited(), 0.0));
   pressing_ = false;
   while (!rival_->finished() && waited() < options_.online_seconds) Frames(1);
   paced_ = false;

@@ -139,9 +139,11 @@ class JourneyPlayer {
   void Frames(int count);
   void Pace() const;
   bool WaitFor(const std::function<bool()>& condition, int max_frames);
-  // For what comes on the wall clock, which the journey's frames outrun: each frame that still
-  // finds it missing waits a little real time too.
-  bool WaitOnTheWallClock(const std::function<bool()>& condition, int max_frames);
+  // For what another thread brings, which a busy machine may hold back for any number of frames:
+  // bounded by the wall clock alone. Meanwhile the game's clock goes no faster than the wall's
+  // (but for the online duel's frames, which keep the rival's pace), so the game's own bounds on
+  // those threads count the seconds a player would wait.
+  bool WaitOnTheWallClock(const std::function<bool()>& condition, double seconds);
   bool WaitForScene(const std::string& scene);
   bool WaitForDialog();
   // A press of the mouse on the object's place once input is free; false when there is no such
@@ -157,7 +159,10 @@ class JourneyPlayer {
   // Plays on with the mouse (duels, dialogs, merchant stops, the loot scene, a lost duel's
   // revive) until the map is back and its start-up sequence is over.
   void PlayOnToTheMap();
-  void PlayOn(const std::function<bool()>& arrived, const std::string& where);
+  // At most 3000 rounds of presses; with `wall_seconds`, for a match that waits on the game server
+  // and the rival, that much wall time instead.
+  void PlayOn(const std::function<bool()>& arrived, const std::string& where,
+              double wall_seconds = 0);
   void ReviveThroughTheAd();
   void CloseTheAdCard();
   void OpenThePurchase();
@@ -168,7 +173,8 @@ class JourneyPlayer {
   void PlayWanted(WantedType wanted);
   void CloseThePopup();
   void OpenThePvpTab();
-  void PlayTheMatch();
+  // `wall_seconds` above 0: the match is online, and may take that much wall time.
+  void PlayTheMatch(double wall_seconds = 0);
 
   engine::Engine& engine_;
   Clicker clicker_;
