@@ -1,4 +1,5 @@
-# Shared by scripts/play and scripts/test: install what is missing, then configure and build.
+# Shared by scripts/play, scripts/test and scripts/fuzz: install what is missing, then configure and
+# build.
 
 # Debian packages the build needs.
 CORVANE_PACKAGES=(
@@ -10,8 +11,9 @@ CORVANE_PACKAGES=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev fonts-dejavu-core
 )
 
-# What scripts/fuzz needs besides: clang with libFuzzer and the sanitizers' run-time.
-CORVANE_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
+# What the asan preset needs besides (it builds the fuzz targets too): clang with libFuzzer and the
+# sanitizers' run-time.
+CORVANE_ASAN_PACKAGES=(clang libclang-rt-14-dev)
 
 # $@: more packages than the build's
 corvane_missing_packages() {
@@ -41,7 +43,7 @@ corvane_ensure_packages() {
   fi
 }
 
-# $1: preset name (default, release, asan); any further arguments: the targets to build (all when
+# $1: preset name (default, release, asan, fuzz); any further arguments: the targets to build (all when
 # none are given)
 corvane_build() {
   local preset="$1"
@@ -52,4 +54,42 @@ corvane_build() {
   else
     cmake --build --preset "$preset"
   fi
+}
+
+# Sets CORVANE_CPU_SECONDS to the processor seconds (user and system) of this shell's finished
+# children (not in a subshell, whose children are its own).
+corvane_children_cpu_seconds() {
+  local report
+  report=$(mktemp)
+  times >"$report"
+  CORVANE_CPU_SECONDS=$(tail -1 "$report" | tr 'ms' '  ' | awk '{ printf "%.0f", $1 * 60 + $2 + $3 * 60 + $4 }')
+  rm -f "$report"
+}
+
+# $1: a step's name; the rest: its command. Says how long the step took on the wall clock and in
+# processor seconds; corvane_step_summary lists every step with its share of the wall time.
+CORVANE_STEP_NAMES=()
+CORVANE_STEP_SECONDS=()
+corvane_step() {
+  local name="$1" wall_start=$SECONDS cpu_start
+  shift
+  corvane_children_cpu_seconds
+  cpu_start=$CORVANE_CPU_SECONDS
+  echo "== $name"
+  "$@"
+  local wall=$((SECONDS - wall_start))
+  corvane_children_cpu_seconds
+  echo "== $name: ${wall} s, $((CORVANE_CPU_SECONDS - cpu_start)) processor seconds"
+  CORVANE_STEP_NAMES+=("$name")
+  CORVANE_STEP_SECONDS+=("$wall")
+}
+
+corvane_step_summary() {
+  local total=0 i
+  for i in "${!CORVANE_STEP_SECONDS[@]}"; do total=$((total + CORVANE_STEP_SECONDS[i])); done
+  echo "== all steps: ${total} s"
+  for i in "${!CORVANE_STEP_NAMES[@]}"; do
+    echo "   ${CORVANE_STEP_NAMES[i]}: ${CORVANE_STEP_SECONDS[i]} s" \
+         "($(( total > 0 ? 100 * CORVANE_STEP_SECONDS[i] / total : 0 )) %)"
+  done
 }
