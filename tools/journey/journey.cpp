@@ -415,10 +415,10 @@ void JourneyPlayer::PlayOnToTheMap() {
 }
 
 void JourneyPlayer::PlayOn(const std::function<bool()>& arrived, const std::string& where,
-                           double wall_seconds) {
+                           std::optional<double> wall_seconds) {
   const auto started = std::chrono::steady_clock::now();
   const auto more = [&](int round) {
-    return wall_seconds > 0 ? SecondsSince(started) < wall_seconds : round < 3000;
+    return wall_seconds ? SecondsSince(started) < *wall_seconds : round < 3000;
   };
   for (int round = 0; more(round); ++round) {
     if (arrived()) return;
@@ -739,10 +739,10 @@ void JourneyPlayer::OpenThePvpTab() {
           "the lobby did not connect");
 }
 
-void JourneyPlayer::PlayTheMatch(double wall_seconds) {
+void JourneyPlayer::PlayTheMatch(std::optional<double> wall_seconds) {
   // An online match starts when the game server has both players in its room.
   const auto loaded = [this] { return engine_.active_scene() == kGameScene; };
-  Require(wall_seconds > 0 ? WaitOnTheWallClock(loaded, wall_seconds) : WaitForScene(kGameScene),
+  Require(wall_seconds ? WaitOnTheWallClock(loaded, *wall_seconds) : WaitForScene(kGameScene),
           "the match did not load the duel");
   auto* duel = dynamic_cast<MultiplayerEncounterController*>(Find<EncounterController>(engine_));
   Require(duel != nullptr, "the match's duel is not online");
@@ -797,7 +797,7 @@ void JourneyPlayer::OnlineDuel() {
   }
   Require(Click("MultiplayerButton"), "no join button");
   pressing_ = true;
-  PlayTheMatch(std::max(options_.online_seconds - waited(), 0.0));
+  PlayTheMatch(options_.online_seconds - waited());
   pressing_ = false;
   while (!rival_->finished() && waited() < options_.online_seconds) Frames(1);
   paced_ = false;

@@ -162,7 +162,7 @@ class JourneyPlayer {
   // At most 3000 rounds of presses; with `wall_seconds`, for a match that waits on the game server
   // and the rival, that much wall time instead.
   void PlayOn(const std::function<bool()>& arrived, const std::string& where,
-              double wall_seconds = 0);
+              std::optional<double> wall_seconds = std::nullopt);
   void ReviveThroughTheAd();
   void CloseTheAdCard();
   void OpenThePurchase();
@@ -173,8 +173,8 @@ class JourneyPlayer {
   void PlayWanted(WantedType wanted);
   void CloseThePopup();
   void OpenThePvpTab();
-  // `wall_seconds` above 0: the match is online, and may take that much wall time.
-  void PlayTheMatch(double wall_seconds = 0);
+  // With `wall_seconds`, the match is online and may take that much wall time.
+  void PlayTheMatch(std::optional<double> wall_seconds = std::nullopt);
 
   engine::Engine& engine_;
   Clicker clicker_;
