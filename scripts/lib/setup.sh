@@ -62,7 +62,9 @@ corvane_children_cpu_seconds() {
   local report
   report=$(mktemp)
   times >"$report"
-  CORVANE_CPU_SECONDS=$(tail -1 "$report" | tr 'ms' '  ' | awk '{ printf "%.0f", $1 * 60 + $2 + $3 * 60 + $4 }')
+  # Its last line: the children's user and system times, as 1m2.345s 0m6.789s.
+  CORVANE_CPU_SECONDS=$(tail -1 "$report" | tr 'ms' '  ' |
+                        awk '{ printf "%.0f", $1 * 60 + $2 + $3 * 60 + $4 }')
   rm -f "$report"
 }
 
