@@ -43,8 +43,8 @@ corvane_ensure_packages() {
   fi
 }
 
-# $1: preset name (default, release, asan, fuzz); any further arguments: the targets to build (all when
-# none are given)
+# $1: preset name (default, release, asan, fuzz); any further arguments: the targets to build (all
+# when none are given)
 corvane_build() {
   local preset="$1"
   shift
