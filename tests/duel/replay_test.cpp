@@ -151,17 +151,25 @@ TEST(DuelReplayToolTest, FileSystemAndMemoryFailuresAreOneLineAndStatusTwo) {
   EXPECT_NE(no_temporary_folder.err.find("error: "), std::string::npos);
   EXPECT_TRUE(no_temporary_folder.lines.empty());
 
-#if !defined(__SANITIZE_ADDRESS__)
-  // Two million actions: a scenario within the file bound whose parse needs far more memory than
-  // the 100 MB the shell allows.
-  std::string actions;
-  for (int i = 0; i < 2000000; ++i) actions += "\"Load\",";
-  actions.pop_back();
-  const ToolRun starved = RunTool(R"({"seed": 1, "player": {"hearts": 3}, "enemy": {"template": "worm_kid", "hearts": 1},
-      "player_actions": [)" + actions + "]}", "ulimit -v 100000; ");
-  EXPECT_EQ(starved.status, kReplayBadInput);
-  EXPECT_EQ(starved.err, "error: out of memory");
+  // The address sanitizer reserves its shadow memory far past the shell's bound at start.
+#if defined(__SANITIZE_ADDRESS__)
+  constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+  constexpr bool kAddressSanitizer = __has_feature(address_sanitizer);
+#else
+  constexpr bool kAddressSanitizer = false;
 #endif
+  if constexpr (!kAddressSanitizer) {
+    // Two million actions: a scenario within the file bound whose parse needs far more memory than
+    // the 100 MB the shell allows.
+    std::string actions;
+    for (int i = 0; i < 2000000; ++i) actions += "\"Load\",";
+    actions.pop_back();
+    const ToolRun starved = RunTool(R"({"seed": 1, "player": {"hearts": 3}, "enemy": {"template": "worm_kid", "hearts": 1},
+      "player_actions": [)" + actions + "]}", "ulimit -v 100000; ");
+    EXPECT_EQ(starved.status, kReplayBadInput);
+    EXPECT_EQ(starved.err, "error: out of memory");
+  }
 }
 
 struct BadScenario {
