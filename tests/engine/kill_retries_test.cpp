@@ -88,7 +88,9 @@ TEST_P(KillRetries, AMomentWhoseChildEndedFirstIsTriedAgainUpToTheRetries) {
     if (size == retry.retries + 1 && last_ended_first) ++full_groups;
     start = end;
   }
-  if (retry.quick) EXPECT_GT(full_groups, 0) << "no moment was tried as often as allowed";
+  if (retry.quick) {
+    EXPECT_GT(full_groups, 0) << "no moment was tried as often as allowed";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, KillRetries,
