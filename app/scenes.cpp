@@ -132,7 +132,9 @@ std::span<const ContentCheck> ContentChecks() {
          // At run time a picture that cannot be drawn leaves its look to its shape; here it is
          // named.
          engine::sdl::Looks::Load(folder + "/" + engine::sdl::Looks::kFileName)
-             .CheckPictures(engine::sdl::Looks::kFileName, folder);
+             .CheckPictures(std::string(engine::sdl::Looks::kArtFolder) + "/" +
+                                engine::sdl::Looks::kManifestName,
+                            folder);
        }},
       {CampaignContent::kFileName,
        [](const std::string& folder) {

@@ -1,6 +1,7 @@
 #include "engine/sdl/looks.h"
 
 #include <cmath>
+#include <filesystem>
 #include <optional>
 
 #include "engine/files.h"
@@ -91,7 +92,49 @@ bool Looks::ParseHexColor(std::string_view text, Color& color) {
 }
 
 Looks Looks::Load(const std::string& path) {
-  return FromContent(LoadContent(path));
+  Looks looks = FromContent(LoadContent(path));
+  const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+  const std::string manifest = (folder / kArtFolder / kManifestName).string();
+  std::error_code error;
+  if (std::filesystem::exists(manifest, error)) looks.AddPictures(LoadContent(manifest));
+  return looks;
+}
+
+void Looks::AddPictures(const ContentNode& manifest, const std::string& art_folder) {
+  const ContentNode entries = manifest["pictures"];
+  if (!entries.is_object()) entries.Fail("must be an object of sprite names");
+  const auto path = [&art_folder](const ContentNode& file) {
+    const std::string name = file.As<std::string>();
+    if (!PicturePathAllowed(name)) {
+      file.Fail("must be an .svg file under the art folder: letters, digits, _ - . and /, no .. "
+                "and no leading /");
+    }
+    return art_folder + "/" + name;
+  };
+  for (const auto& item : entries.json().items()) {
+    const ContentNode entry = entries[item.key()];
+    if (!entry.is_object()) entry.Fail("must be an object");
+    const auto known = looks_.find(item.key());
+    // A name with no look of its own takes a derived shape, but never its name as a label.
+    Look look = known != looks_.end() ? known->second : Derived(item.key());
+    if (known == looks_.end()) look.label.clear();
+    look.picture = path(entry["file"]);
+    look.tint_picture = entry.GetOr<bool>("tint", false);
+    if (!entry.GetOr<bool>("label", true)) look.label.clear();
+    look.stretch_picture = entry.GetOr<bool>("stretch", false);
+    look.picture_variants.clear();
+    if (const auto variants = entry.Optional("variants")) {
+      if (!variants->is_array()) variants->Fail("must be a list");
+      for (std::size_t i = 0; i < variants->size(); ++i) {
+        const ContentNode variant = variants->At(i);
+        if (!variant.is_object()) variant.Fail("must be an object");
+        Look::Variant made{path(variant["file"]), variant["aspect"].As<float>()};
+        if (!(made.aspect > 0)) variant["aspect"].Fail("must be above 0");
+        look.picture_variants.push_back(std::move(made));
+      }
+    }
+    looks_[item.key()] = std::move(look);
+  }
 }
 
 Looks Looks::FromContent(const ContentNode& root) {
@@ -114,14 +157,6 @@ Looks Looks::FromContent(const ContentNode& root) {
       if (!(look.size > 0)) size->Fail("must be above 0");
     }
     look.label = entry.GetOr<std::string>("label", "");
-    if (const auto picture = entry.Optional("picture")) {
-      look.picture = picture->As<std::string>();
-      if (!PicturePathAllowed(look.picture)) {
-        picture->Fail("must be an .svg file under the looks' folder: letters, digits, _ - . and /, "
-                      "no .. and no leading /");
-      }
-    }
-    look.tint_picture = entry.GetOr<bool>("tint", false);
     looks.looks_.emplace(item.key(), std::move(look));
   }
   return looks;
@@ -151,6 +186,9 @@ std::map<std::string, std::string> Looks::PictureFiles(const std::string& folder
   std::map<std::string, std::string> files;
   for (const auto& [sprite, look] : looks_) {
     if (!look.picture.empty()) files.emplace(look.picture, folder + "/" + look.picture);
+    for (const Look::Variant& variant : look.picture_variants) {
+      files.emplace(variant.picture, folder + "/" + variant.picture);
+    }
   }
   return files;
 }
@@ -162,18 +200,24 @@ void Looks::CheckPictures(const std::string& file, const std::string& folder) co
     for (const auto& [sprite, look] : looks_) by_name.emplace(sprite, &look);
     return by_name;
   }();
-  for (const auto& [sprite, look] : sorted) {
-    if (look->picture.empty()) continue;
-    const std::string field = "/looks/" + sprite + "/picture";
+  const auto check = [&](const std::string& field, const std::string& picture) {
     std::optional<std::string> text;
     try {
-      text = ReadFile(folder + "/" + look->picture, kMaxPictureBytes);
+      text = ReadFile(folder + "/" + picture, kMaxPictureBytes);
     } catch (const std::exception& error) {
-      throw ContentError(file, field, look->picture + " cannot be read: " + error.what());
+      throw ContentError(file, field, picture + " cannot be read: " + error.what());
     }
-    if (!text) throw ContentError(file, field, "there is no picture at " + look->picture);
-    if (!RasterizePicture(*text, {look->picture, 4, 4}).surface) {
-      throw ContentError(file, field, look->picture + " is not an SVG document that can be drawn");
+    if (!text) throw ContentError(file, field, "there is no picture at " + picture);
+    if (!PictureAspect(*text)) {
+      throw ContentError(file, field, picture + " is not an SVG document that can be drawn");
+    }
+  };
+  for (const auto& [sprite, look] : sorted) {
+    if (look->picture.empty()) continue;
+    check("/pictures/" + sprite + "/file", look->picture);
+    for (std::size_t i = 0; i < look->picture_variants.size(); ++i) {
+      check("/pictures/" + sprite + "/variants/" + std::to_string(i) + "/file",
+            look->picture_variants[i].picture);
     }
   }
 }

@@ -272,8 +272,11 @@ std::optional<SceneRenderer::SpriteLayout> SceneRenderer::Layout(const View& vie
   const Look& look = LookOf(drawn);
   const GameObject& object = sprite.game_object();
   const Vec3 scale = object.world_scale();
-  const float width = sprite.size.x * std::fabs(scale.x) * look.size * view.pixels_per_unit;
-  const float height = sprite.size.y * std::fabs(scale.y) * look.size * view.pixels_per_unit;
+  // A picture is drawn for the sprite's whole box; the size is the stand-in shape's.
+  const bool picture = ShowsPicture(look);
+  const float look_size = picture ? 1.0f : look.size;
+  const float width = sprite.size.x * std::fabs(scale.x) * look_size * view.pixels_per_unit;
+  const float height = sprite.size.y * std::fabs(scale.y) * look_size * view.pixels_per_unit;
   if (width < 0.5f || height < 0.5f) return std::nullopt;
   const SDL_FPoint center = view.ToPixels(object.world_position().xy());
   if (view.Offscreen(center, std::max(width, height))) return std::nullopt;
@@ -293,7 +296,7 @@ std::optional<SceneRenderer::SpriteLayout> SceneRenderer::Layout(const View& vie
                       sprite.flip_x != (scale.x < 0),
                       sprite.flip_y != (scale.y < 0),
                       degrees,
-                      ShowsPicture(look)};
+                      picture};
 }
 
 std::optional<std::pair<SDL_Rect, SDL_Color>> SceneRenderer::Backdrop(const View& view) {
@@ -490,8 +493,26 @@ bool SceneRenderer::DrawShapePicture(const ShapePicture& picture, SDL_FPoint cen
                                                     picture.color.b, 255});
 }
 
+const std::string& SceneRenderer::PictureFor(const Look& look, float width, float height) const {
+  if (look.picture_variants.empty() || !(width > 0) || !(height > 0)) return look.picture;
+  // The proportions nearest the box's, as a ratio either way.
+  const auto distance = [box = width / height](float aspect) {
+    return std::fabs(std::log(aspect / box));
+  };
+  const std::string* best = &look.picture;
+  float best_distance = distance(picture_maker_->Aspect(look.picture).value_or(width / height));
+  for (const Look::Variant& variant : look.picture_variants) {
+    if (distance(variant.aspect) < best_distance && picture_maker_->Usable(variant.picture)) {
+      best = &variant.picture;
+      best_distance = distance(variant.aspect);
+    }
+  }
+  return *best;
+}
+
 bool SceneRenderer::DrawLookPicture(SpriteDrawn& drawn, const SpriteLayout& layout) {
   const Look& look = *layout.look;
+  const std::string& picture = PictureFor(look, layout.box.w, layout.box.h);
   const int width = PictureSize(layout.box.w);
   const int height = PictureSize(layout.box.h);
   if (width > kMaxShapePicturePixels || height > kMaxShapePicturePixels) return false;
@@ -501,21 +522,23 @@ bool SceneRenderer::DrawLookPicture(SpriteDrawn& drawn, const SpriteLayout& layo
   const char numbers[] = {static_cast<char>(width & 0xFF),      static_cast<char>(width >> 8),
                           static_cast<char>(height & 0xFF),     static_cast<char>(height >> 8),
                           static_cast<char>(turn_steps & 0xFF), static_cast<char>(turn_steps >> 8),
-                          static_cast<char>(layout.flip_x | layout.flip_y << 1),
+                          static_cast<char>(layout.flip_x | layout.flip_y << 1 |
+                                            look.stretch_picture << 2),
                           static_cast<char>(tint.r),            static_cast<char>(tint.g),
                           static_cast<char>(tint.b)};
   const std::string_view size_part(numbers, sizeof numbers);
   HeldPicture& held = drawn.art;
-  if (held.key.size() != look.picture.size() + size_part.size() ||
-      held.key.compare(0, look.picture.size(), look.picture) != 0 ||
-      held.key.compare(look.picture.size(), size_part.size(), size_part) != 0) {
-    held.key.assign(look.picture).append(size_part);
+  if (held.key.size() != picture.size() + size_part.size() ||
+      held.key.compare(0, picture.size(), picture) != 0 ||
+      held.key.compare(picture.size(), size_part.size(), size_part) != 0) {
+    held.key.assign(picture).append(size_part);
     held.entry = nullptr;
   }
   const TextureCache::Entry* entry = Recall(pictures_, held);
   if (entry == nullptr) {
-    std::optional<RasterizedShape> made = picture_maker_->Take(
-        held.key, {look.picture, width, height, layout.degrees, layout.flip_x, layout.flip_y, tint});
+    std::optional<RasterizedShape> made =
+        picture_maker_->Take(held.key, {picture, width, height, layout.degrees, layout.flip_x,
+                                        layout.flip_y, tint, look.stretch_picture});
     if (!made) {
       drew_makeshift_ = true;
       // The picture it showed last stands in while one of the new size is made (a sprite that

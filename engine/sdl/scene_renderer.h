@@ -213,6 +213,8 @@ class SceneRenderer final : private ComponentWatcher {
   bool DrawEntry(const TextureCache::Entry& entry, SDL_FPoint center, Uint8 alpha,
                  std::optional<SDL_Color> solid);
   bool ShowsPicture(const Look& look) const;
+  // Of the look's picture and its variants, the one drawn in a box of this size.
+  const std::string& PictureFor(const Look& look, float width, float height) const;
   void FillRect(const SDL_FRect& box, SDL_Color color);
   // Paints an opaque rectangle with the pixels SDL's fill would give it.
   void FillOpaque(const SDL_Rect& rect, SDL_Color color);

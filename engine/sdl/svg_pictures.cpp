@@ -90,7 +90,8 @@ RasterizedShape RasterizePicture(const std::string& svg, const PictureRequest& r
   if (out == nullptr) return result;
   const SDL_Surface& picture = *fitted;
 
-  if (request.degrees == 0 && size.x == width && size.y == height) {
+  const bool as_drawn = !request.stretch || (picture.w == width && picture.h == height);
+  if (request.degrees == 0 && size.x == width && size.y == height && as_drawn) {
     // Unturned: the pixels as drawn, in whole pixels from the middle of the box.
     const int left = (width - picture.w) / 2;
     const int top = (height - picture.h) / 2;
@@ -109,6 +110,9 @@ RasterizedShape RasterizePicture(const std::string& svg, const PictureRequest& r
     const float s = std::sin(radians);
     const float cx = size.x / 2.0f;
     const float cy = size.y / 2.0f;
+    // A stretched picture's pixels spread over the whole box.
+    const float scale_x = request.stretch ? static_cast<float>(picture.w) / width : 1;
+    const float scale_y = request.stretch ? static_cast<float>(picture.h) / height : 1;
     for (int y = 0; y < out->h; ++y) {
       Uint32* const row = Row(*out, y);
       for (int x = 0; x < out->w; ++x) {
@@ -119,12 +123,24 @@ RasterizedShape RasterizePicture(const std::string& svg, const PictureRequest& r
         float by = dy * c - dx * s;
         if (request.flip_x) bx = -bx;
         if (request.flip_y) by = -by;
-        row[x] = Tinted(Sample(picture, bx + picture.w / 2.0f, picture.h / 2.0f - by), request.tint);
+        row[x] = Tinted(
+            Sample(picture, bx * scale_x + picture.w / 2.0f, picture.h / 2.0f - by * scale_y),
+            request.tint);
       }
     }
   }
   result.opaque = OpaqueCore(*out);
   return result;
+}
+
+std::optional<float> PictureAspect(const std::string& svg) {
+  constexpr int kProbe = 64;
+  SDL_RWops* const source = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
+  if (source == nullptr) return std::nullopt;
+  const SurfaceHandle drawn(IMG_LoadSizedSVG_RW(source, kProbe, kProbe));
+  SDL_RWclose(source);
+  if (!drawn || drawn->w <= 0 || drawn->h <= 0) return std::nullopt;
+  return static_cast<float>(drawn->w) / static_cast<float>(drawn->h);
 }
 
 PictureMaker::PictureMaker(std::map<std::string, std::string> files, bool wait)
@@ -148,6 +164,7 @@ PictureMaker::~PictureMaker() {
 void PictureMaker::ReadFiles() {
   std::unordered_map<std::string, std::string> documents;
   std::unordered_set<std::string> unusable;
+  std::unordered_map<std::string, float> aspects;
   for (const auto& [name, path] : files_) {
     std::string text;
     try {
@@ -160,24 +177,34 @@ void PictureMaker::ReadFiles() {
       unusable.insert(name);
       continue;
     }
-    // A small drawing shows whether the document draws at all.
-    if (!RasterizePicture(text, {name, 4, 4}).surface) {
+    // A small drawing shows whether the document draws at all, and its proportions.
+    const std::optional<float> aspect = PictureAspect(text);
+    if (!aspect) {
       Log::Warning("The picture \"" + path + "\" is not an SVG document that can be drawn (" +
                    IMG_GetError() + "); its looks are drawn as shapes");
       unusable.insert(name);
       continue;
     }
     documents.emplace(name, std::move(text));
+    aspects.emplace(name, *aspect);
   }
   std::lock_guard lock(mutex_);
   documents_ = std::move(documents);
   unusable_ = std::move(unusable);
+  aspects_ = std::move(aspects);
   files_read_ = true;
 }
 
 bool PictureMaker::Usable(const std::string& picture) const {
   std::lock_guard lock(mutex_);
   return files_.count(picture) != 0 && unusable_.count(picture) == 0;
+}
+
+std::optional<float> PictureMaker::Aspect(const std::string& picture) const {
+  std::lock_guard lock(mutex_);
+  const auto found = aspects_.find(picture);
+  if (found == aspects_.end()) return std::nullopt;
+  return found->second;
 }
 
 RasterizedShape PictureMaker::Make(const PictureRequest& request) const {

@@ -30,11 +30,15 @@ struct PictureRequest {
   bool flip_x = false;
   bool flip_y = false;
   SDL_Color tint{255, 255, 255, 255};  // multiplies the picture's colours; its alpha is ignored
+  // Stretched to fill the box (a bar, a plain screen) instead of fitted with its proportions.
+  bool stretch = false;
 };
 
 // An SVG document drawn as a shape is: at its final size, turn and colour, in ARGB8888, so that
 // it is copied to the screen without scaling. An empty surface when the document cannot be drawn.
 RasterizedShape RasterizePicture(const std::string& svg, const PictureRequest& request);
+// The document's width over its height; nullopt when it cannot be drawn.
+std::optional<float> PictureAspect(const std::string& svg);
 
 // The look pictures: every file read once, and each picture drawn at the size it is shown at on
 // a worker thread, so that no frame waits for a picture. Until it is made, the look's shape is
@@ -51,6 +55,8 @@ class PictureMaker {
 
   // False once the picture's file is known not to be drawable (or is not one of the files).
   bool Usable(const std::string& picture) const;
+  // Its width over its height, once its file was read; nullopt before or when it cannot be drawn.
+  std::optional<float> Aspect(const std::string& picture) const;
   // The picture made for `key` (handed over once), else nothing: it is asked for the first time
   // it is missing and made in the background.
   std::optional<RasterizedShape> Take(const std::string& key, const PictureRequest& request);
@@ -71,6 +77,7 @@ class PictureMaker {
   bool files_read_ = false;
   std::unordered_map<std::string, std::string> documents_;  // by picture name
   std::unordered_set<std::string> unusable_;
+  std::unordered_map<std::string, float> aspects_;
   std::deque<std::pair<std::string, PictureRequest>> queue_;
   std::unordered_set<std::string> asked_;  // queued or being made
   std::unordered_map<std::string, RasterizedShape> made_;

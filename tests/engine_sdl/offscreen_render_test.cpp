@@ -788,15 +788,6 @@ TEST(LooksTest, AssetFileLoadsAndBadEntriesNameTheirField) {
            Bad{R"({"looks": {"a": {"color": "#123456", "size": 0}}})", "/looks/a/size"},
            Bad{R"({"looks": {"a": {"shape": "rect"}}})", "/looks/a/color"},
            Bad{R"({"look": {}})", "/looks"},
-           Bad{R"({"looks": {"a": {"color": "#123456", "picture": "../secret.svg"}}})",
-               "/looks/a/picture"},
-           Bad{R"({"looks": {"a": {"color": "#123456", "picture": "/etc/a.svg"}}})",
-               "/looks/a/picture"},
-           Bad{R"({"looks": {"a": {"color": "#123456", "picture": "art/a.png"}}})",
-               "/looks/a/picture"},
-           Bad{R"({"looks": {"a": {"color": "#123456", "picture": 3}}})", "/looks/a/picture"},
-           Bad{R"({"looks": {"a": {"color": "#123456", "picture": "a.svg", "tint": 1}}})",
-               "/looks/a/tint"},
        }) {
     try {
       Looks::FromContent(engine::ParseContent(bad.json, "looks.json"));
@@ -812,11 +803,27 @@ TEST(LooksTest, AssetFileLoadsAndBadEntriesNameTheirField) {
 // colours (or the look's, for a light picture that is tinted), turned and mirrored as its shape
 // would be; its shape stands in while the picture is made and when its file cannot be drawn.
 const char* const kPictureLooks = R"({"looks": {
-  "halves": {"shape": "rect", "color": "#00FF00", "picture": "art/halves.svg"},
-  "light": {"shape": "rect", "color": "#FF0000", "picture": "art/light.svg", "tint": true},
-  "lost": {"shape": "rect", "color": "#0000FF", "picture": "art/lost.svg"},
-  "broken": {"shape": "rect", "color": "#FFFF00", "picture": "art/broken.svg"}
+  "halves": {"shape": "rect", "color": "#00FF00"},
+  "light": {"shape": "rect", "color": "#FF0000"},
+  "lost": {"shape": "rect", "color": "#0000FF"},
+  "broken": {"shape": "rect", "color": "#FFFF00"},
+  "bar": {"shape": "rect", "color": "#00FF00"},
+  "tab": {"shape": "rect", "color": "#00FF00"}
 }})";
+const char* const kPictureManifest = R"({"pictures": {
+  "halves": {"file": "halves.svg"},
+  "light": {"file": "light.svg", "tint": true},
+  "lost": {"file": "lost.svg"},
+  "broken": {"file": "broken.svg"},
+  "bar": {"file": "halves.svg", "stretch": true},
+  "tab": {"file": "halves.svg", "variants": [{"file": "wide.svg", "aspect": 4}]}
+}})";
+
+Looks PictureLooks() {
+  Looks looks = Looks::FromContent(engine::ParseContent(kPictureLooks, "looks.json"));
+  looks.AddPictures(engine::ParseContent(kPictureManifest, "manifest.json"));
+  return looks;
+}
 
 // Red on its left half, blue on its right: a turn or a mirror shows.
 const char* const kHalves = R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 100 100" )"
@@ -827,15 +834,19 @@ const char* const kLight = R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0
                            R"(width="10" height="10"><rect width="10" height="10" )"
                            R"(fill="#FFFFFF"/></svg>)";
 
+const char* const kWide = R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 40 10" )"
+                          R"(width="40" height="10"><rect width="40" height="10" )"
+                          R"(fill="#FFFFFF"/></svg>)";
+
 class PictureTest : public OffscreenRenderTest {
  protected:
   explicit PictureTest(bool wait = true) : OffscreenRenderTest(Settings(wait)) {
-    std::filesystem::create_directories(dir_.path() / "art");
+    std::filesystem::create_directories(dir_.path() / Looks::kArtFolder);
     Write("art/halves.svg", kHalves);
     Write("art/light.svg", kLight);
     Write("art/broken.svg", "<svg nonsense");
-    backend_->scene_renderer().SetLooks(
-        Looks::FromContent(engine::ParseContent(kPictureLooks, "looks.json")), dir_.str());
+    Write("art/wide.svg", kWide);
+    backend_->scene_renderer().SetLooks(PictureLooks(), dir_.str());
   }
   static OffscreenSettings Settings(bool wait) {
     OffscreenSettings settings;
@@ -875,6 +886,23 @@ TEST_F(PictureTest, APictureIsDrawnInItsOwnColoursTurnedAndMirroredAsTheSpriteIs
   EXPECT_TRUE(Near(At(-2.75f, 3), {32, 32, 32}));
 }
 
+TEST_F(PictureTest, AStretchedPictureFillsItsBoxAndAVariantFitsOtherProportions) {
+  // A square picture in a 4 x 1 box: fitted, it leaves the ends to the background; stretched, its
+  // left half reaches the left end.
+  AddSprite("halves", {0, 3}, 0, nullptr, {4, 1});
+  AddSprite("bar", {0, 1}, 0, nullptr, {4, 1});
+  // Wide, the tab takes its wide variant (white); square, its own picture.
+  AddSprite("tab", {0, -1}, 0, nullptr, {4, 1});
+  AddSprite("tab", {0, -3}, 0, nullptr, {1, 1});
+  Frame();
+  EXPECT_TRUE(Near(At(-1.8f, 3), {32, 32, 32}));
+  EXPECT_TRUE(Near(At(-0.25f, 3), {255, 0, 0}));
+  EXPECT_TRUE(Near(At(-1.8f, 1), {255, 0, 0}));
+  EXPECT_TRUE(Near(At(1.8f, 1), {0, 0, 255}));
+  EXPECT_TRUE(Near(At(-1.5f, -1), {255, 255, 255}));
+  EXPECT_TRUE(Near(At(-0.25f, -3), {255, 0, 0}));
+}
+
 TEST_F(PictureTest, AMissingOrBrokenFileLeavesItsLooksToTheirShapesWithOneWarning) {
   AddSprite("lost", {-2, 0});
   AddSprite("broken", {2, 0});
@@ -892,12 +920,11 @@ TEST_F(PictureTest, AMissingOrBrokenFileLeavesItsLooksToTheirShapesWithOneWarnin
   EXPECT_NEAR(share.picture_pixels / share.sprite_pixels, 1.0 / 3, 0.01);
 
   // The start-up check names the first look whose picture is missing, and the file.
-  const Looks looks = Looks::FromContent(engine::ParseContent(kPictureLooks, "looks.json"));
   try {
-    looks.CheckPictures("looks.json", dir_.str());
+    PictureLooks().CheckPictures("manifest.json", dir_.str());
     ADD_FAILURE() << "a missing picture passed the check";
   } catch (const engine::ContentError& error) {
-    EXPECT_EQ(error.field(), "/looks/broken/picture");
+    EXPECT_EQ(error.field(), "/pictures/broken/file");
     EXPECT_NE(std::string(error.what()).find("art/broken.svg"), std::string::npos);
   }
 }
@@ -922,7 +949,52 @@ TEST_F(PictureInTheBackgroundTest, TheShapeStandsInUntilThePictureIsMade) {
 
 TEST(LooksTest, EveryPictureTheGamesLooksNameIsThereAndDraws) {
   const std::string folder = CORVANE_TEST_ASSETS_DIR;
-  Looks::Load(folder + "/looks.json").CheckPictures("looks.json", folder);
+  Looks::Load(folder + "/looks.json").CheckPictures("art/manifest.json", folder);
+}
+
+TEST(LooksTest, TheArtManifestGivesLooksTheirPicturesAndRefusesPathsOutOfItsFolder) {
+  Looks looks = Looks::FromContent(engine::ParseContent(
+      R"({"looks": {"sign": {"color": "#123456", "label": "GO", "size": 0.5}}})", "looks.json"));
+  looks.AddPictures(engine::ParseContent(R"({"pictures": {
+      "sign": {"file": "ui/sign.svg", "tint": true, "variants": [{"file": "ui/wide.svg", "aspect": 3}]},
+      "worded": {"file": "ui/worded.svg", "label": false},
+      "bar": {"file": "ui/bar.svg", "stretch": true}}})",
+                                         "manifest.json"));
+  EXPECT_EQ(looks.For("sign").picture, "art/ui/sign.svg");
+  EXPECT_TRUE(looks.For("sign").tint_picture);
+  EXPECT_EQ(looks.For("sign").label, "GO");
+  ASSERT_EQ(looks.For("sign").picture_variants.size(), 1u);
+  EXPECT_EQ(looks.For("sign").picture_variants[0].picture, "art/ui/wide.svg");
+  EXPECT_TRUE(looks.For("bar").stretch_picture);
+  // A picture's own name is never written over it.
+  EXPECT_EQ(looks.For("worded").label, "");
+  EXPECT_EQ(looks.For("bar").label, "");
+
+  struct Bad {
+    const char* json;
+    const char* field;
+  };
+  for (const Bad& bad : {
+           Bad{R"({"pictures": {"a": {"file": "../secret.svg"}}})", "/pictures/a/file"},
+           Bad{R"({"pictures": {"a": {"file": "/etc/a.svg"}}})", "/pictures/a/file"},
+           Bad{R"({"pictures": {"a": {"file": "a.png"}}})", "/pictures/a/file"},
+           Bad{R"({"pictures": {"a": {"file": 3}}})", "/pictures/a/file"},
+           Bad{R"({"pictures": {"a": {"file": "a.svg", "tint": 1}}})", "/pictures/a/tint"},
+           Bad{R"({"pictures": {"a": {"file": "a.svg", "variants": [{"file": "b.svg"}]}}})",
+               "/pictures/a/variants/0/aspect"},
+           Bad{R"({"pictures": {"a": {"file": "a.svg", "variants": [{"file": "b.svg", "aspect": 0}]}}})",
+               "/pictures/a/variants/0/aspect"},
+           Bad{R"({"picture": {}})", "/pictures"},
+       }) {
+    try {
+      Looks none;
+      none.AddPictures(engine::ParseContent(bad.json, "manifest.json"));
+      ADD_FAILURE() << bad.json;
+    } catch (const engine::ContentError& error) {
+      EXPECT_EQ(error.file(), "manifest.json");
+      EXPECT_EQ(error.field(), bad.field) << bad.json;
+    }
+  }
 }
 
 TEST(LooksTest, DerivedLooksAreStableAndTellNamesApart) {
