@@ -1,0 +1,67 @@
+#!/usr/bin/env python3
+"""Draws Corvane's pictures into assets/art/ and writes assets/art/manifest.json.
+
+    tools/art/draw_art.py
+
+Every picture is plain SVG that can be opened and edited by hand; running this again redraws the
+files it makes (a picture edited by hand should then be taken out of this script first).
+"""
+import json
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+from svg import svg  # noqa: E402
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+ART = os.path.join(ROOT, "assets", "art")
+
+PICTURES = {}
+_files = {}
+
+
+def picture(name, file, w, h, parts, tint=False, label=False, outline=4.5):
+    """One picture: writes `file` (relative to assets/art) and names it `name`.
+    tint: the game multiplies it by the look's colour (drawn in light neutral tones).
+    label: drawn without words; the game draws the look's label over it."""
+    text = svg(w, h, parts, outline)
+    if file in _files and _files[file] != text:
+        raise SystemExit("two different pictures for " + file)
+    _files[file] = text
+    PICTURES[name] = {"file": file, "tint": tint, "label": label}
+
+
+def alias(name, other):
+    """`name` shows the same picture as `other`."""
+    PICTURES[name] = dict(PICTURES[other])
+
+
+def write():
+    for file, text in _files.items():
+        path = os.path.join(ART, file)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "w") as f:
+            f.write(text)
+    manifest = {"pictures": {k: PICTURES[k] for k in sorted(PICTURES)}}
+    with open(os.path.join(ART, "manifest.json"), "w") as f:
+        json.dump(manifest, f, indent=1, sort_keys=False)
+        f.write("\n")
+
+
+def main():
+    import draw_characters
+    draw_characters.draw(picture, alias)
+    for module in ("draw_skins", "draw_loot", "draw_duel", "draw_ui"):
+        try:
+            mod = __import__(module)
+        except ModuleNotFoundError:
+            continue
+        mod.draw(picture, alias)
+    write()
+    total = sum(len(t) for t in _files.values())
+    print("%d names, %d files, %.0f KiB" % (len(PICTURES), len(_files), total / 1024))
+
+
+if __name__ == "__main__":
+    main()
