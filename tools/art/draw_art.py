@@ -3,8 +3,9 @@
 
     tools/art/draw_art.py
 
-Every picture is plain SVG that can be opened and edited by hand; running this again redraws the
-files it makes (a picture edited by hand should then be taken out of this script first).
+Every picture is plain SVG that can be opened and edited by hand. A file listed in
+tools/art/hand_drawn.txt (one path under assets/art a line) is never drawn over, and manifest
+entries this script does not make are kept.
 """
 import json
 import os
@@ -38,14 +39,33 @@ def alias(name, other):
     PICTURES[name] = dict(PICTURES[other])
 
 
+def hand_drawn():
+    listed = os.path.join(os.path.dirname(os.path.abspath(__file__)), "hand_drawn.txt")
+    if not os.path.isfile(listed):
+        return set()
+    with open(listed) as f:
+        return {line.strip() for line in f if line.strip() and not line.startswith("#")}
+
+
 def write():
+    kept = hand_drawn()
+    manifest_path = os.path.join(ART, "manifest.json")
+    old = {}
+    if os.path.isfile(manifest_path):
+        with open(manifest_path) as f:
+            old = json.load(f)["pictures"]
+    for name, entry in old.items():
+        if name not in PICTURES or entry.get("file") in kept:
+            PICTURES[name] = entry
     for file, text in _files.items():
+        if file in kept:
+            continue
         path = os.path.join(ART, file)
         os.makedirs(os.path.dirname(path), exist_ok=True)
         with open(path, "w") as f:
             f.write(text)
     manifest = {"pictures": {k: PICTURES[k] for k in sorted(PICTURES)}}
-    with open(os.path.join(ART, "manifest.json"), "w") as f:
+    with open(manifest_path, "w") as f:
         json.dump(manifest, f, indent=1, sort_keys=False)
         f.write("\n")
 

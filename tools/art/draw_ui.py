@@ -134,7 +134,7 @@ def wood_planks(w, h, color=LEATHER, vertical=True, step=26):
     return p
 
 
-def poster(w, h, paper, header, text_color, torn=False, stamp=None):
+def poster(w, h, paper, header, text_color, torn=False, stamp=None, header_h=16):
     """A landscape wanted poster: WANTED along the top, room for the number in the middle."""
     d = "M6 8L%s 5L%s %sL5 %sZ" % (n(w - 6), n(w - 4), n(h - 6), n(h - 4))
     if torn:
@@ -143,7 +143,7 @@ def poster(w, h, paper, header, text_color, torn=False, stamp=None):
     p = [path(d, paper), path("M%s 6L%s 5L%s %sL%s %sQ%s %s %s 6Z" % (n(w * .8), n(w - 6), n(w - 4), n(h * .6),
                                                                      n(w - 4), n(h - 6), n(w * .86), n(h * .5), n(w * .8)),
                               shade(paper), stroke=None), path(d, "none"),
-         lettering_centered("WANTED", w / 2, 18, 16, header, rim=1.8),
+         lettering_centered("WANTED", w / 2, 6 + header_h * .75, header_h, header, rim=1.8),
          line([(w * .2, h - 20), (w * .8, h - 20)], stroke=shade(paper), sw=3),
          circle(w / 2, 7, 3, STEEL, sw=1.6)]
     if stamp:
@@ -436,7 +436,7 @@ def draw(picture, alias):
     picture("pvp_streak_panel", "ui/pvp_streak_panel.svg", 100, 120, board(100, 120, PARCH, LEATHER, 6, 8))
     picture("pvp_error_panel", "ui/pvp_error_panel.svg", 150, 130, board(150, 130, PARCH, RED, 8, 10))
     picture("pvp_result_panel", "ui/pvp_result_panel.svg", 140, 80, board(140, 80, PARCH, LEATHER, 6, 8))
-    picture("dialog_box", "ui/dialog_box.svg", 180, 60, board(180, 60, BONE, LEATHER, 5, 10, False), tint=True)
+    picture("dialog_box", "ui/dialog_box.svg", 180, 60, board(180, 60, BONE, LEATHER, 5, 10, False))
     picture("carousel_panel", "ui/carousel_panel.svg", 130, 64, wood_planks(130, 64, LEATHER, False, 16) +
             [line([(0, 2), (130, 2)], sw=4), line([(0, 62), (130, 62)], sw=4)], outline=0)
     picture("shop_card", "ui/shop_card.svg", 240, 90, board(240, 90, PARCH, LEATHER, 6, 10, False))
@@ -446,7 +446,7 @@ def draw(picture, alias):
                                                                  line([(14, 38), (236, 38)], stroke=BONE_S, sw=3)])
     picture("pvp_avatar_frame", "ui/pvp_avatar_frame.svg", 100, 100,
             [rect(4, 4, 92, 92, LEATHER, rx=14), rect(12, 12, 76, 76, SAND, rx=9, sw=3)])
-    picture("pvp_own_poster", "ui/pvp_own_poster.svg", 160, 110, poster(160, 110, PARCH, RED, INK))
+    picture("pvp_own_poster", "ui/pvp_own_poster.svg", 160, 110, poster(160, 110, PARCH, RED, INK, header_h=10))
     picture("skin_outline", "ui/skin_outline.svg", 100, 100,
             [rect(5, 5, 90, 90, "none", rx=16, stroke=INK, sw=9), rect(5, 5, 90, 90, "none", rx=16, stroke="#FFF3B0", sw=4.5)])
     for action, color in (("shoot", RUST), ("load", GOLD), ("shield", BLUE)):
