@@ -266,8 +266,8 @@ def loader():
 # ---- the backdrops ----
 
 def sky(w=105, h=90):
-    tones = ["#D8D8D8", "#E3E3E3", "#EDEDED", "#F6F6F6", "#FFFFFF"]
-    return [rect(0, i * h / 5, w, h / 5 + 1, t, stroke=None) for i, t in enumerate(tones)]
+    tones = ["#D4D4D4", "#DBDBDB", "#E2E2E2", "#E8E8E8", "#EEEEEE", "#F4F4F4", "#FAFAFA", "#FFFFFF"]
+    return [rect(0, i * h / 8, w, h / 8 + 1, t, stroke=None) for i, t in enumerate(tones)]
 
 
 def sun(color, rays=False):

@@ -172,7 +172,8 @@ def title_word(text, color, fill, w=360, h=120):
 
 # ---- the map, chapter cards and tab icons ----
 
-def map_parchment(w=130, h=224):
+def map_parchment(kind="plain", w=130, h=224):
+    """The map's parchment: a dotted trail up the page, a river, landmarks of the chapter."""
     p = [rect(0, 0, w, h, PARCH, stroke=None), rect(0, 0, 10, h, PARCH_S, stroke=None),
          rect(w - 10, 0, 10, h, PARCH_S, stroke=None)]
     p.append(path("M30 %sQ90 %s 60 %sQ20 %s 70 %sQ120 %s 80 %sQ40 %s 64 0" % (
@@ -180,15 +181,46 @@ def map_parchment(w=130, h=224):
         stroke=LEATHER, sw=2.4, stroke_dasharray="5 5"))
     p.append(path("M%s 0Q%s 60 %s 110Q%s 170 %s %s" % (n(w - 22), n(w - 40), n(w - 18), n(w - 4), n(w - 30), n(h)),
                   "none", stroke=BLUE, sw=5, opacity=".5"))
-    for x, y in ((22, 40), (100, 90), (28, 150), (104, 196)):
-        p.append(path("M%s %sL%s %sL%s %sZ" % (n(x - 9), n(y + 6), n(x), n(y - 8), n(x + 9), n(y + 6)), SAND_S,
-                      stroke=LEATHER_S, sw=1.5))
-    for x, y in ((50, 24), (96, 140), (18, 100)):
-        p.append(path("M%s %sL%s %sM%s %sQ%s %s %s %s" % (n(x), n(y + 8), n(x), n(y - 6), n(x), n(y), n(x - 5), n(y),
-                                                         n(x - 5), n(y - 4)), "none", stroke=SAGE_S, sw=2))
+    spots = [(22, 40), (100, 90), (28, 150), (104, 196), (18, 100), (96, 140), (50, 24)]
+    for i, (x, y) in enumerate(spots):
+        p += landmark(kind, i, x, y)
     p.append(path("M%s %sL%s %sM%s %sL%s %s" % (n(w - 30), n(h - 30), n(w - 18), n(h - 18), n(w - 18), n(h - 30),
                                                n(w - 30), n(h - 18)), "none", stroke=RED, sw=3))
     return p
+
+
+def landmark(kind, i, x, y):
+    line_ = dict(stroke=LEATHER_S, sw=1.5)
+    if kind == "banjo":
+        if i % 2 == 0:
+            return [path("M%s %sL%s %sL%s %sL%s %sL%s %sZ" % (n(x - 12), n(y + 6), n(x - 8), n(y - 4), n(x + 8), n(y - 4),
+                                                              n(x + 12), n(y + 6), n(x - 12), n(y + 6)), RUST, **line_)]
+        return [path("M%s %sL%s %sM%s %sQ%s %s %s %sM%s %sQ%s %s %s %s" % (
+            n(x), n(y + 8), n(x), n(y - 8), n(x), n(y), n(x - 6), n(y), n(x - 6), n(y - 5), n(x), n(y - 2), n(x + 5), n(y - 2),
+            n(x + 5), n(y - 6)), "none", stroke=SAGE_S, sw=2.4)]
+    if kind == "robots":
+        if i % 2 == 0:
+            return [poly(burst_points(x, y, 8, 6, 8), STEEL, **line_), circle(x, y, 2.5, PARCH, stroke=None)]
+        return [rect(x - 8, y - 2, 16, 9, STEEL_S, **line_), rect(x - 5, y - 10, 3, 8, WOOD, stroke=None),
+                rect(x + 2, y - 12, 3, 10, WOOD, stroke=None)]
+    if kind == "aliens":
+        if i % 2 == 0:
+            return [ellipse(x, y, 10, 3.5, VIOLET, **line_), ellipse(x, y - .5, 7, 2, VIOLET_S, stroke=None)]
+        return [ellipse(x, y, 9, 3, STEEL, **line_), path("M%s %sQ%s %s %s %sZ" % (n(x - 5), n(y - 1), n(x), n(y - 9),
+                                                                                   n(x + 5), n(y - 1)), BLUE, **line_)]
+    if kind == "beasts":
+        if i % 2 == 0:
+            return [poly([(x - 11, y + 6), (x - 7, y), (x - 4, y), (x - 4, y - 5), (x + 4, y - 5), (x + 4, y), (x + 7, y),
+                          (x + 11, y + 6)], GOLD, **line_)]
+        return [path("M%s %sQ%s %s %s %s" % (n(x), n(y + 8), n(x - 1), n(y), n(x + 1), n(y - 6)), "none",
+                     stroke=LEATHER, sw=2.2),
+                path("M%s %sQ%s %s %s %sM%s %sQ%s %s %s %s" % (n(x + 1), n(y - 6), n(x - 6), n(y - 9), n(x - 9), n(y - 4),
+                                                              n(x + 1), n(y - 6), n(x + 8), n(y - 9), n(x + 10), n(y - 4)),
+                     "none", stroke=SAGE, sw=2.4)]
+    if i % 2 == 0:
+        return [path("M%s %sL%s %sL%s %sZ" % (n(x - 9), n(y + 6), n(x), n(y - 8), n(x + 9), n(y + 6)), SAND_S, **line_)]
+    return [path("M%s %sL%s %sM%s %sQ%s %s %s %s" % (n(x), n(y + 8), n(x), n(y - 6), n(x), n(y), n(x - 5), n(y),
+                                                     n(x - 5), n(y - 4)), "none", stroke=SAGE_S, sw=2)]
 
 
 def chapter_card(kind):
@@ -485,6 +517,10 @@ def draw(picture, alias):
 
     # The map, the chapters and the tabs.
     picture("map_background", "backdrop/map_background.svg", 130, 224, map_parchment(), outline=0)
+    # A map of each chapter, for when the map shows the chapter being played.
+    for kind in ("banjo", "robots", "aliens", "beasts"):
+        picture("map_background_" + kind, "backdrop/map_background_%s.svg" % kind, 130, 224, map_parchment(kind),
+                outline=0)
     picture("menu_background", "backdrop/menu_background.svg", 130, 224, wood_planks(130, 224, WOOD, True, 26), outline=0)
     alias("background", "menu_background")
     picture("pvp_background", "backdrop/pvp_background.svg", 130, 224, saloon_wall(), outline=0)

@@ -230,8 +230,9 @@ def human_face(s, hy, rx, ry):
     ey = hy + 1
     p += eyes(s.get("eyes", "dots"), CX, ey, sp=6.5 if big else 5.8, big=big)
     if s.get("nose", True) and s.get("eyes") not in ("visor",):
-        p.append(path("M%s %sQ%s %s %s %s" % (n(CX - 1.5), n(ey + 4), n(CX + 2.5), n(ey + 6.5),
-                                               n(CX - 1), n(ey + 8)), "none", stroke=shade(skin) if False else INK, sw=1.8))
+        p.append(path("M%s %sQ%s %s %s %sQ%s %s %s %sZ" % (n(CX - 1), n(ey + 2), n(CX + 4), n(ey + 8), n(CX + 1),
+                                                           n(ey + 9), n(CX - 2.5), n(ey + 9.5), n(CX - 1), n(ey + 2)),
+                      shade(skin), stroke=None))
     my = hy + ry * 0.62
     mask = s.get("mask")
     if mask:

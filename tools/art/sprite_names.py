@@ -42,10 +42,12 @@ CODE_ONLY = [
     "pvp_rank_0", "pvp_rank_1", "pvp_rank_2", "pvp_rank_3", "pvp_rank_4", "pvp_rank_5",
     "pvp_key_cowboy", "pvp_key_snake", "pvp_key_horse", "pvp_key_heart", "pvp_key_star",
     "avatar_default_black", "avatar_default_outline", "popup_exit", "pvp_booster_choice",
-    "pvp_discord_on", "pvp_discord_timer", "pvp_key_reset", "pvp_result_panel", "dark_screen",
+    "pvp_discord_on", "pvp_discord_timer", "pvp_key_reset", "pvp_result_panel", "dark_screen", "mugshot_star_eyes",
 ]
-# The first screen's title; the game shows it once the renderer reads pictures.
-EXTRA = ["title_corvane"]
+# Pictures the game does not name yet: the first screen's title, a muzzle flash and each chapter's
+# map; the game shows them once it draws them.
+EXTRA = ["title_corvane", "muzzle_flash", "map_background_banjo", "map_background_robots",
+         "map_background_aliens", "map_background_beasts"]
 # Placeholder names that mark a content fault: they stay without a picture on purpose.
 PLACEHOLDERS = {"missing", "missing_sprite"}
 
