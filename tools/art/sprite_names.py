@@ -131,9 +131,32 @@ def all_names():
     return sorted(names - PLACEHOLDERS)
 
 
-NANOSVG_UNSUPPORTED = re.compile(
-    r"<(text|use|symbol|style|filter|mask|clipPath|pattern|image|foreignObject)\b|class=|"
-    r"xlink:href|url\(#[^)]*\)\s*;?\s*(filter|mask|clip)")
+ELEMENTS = {"svg", "g", "path", "rect", "circle", "ellipse", "line", "polyline", "polygon",
+            "linearGradient", "radialGradient", "stop", "defs"}
+ATTRIBUTES = {"xmlns", "width", "height", "viewBox", "d", "x", "y", "rx", "ry", "cx", "cy", "r", "x1",
+              "y1", "x2", "y2", "points", "fill", "stroke", "stroke-width", "stroke-linejoin",
+              "stroke-linecap", "stroke-dasharray", "opacity", "fill-opacity", "stroke-opacity",
+              "transform", "id", "offset", "stop-color", "stop-opacity", "gradientUnits", "fx", "fy"}
+
+
+def svg_faults(text):
+    """What in an SVG file SDL2_image's reader does not draw (or draws wrong)."""
+    import xml.etree.ElementTree as ET
+    try:
+        root = ET.fromstring(text)
+    except ET.ParseError as error:
+        return ["not well-formed: %s" % error]
+    faults = []
+    for element in root.iter():
+        tag = element.tag.split("}")[-1]
+        if tag not in ELEMENTS:
+            faults.append("element <%s>" % tag)
+        for attribute in element.attrib:
+            if attribute.split("}")[-1] not in ATTRIBUTES:
+                faults.append("attribute %s on <%s>" % (attribute, tag))
+    if not {"viewBox", "width", "height"} <= set(root.attrib):
+        faults.append("no viewBox, width and height on the root")
+    return sorted(set(faults))
 
 
 def check():
@@ -166,13 +189,10 @@ def check():
             if rel not in used:
                 print("file of no name:", rel)
             with open(path) as f:
-                text = f.read()
-            if NANOSVG_UNSUPPORTED.search(text):
-                print("unsupported SVG element in", rel)
-                problems += 1
-            if not re.search(r"<svg[^>]*viewBox=", text) or not re.search(r"<svg[^>]*width=", text):
-                print("no viewBox or width on the root of", rel)
-                problems += 1
+                faults = svg_faults(f.read())
+            for fault in faults:
+                print("%s: %s" % (rel, fault))
+            problems += len(faults)
     print(f"{len(names)} names, {len(pictures)} in the manifest, {len(used)} files, "
           f"{total / 1024:.0f} KiB in assets/art")
     return 1 if problems else 0
