@@ -23,7 +23,7 @@ def intro_frame(spec, frame):
     if frame == 2:
         with mode("outline"):
             return figure(spec)
-    back = [poly(burst_points(50, 46, 50, 30, 12), GOLD, stroke=None),
+    back = [poly(burst_points(50, 48, 46, 30, 12), GOLD, stroke=None),
             poly(burst_points(50, 46, 36, 24, 12, rot=-75), RUST, stroke=None)]
     return back + figure(spec)
 

@@ -100,17 +100,19 @@ def horse(saddle=True):
     for x in (44, 92):
         p.append(rect(x, 60, 11, 34, c, rx=4))
         p.append(rect(x - 1, 86, 13, 8, WOOD, rx=2, sw=2.4))
-    p.append(path("M56 44Q44 30 36 14L22 20Q30 40 46 58Z", c))
-    p.append(path("M36 14Q26 6 16 12Q6 18 8 28Q10 34 18 34Q24 32 30 30Q38 28 36 14Z", c))
-    p.append(path("M30 10L32 0L38 10Z", c))
-    p.append(ellipse(11, 28, 6, 5, SAND))
-    p.append(circle(10, 27, 1.4, INK, stroke=None))
-    p.append(circle(24, 18, 2.4, INK, stroke=None))
-    p.append(circle(23.2, 17.2, .8, BONE, stroke=None))
-    p.append(path("M38 10Q50 20 54 40Q48 34 42 30Q46 40 46 48Q40 38 34 30Z", WOOD))
-    # A little hat.
-    p.append(path("M18 10Q28 14 40 8Q42 5 38 5Q28 9 20 6Q16 6 18 10Z", RED))
-    p.append(path("M23 7L24 -1Q28 -3 31 0Q34 -3 36 -1L36 6Z", RED, sw=2.4))
+    # The neck, then the head: long, with a white blaze, a pale muzzle and a little red hat.
+    p.append(path("M58 44Q46 30 40 12L22 18Q28 42 46 60Z", c))
+    p.append(path("M42 12Q34 0 20 4Q8 8 4 22Q2 32 10 36Q20 38 30 32Q42 26 42 12Z", c))
+    p.append(path("M22 6Q14 10 10 22L16 24Q18 14 24 8Z", BONE, stroke=None))
+    p.append(ellipse(10, 30, 9, 7, SAND))
+    p.append(ellipse(6, 29, 1.6, 2.2, INK, stroke=None))
+    p.append(path("M10 34Q14 36 18 34", "none", sw=2))
+    p.append(circle(28, 14, 3, INK, stroke=None))
+    p.append(circle(27, 13, 1, BONE, stroke=None))
+    p.append(path("M34 6L40 -2L42 10Z", c))
+    p.append(path("M40 8Q54 18 58 40Q50 34 46 30Q50 40 50 50Q42 40 38 30Z", WOOD))
+    p.append(path("M24 4Q34 8 44 2Q46 -1 42 -1Q34 3 26 0Q22 0 24 4Z", RED))
+    p.append(path("M28 1L29 -7Q33 -9 36 -6Q39 -9 41 -7L41 0Z", RED, sw=2.4))
     if saddle:
         p.append(path("M64 34Q80 30 96 34L98 46Q80 50 62 46Z", RED))
         p.append(rect(70, 44, 22, 20, SAND_S, rx=4))
@@ -225,8 +227,8 @@ def crate(big=False):
     p = [rect(12, 30, 76, 58, LEATHER), rect(12, 30, 76, 12, LEATHER_S, sw=3),
          line([(14, 52), (86, 52)], stroke=LEATHER_S, sw=2.5), line([(14, 66), (86, 66)], stroke=LEATHER_S, sw=2.5),
          path("M14 86L86 44", "none", stroke=WOOD, sw=6)]
-    tops = ([(28, 24, "booster_quickdraw"), (50, 16, "booster_full_clip"), (72, 24, "booster_emergency_reload")]
-            if big else [(38, 24, "booster_quickdraw"), (62, 24, "booster_full_clip")])
+    tops = ([(28, 26, "booster_quickdraw"), (50, 21, "booster_full_clip"), (72, 26, "booster_emergency_reload")]
+            if big else [(38, 26, "booster_quickdraw"), (62, 26, "booster_full_clip")])
     icons = []
     for x, y, b in tops:
         icons.append(group(booster_badge(BOOSTERS[b]()), "translate(%s %s) scale(.36) translate(-50 -50)" % (x, y)))
@@ -278,7 +280,7 @@ def draw(picture, alias):
     picture("loot_gold_sack", "loot/loot_gold_sack.svg", 100, 100, gold_pouch())
     picture("loot_gold_big", "loot/loot_gold_big.svg", 100, 100, gold_pile(6))
     picture("loot_skin_back", "loot/loot_skin_back.svg", 100, 100, skin_back())
-    picture("loot_horse", "loot/loot_horse.svg", 140, 100, horse())
+    picture("loot_horse", "loot/loot_horse.svg", 140, 100, [group(horse(), "translate(6 9) scale(.9)")])
     picture("whistle", "loot/whistle.svg", 130, 100, whistle(STEEL))
     picture("whistle_golden", "loot/whistle_golden.svg", 130, 100,
             whistle(GOLD, RED, sparkle(16, 24, 7) + sparkle(108, 86, 6)))

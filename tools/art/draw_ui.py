@@ -235,9 +235,9 @@ def chapter_card(kind):
         p += [group(draw_duel.cactus("green"), "translate(96 40) scale(.3)")]
     elif kind == "robots":
         p += [group(draw_duel.mesas("rust"), "translate(4 32) scale(1.354 1.2)"),
-              rect(4, 58, w - 8, 18, STEEL_S, stroke=None), rect(84, 26, 40, 34, STEEL, sw=2.5),
-              rect(92, 12, 8, 16, WOOD, sw=2), rect(108, 8, 8, 20, WOOD, sw=2),
-              circle(98, 8, 5, BONE_S, stroke=None, opacity=".7"), circle(114, 4, 6, BONE_S, stroke=None, opacity=".7"),
+              rect(4, 58, w - 8, 18, STEEL_S, stroke=None), rect(84, 30, 40, 30, STEEL, sw=2.5),
+              rect(92, 18, 8, 14, WOOD, sw=2), rect(108, 14, 8, 18, WOOD, sw=2),
+              circle(98, 14, 4.5, BONE_S, stroke=None, opacity=".7"), circle(113, 10, 5, BONE_S, stroke=None, opacity=".7"),
               poly(burst_points(40, 44, 12, 8, 8), STEEL_S, sw=2.5), circle(40, 44, 4, INK, stroke=None)]
     elif kind == "aliens":
         p += [group(draw_duel.mesas("violet"), "translate(4 30) scale(1.354 1.3)"),
@@ -374,7 +374,7 @@ def title():
     w, h = 400, 170
     p = [poly([(60, 128), (84, 102), (316, 102), (340, 128), (316, 154), (84, 154)], RED),
          poly([(74, 128), (92, 110), (308, 110), (326, 128), (308, 146), (92, 146)], "none", stroke=GOLD, sw=3)]
-    height = (w - 40) / (text_width("CORVANE", 2.8) / 10)
+    height = (w - 70) / (text_width("CORVANE", 2.8) / 10)
     p.append(lettering_centered("CORVANE", w / 2, 52, height, GOLD, rim=3, shadow=WOOD, weight=2.8))
     p += [poly(star_points(34, 126, 18, 8), GOLD, sw=3), poly(star_points(366, 126, 18, 8), GOLD, sw=3)]
     p.append(lettering_centered("WESTERN DUELS", w / 2, 128, 17, BONE, rim=2))

@@ -488,7 +488,7 @@ def banjo_back():
     g = [rect(-3, -38, 6, 34, LEATHER, sw=2.4), rect(-4.5, -44, 9, 8, WOOD, rx=2, sw=2.2),
          circle(0, 6, 13, BONE, sw=3), circle(0, 6, 13, "none", stroke=LEATHER, sw=3.5),
          circle(0, 6, 15, "none", sw=2)]
-    return [group(g, at(24, 78, 1, -28))]
+    return [group(g, at(28, 80, 0.9, -24))]
 
 
 def backpack():
@@ -822,7 +822,7 @@ def sun_body(s):
     p += hat("sombrero", RED, GOLD, 38, 18, True)
     arm = dict(hand=GOLD, sleeve=RUST, big=True, gun_color=STEEL)
     p += gun_arm(arm, 1, "big") + gun_arm(arm, -1, "big")
-    return p
+    return [group(p, "translate(3 7) scale(.94)")]
 
 
 def bird(s):
@@ -832,7 +832,7 @@ def bird(s):
     p = []
     ex = s.get("extras", [])
     if "rays" in ex:
-        p.append(poly(burst_points(50, 40, 46, 34, 12), GOLD))
+        p.append(poly(burst_points(50, 44, 42, 32, 12), GOLD))
     # Wings as a feathered mantle.
     p.append(path("M12 104Q10 76 26 66L74 66Q90 76 88 104Z", c))
     for x in (20, 30, 70, 80):

@@ -425,7 +425,7 @@ def bulletmagnet():
     p = [path("M22 24L22 52Q22 80 50 80Q78 80 78 52L78 24L60 24L60 52Q60 62 50 62Q40 62 40 52L40 24Z", RED),
          rect(22, 16, 18, 12, STEEL, sw=3), rect(60, 16, 18, 12, STEEL, sw=3),
          path("M26 30L26 52", "none", stroke=PINK, sw=3)]
-    p += bullet(31, 12, 14, rot=0, rim=False) + bullet(69, 12, 14, rot=0, rim=False)
+    p += bullet(2, 42, 20, rot=90, rim=False) + bullet(98, 42, 20, rot=-90, rim=False)
     return p
 
 
