@@ -37,7 +37,7 @@ SIGNS = {
     "skin_btn_gold": (4.4, 1.6), "skin_btn_pondwick": (4.4, 1.6), "skin_btn_quest": (4.4, 1.6),
     "skin_btn_rv": (4.4, 1.6), "skin_btn_shop": (4.4, 1.6), "skin_btn_twitter": (4.4, 1.6),
     "skin_target_off": (3.2, 1.6), "skin_target_on": (3.2, 1.6), "switch_on": (2.4, 1.2), "switch_off": (2.4, 1.2),
-    "hard_mark": (2.2, 1), "duel_counter": (2.2, 1), "pvp_discord_on": (1.6, 0.9), "pvp_discord_timer": (1.6, 0.9),
+    "hard_mark": (2.2, 1), "duel_counter": (2.2, 1),
 }
 
 
@@ -500,7 +500,8 @@ def draw(picture, alias):
     picture("tab_label", "ui/tab_label.svg", 260, 60, [rect(3, 3, 254, 54, TINT, rx=8)], tint=True, label=True)
     picture("hint_box", "ui/hint_box.svg", 600, 80, [rect(4, 4, 592, 72, PARCH, rx=14), rect(14, 60, 572, 6, PARCH_S, rx=3,
                                                                                             stroke=None)], label=True)
-    picture("dialog_dark_screen", "ui/dark_screen.svg", 40, 40, [rect(0, 0, 40, 40, TINT, stroke=None)], tint=True, outline=0)
+    # White, for the sprite's own colour to darken: the game gives it its shade and its alpha.
+    picture("dialog_dark_screen", "ui/dark_screen.svg", 40, 40, [rect(0, 0, 40, 40, TINT, stroke=None)], outline=0)
     alias("dark_screen", "dialog_dark_screen")
     picture("dialog_highlight", "ui/dialog_highlight.svg", 100, 100,
             [circle(50, 50, 46, "#FFF27A", stroke=None, opacity=".25"), circle(50, 50, 40, "none", stroke="#FFF27A", sw=6)],
@@ -557,6 +558,13 @@ def draw(picture, alias):
     picture("pvp_key_reset", "lobby/pvp_key_reset.svg", 200, 100,
             [rect(6, 12, 188, 82, LEATHER_S, rx=16), rect(6, 6, 188, 82, PARCH, rx=16),
              poly([(60, 47), (84, 27), (84, 39), (140, 39), (140, 55), (84, 55), (84, 67)], RED, sw=3.5)])
+    chat = [path("M20 20L80 20L80 58L48 58L32 72L34 58L20 58Z", BONE), circle(38, 39, 4.5, VIOLET, stroke=None),
+            circle(62, 39, 4.5, VIOLET, stroke=None)]
+    clock = [circle(50, 44, 26, BONE), line([(50, 44), (50, 28)], sw=4), line([(50, 44), (62, 50)], sw=4)]
+    for name, icon in (("pvp_discord_on", chat), ("pvp_discord_timer", clock)):
+        picture(name, "lobby/%s.svg" % name, 178, 100,
+                [rect(5, 12, 168, 83, VIOLET_S, rx=22), rect(5, 5, 168, 83, VIOLET, rx=22),
+                 group(icon, "translate(89 46) scale(.85) translate(-50 -46)")])
     picture("pvp_booster_choice", "lobby/pvp_booster_choice.svg", 100, 100,
             [rect(5, 5, 90, 90, WOOD, rx=16), rect(13, 13, 74, 74, "none", rx=10, stroke=GOLD, sw=3)])
     for name, text, color in (("pvp_win_title", "YOU WIN!", GOLD), ("pvp_lose_title", "YOU LOSE", STEEL),
