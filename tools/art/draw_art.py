@@ -23,15 +23,27 @@ PICTURES = {}
 _files = {}
 
 
-def picture(name, file, w, h, parts, tint=False, label=False, outline=4.5):
-    """One picture: writes `file` (relative to assets/art) and names it `name`.
-    tint: the game multiplies it by the look's colour (drawn in light neutral tones).
-    label: drawn without words; the game draws the look's label over it."""
-    text = svg(w, h, parts, outline)
+def _put(file, text):
     if file in _files and _files[file] != text:
         raise SystemExit("two different pictures for " + file)
     _files[file] = text
+
+
+def picture(name, file, w, h, parts, tint=False, label=False, outline=4.5, stretch=False):
+    """One picture: writes `file` (relative to assets/art) and names it `name`.
+    tint: the game multiplies it by the look's colour (drawn in light neutral tones).
+    label: drawn without words; the game draws the look's label over it.
+    stretch: drawn to stretch to any box (a bar, a plain fill, planks that run along the stretch)."""
+    _put(file, svg(w, h, parts, outline))
     PICTURES[name] = {"file": file, "tint": tint, "label": label}
+    if stretch:
+        PICTURES[name]["stretch"] = True
+
+
+def variant(name, file, w, h, parts, outline=4.5):
+    """The same picture drawn again for another width-to-height ratio the game draws `name` at."""
+    _put(file, svg(w, h, parts, outline))
+    PICTURES[name].setdefault("variants", []).append({"file": file, "aspect": round(w / h, 2)})
 
 
 def alias(name, other):
@@ -74,11 +86,9 @@ def main():
     import draw_characters
     draw_characters.draw(picture, alias)
     for module in ("draw_skins", "draw_loot", "draw_duel", "draw_ui"):
-        try:
-            mod = __import__(module)
-        except ModuleNotFoundError:
-            continue
-        mod.draw(picture, alias)
+        __import__(module).draw(picture, alias)
+    import draw_ui
+    draw_ui.draw_variants(variant)
     write()
     total = sum(len(t) for t in _files.values())
     print("%d names, %d files, %.0f KiB" % (len(PICTURES), len(_files), total / 1024))

@@ -440,10 +440,10 @@ def draw(picture, alias):
         picture(name, "duel/%s.svg" % name, 300, 50, strip_pattern(kind), tint=True)
     picture("slider", "duel/slider.svg", 300, 50, tinted_bar(), tint=True)
     picture("info_slider", "duel/info_slider.svg", 350, 80, tinted_bar(350, 80, 24), tint=True)
-    picture("bonus_time_bar", "duel/bonus_time_bar.svg", 200, 10, bar(GOLD), outline=0)
-    picture("pvp_countdown_bar", "duel/pvp_countdown_bar.svg", 200, 10, bar(GOLD), outline=0)
-    picture("pvp_turn_timer", "duel/pvp_turn_timer.svg", 200, 10, bar(RUST), outline=0)
-    picture("speech_bubble", "duel/speech_bubble.svg", 220, 50, bubble(), tint=True, label=True)
+    picture("bonus_time_bar", "duel/bonus_time_bar.svg", 200, 10, bar(GOLD), outline=0, stretch=True)
+    picture("pvp_countdown_bar", "duel/pvp_countdown_bar.svg", 200, 10, bar(GOLD), outline=0, stretch=True)
+    picture("pvp_turn_timer", "duel/pvp_turn_timer.svg", 200, 10, bar(RUST), outline=0, stretch=True)
+    picture("speech_bubble", "duel/speech_bubble.svg", 250, 50, bubble(250, 50), tint=True, label=True)
     picture("waiting_for_opponent", "duel/waiting_for_opponent.svg", 100, 100,
             [circle(50, 50, 44, TINT), path("M34 22L66 22L66 30Q66 42 54 50Q66 58 66 70L66 78L34 78L34 70Q34 58 46 50Q34 42 34 30Z",
                                             TINT_S, sw=3.5), line([(28, 22), (72, 22)], sw=5), line([(28, 78), (72, 78)], sw=5)],

@@ -15,7 +15,7 @@ TINT_D = "#ABABAB"
 
 # ---- wooden signs: one per width-to-height ratio, tinted by the look's colour ----
 
-SIGN_RATIOS = [1.3, 1.8, 2.2, 2.8, 3.5, 4.6]
+SIGN_RATIOS = [1.0, 1.3, 1.8, 2.0, 2.2, 2.5, 2.8, 3.1, 3.5, 4.6]
 
 # The drawn size of each labelled button (world units), as the scenes place them.
 SIGNS = {
@@ -108,6 +108,25 @@ def lamp(color):
 
 
 # ---- panels, cards and frames ----
+
+def leather_tab(w, h=100):
+    return [rect(5, 5, w - 10, h - 10, LEATHER, rx=16),
+            rect(13, 13, w - 26, h - 26, "none", rx=10, stroke=SAND_S, sw=2, stroke_dasharray="6 5")]
+
+
+def paper_strip(w, h=100):
+    return [rect(4, 4, w - 8, h - 8, PARCH, rx=16), rect(16, h - 24, w - 32, 7, PARCH_S, rx=3, stroke=None)]
+
+
+def draw_variants(variant):
+    """Pictures of the names the game draws at more than one width-to-height ratio."""
+    variant("tab_back", "ui/tab_back_wide.svg", 417, 100, leather_tab(417))
+    variant("tab_back", "ui/tab_back_wider.svg", 727, 100, leather_tab(727))
+    variant("popup_panel", "ui/popup_panel_wide.svg", 125, 100, board(125, 100, PARCH, LEATHER, 7, 10))
+    variant("shop_card", "ui/shop_card_tall.svg", 222, 100, board(222, 100, PARCH, LEATHER, 6, 10, False))
+    variant("speech_bubble", "duel/speech_bubble_short.svg", 188, 50, draw_duel.bubble(188, 50))
+    variant("hint_box", "ui/hint_box_tall.svg", 625, 100, paper_strip(625))
+
 
 def board(w, h, face=PARCH, frame=LEATHER, frame_w=9, rx=10, nails=True):
     """A paper panel in a wooden frame."""
@@ -471,7 +490,7 @@ def draw(picture, alias):
     picture("dialog_box", "ui/dialog_box.svg", 180, 60, board(180, 60, BONE, LEATHER, 5, 10, False))
     picture("carousel_panel", "ui/carousel_panel.svg", 130, 64, wood_planks(130, 64, LEATHER, False, 16) +
             [line([(0, 2), (130, 2)], sw=4), line([(0, 62), (130, 62)], sw=4)], outline=0)
-    picture("shop_card", "ui/shop_card.svg", 240, 90, board(240, 90, PARCH, LEATHER, 6, 10, False))
+    picture("shop_card", "ui/shop_card.svg", 353, 100, board(353, 100, PARCH, LEATHER, 6, 10, False))
     picture("coming_card", "ui/coming_card.svg", 100, 70, board(100, 70, PARCH, LEATHER, 6, 8) +
             [lettering_centered("?", 50, 35, 24, PARCH_S, outline=None)])
     picture("pvp_name_field", "ui/pvp_name_field.svg", 250, 50, [rect(4, 4, 242, 42, BONE, rx=8),
@@ -489,19 +508,17 @@ def draw(picture, alias):
     picture("tab_bar", "ui/tab_bar.svg", 130, 26, wood_planks(130, 26, WOOD, True, 26) + [line([(0, 2), (130, 2)], stroke=GOLD_S, sw=3)],
             outline=0)
     picture("shop_tab_row", "ui/shop_tab_row.svg", 130, 16, wood_planks(130, 16, WOOD, True, 26), outline=0)
-    picture("tab_back", "ui/tab_back.svg", 120, 100,
-            [rect(5, 5, 110, 90, LEATHER, rx=16), rect(13, 13, 94, 74, "none", rx=10, stroke=SAND_S, sw=2,
-                                                       stroke_dasharray="6 5")])
+    picture("tab_back", "ui/tab_back.svg", 126, 100, leather_tab(126))
     picture("shop_tab", "ui/shop_tab.svg", 300, 100, [rect(5, 5, 290, 90, TINT, rx=22), rect(15, 15, 270, 70, "none", rx=14,
                                                                                             stroke=TINT_S, sw=3,
                                                                                             stroke_dasharray="8 6")],
             tint=True, label=True)
     alias("shop_tab_selected", "shop_tab")
     picture("tab_label", "ui/tab_label.svg", 260, 60, [rect(3, 3, 254, 54, TINT, rx=8)], tint=True, label=True)
-    picture("hint_box", "ui/hint_box.svg", 600, 80, [rect(4, 4, 592, 72, PARCH, rx=14), rect(14, 60, 572, 6, PARCH_S, rx=3,
-                                                                                            stroke=None)], label=True)
+    picture("hint_box", "ui/hint_box.svg", 750, 100, paper_strip(750), label=True)
     # White, for the sprite's own colour to darken: the game gives it its shade and its alpha.
-    picture("dialog_dark_screen", "ui/dark_screen.svg", 40, 40, [rect(0, 0, 40, 40, TINT, stroke=None)], outline=0)
+    picture("dialog_dark_screen", "ui/dark_screen.svg", 40, 40, [rect(0, 0, 40, 40, TINT, stroke=None)], outline=0,
+            stretch=True)
     alias("dark_screen", "dialog_dark_screen")
     picture("dialog_highlight", "ui/dialog_highlight.svg", 100, 100,
             [circle(50, 50, 46, "#FFF27A", stroke=None, opacity=".25"), circle(50, 50, 40, "none", stroke="#FFF27A", sw=6)],
@@ -522,7 +539,8 @@ def draw(picture, alias):
     for kind in ("banjo", "robots", "aliens", "beasts"):
         picture("map_background_" + kind, "backdrop/map_background_%s.svg" % kind, 130, 224, map_parchment(kind),
                 outline=0)
-    picture("menu_background", "backdrop/menu_background.svg", 130, 224, wood_planks(130, 224, WOOD, True, 26), outline=0)
+    picture("menu_background", "backdrop/menu_background.svg", 130, 224, wood_planks(130, 224, WOOD, True, 26), outline=0,
+            stretch=True)
     alias("background", "menu_background")
     picture("pvp_background", "backdrop/pvp_background.svg", 130, 224, saloon_wall(), outline=0)
     picture("loot_background", "backdrop/loot_background.svg", 125, 220, loot_night(), outline=0)

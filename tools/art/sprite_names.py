@@ -178,6 +178,12 @@ def check():
             print("tint is not true or false:", name)
             problems += 1
     used = {e["file"] for e in pictures.values()}
+    for name, entry in sorted(pictures.items()):
+        for other in entry.get("variants", []):
+            used.add(other["file"])
+            if not os.path.isfile(os.path.join(ART, other["file"])):
+                print("missing variant file:", name, other["file"])
+                problems += 1
     total = 0
     for base, _, files in os.walk(ART):
         for file in files:
