@@ -30,6 +30,7 @@ class GameScreenTest : public ::testing::Test {
     engine::sdl::OffscreenSettings shot;
     shot.render.sorting_layers = corvane::SortingLayerOrder();
     shot.render.looks_path = std::string(CORVANE_TEST_ASSETS_DIR) + "/looks.json";
+    shot.render.wait_for_pictures = true;
     backend_ = std::make_unique<engine::sdl::OffscreenBackend>(shot);
     engine_ = std::make_unique<engine::Engine>(
         *backend_, corvane::testing::TestPlatformSettings(dir_.str()));
@@ -87,7 +88,7 @@ TEST_F(GameScreenTest, TheDuelDrawsAsARealScreen) {
     const SDL_Color c = backend_->PixelAt(static_cast<int>(at.x), static_cast<int>(at.y));
     EXPECT_FALSE(c.r == backdrop.r && c.g == backdrop.g && c.b == backdrop.b) << button;
   }
-  // The labels are text: some pixels inside the shield button are its label's, not its fill's.
+  // The button shows what it is (its picture, or its label over its shape), not a flat fill.
   const engine::Vec2 shield = WindowPointOf("ShieldButton");
   std::set<std::uint32_t> inside;
   for (int dy = -12; dy <= 12; ++dy) {
@@ -97,7 +98,7 @@ TEST_F(GameScreenTest, TheDuelDrawsAsARealScreen) {
       inside.insert((c.r << 16) | (c.g << 8) | c.b);
     }
   }
-  EXPECT_GT(inside.size(), 3u) << "the label is drawn over the button";
+  EXPECT_GT(inside.size(), 3u) << "the shield button shows its picture";
 }
 
 TEST_F(GameScreenTest, AClickOnAnActionButtonThroughTheWindowInputPlaysATurn) {
