@@ -70,6 +70,21 @@ bool TakeInjectedWriteFault(const std::string& path) {
 constexpr bool TakeInjectedWriteFault(const std::string&) { return false; }
 #endif
 
+// A link that leads back to itself is something in the file's place, not an absent file and not a
+// failed read: counted as missing, the file would be written over the link.
+[[noreturn]] void RefuseLoop(const std::string& path) {
+  throw RefusedFileError(path + " is a symbolic link that loops and was not read");
+}
+
+// Whether anything at all (a dangling link included) has this name. Throws std::system_error
+// when that cannot be told.
+bool NameTaken(const std::string& path) {
+  struct stat info;
+  if (::lstat(path.c_str(), &info) == 0) return true;
+  if (errno == ENOENT) return false;
+  ThrowErrno(errno, "Could not look at", path);
+}
+
 }  // namespace
 
 #if defined(CORVANE_DEVELOPER_BUILD)
@@ -136,6 +151,7 @@ std::optional<std::string> ReadFile(const std::string& path, std::size_t max_byt
   struct stat info;
   if (::stat(path.c_str(), &info) != 0) {
     if (errno == ENOENT) return std::nullopt;
+    if (errno == ELOOP) RefuseLoop(path);
     ThrowErrno(errno, "Could not open", path);
   }
   RefuseUnlessReadable(info, path, max_bytes);
@@ -143,6 +159,7 @@ std::optional<std::string> ReadFile(const std::string& path, std::size_t max_byt
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   if (fd < 0) {
     if (errno == ENOENT) return std::nullopt;
+    if (errno == ELOOP) RefuseLoop(path);
     ThrowErrno(errno, "Could not open", path);
   }
   std::string content;
@@ -172,7 +189,7 @@ std::optional<std::string> ReadFile(const std::string& path, std::size_t max_byt
 
 bool FileExists(const std::string& path) {
   struct stat info;
-  return ::stat(path.c_str(), &info) == 0;
+  return ::stat(path.c_str(), &info) == 0 || errno != ENOENT;
 }
 
 void RemoveFile(const std::string& path) {
@@ -181,7 +198,7 @@ void RemoveFile(const std::string& path) {
 
 std::string MoveFileAside(const std::string& path, std::string_view suffix) {
   std::string aside = path + std::string(suffix);
-  for (int number = 2; FileExists(aside); ++number) {
+  for (int number = 2; NameTaken(aside); ++number) {
     aside = path + std::string(suffix) + "." + std::to_string(number);
   }
   if (::rename(path.c_str(), aside.c_str()) != 0) ThrowErrno(errno, "Could not move aside", path);

@@ -48,18 +48,22 @@ int WriteFailuresLeft(const std::string& path);
 void FlushFile(const std::string& path);
 
 // The file's whole content; nullopt when it does not exist. Only a regular file (or a link to one)
-// of at most `max_bytes` is read: anything else throws RefusedFileError without waiting on it or
-// reading it. Throws std::system_error on any other failure (permissions, I/O).
+// of at most `max_bytes` is read: anything else (a link that loops too) throws RefusedFileError
+// without waiting on it or reading it. Throws std::system_error on any other failure (permissions,
+// I/O).
 std::optional<std::string> ReadFile(const std::string& path,
                                     std::size_t max_bytes = kMaxReadBytes);
 
+// False only when nothing is there (ReadFile's nullopt): a link that loops, or a name that cannot
+// be looked at, exists, so no caller takes it for a missing file and writes over it.
 bool FileExists(const std::string& path);
 
 // Deletes the file; a missing file is not an error.
 void RemoveFile(const std::string& path);
 
 // Moves a damaged file out of the way as "<path><suffix>", or "<path><suffix>.2", ".3", ... when
-// that name is taken, so an earlier copy is never overwritten. Returns the new path.
+// that name is taken (by anything, a dangling link too), so an earlier copy is never overwritten.
+// Returns the new path.
 std::string MoveFileAside(const std::string& path, std::string_view suffix = ".damaged");
 
 // folder + "/" + key, joined as text: a key that begins with a separator keeps the folder (a

@@ -222,6 +222,13 @@ TEST(FilesTest, ReadRemoveAndMoveAside) {
   EXPECT_EQ(Read(path + ".damaged"), "first");
   EXPECT_EQ(Read(path + ".damaged.2"), "second");
   EXPECT_EQ(Read(path + ".damaged.3"), "third");
+
+  // A link that leads nowhere still takes its name: the next copy goes beside it.
+  fs::create_symlink("nowhere", path + ".damaged.4");
+  engine::WriteFileAtomic(path, "fourth");
+  EXPECT_EQ(engine::MoveFileAside(path), path + ".damaged.5");
+  EXPECT_EQ(fs::read_symlink(path + ".damaged.4"), "nowhere");
+  EXPECT_EQ(Read(path + ".damaged.5"), "fourth");
 }
 
 // Only a regular file within the size bound is read; anything else is refused at once, without
@@ -239,13 +246,15 @@ TEST(FilesTest, ReadsOnlyRegularFilesWithinTheBound) {
   }
   engine::WriteFileAtomic(at("plain"), "text");
   fs::create_symlink(at("plain"), at("link"));
+  fs::create_symlink("loop", at("loop"));
 
   struct Case {
     const char* name;
     const char* says;
   };
   for (const Case& c : {Case{"pipe", "not a regular file"}, Case{"zeros", "not a regular file"},
-                        Case{"folder", "is a folder"}, Case{"too_large", "is larger than"}}) {
+                        Case{"folder", "is a folder"}, Case{"too_large", "is larger than"},
+                        Case{"loop", "a symbolic link that loops"}}) {
     try {
       engine::ReadFile(at(c.name));
       ADD_FAILURE() << c.name << " was read";
@@ -257,6 +266,11 @@ TEST(FilesTest, ReadsOnlyRegularFilesWithinTheBound) {
   EXPECT_EQ(engine::ReadFile(at("largest"))->size(), engine::kMaxReadBytes);
   EXPECT_EQ(engine::ReadFile(at("link")), "text");
   EXPECT_THROW(engine::ReadFile(at("plain"), 3), engine::RefusedFileError);
+  // Whatever is there, a loop among them, exists: no caller takes it for a missing file.
+  for (const char* name : {"pipe", "zeros", "folder", "too_large", "plain", "link", "loop"}) {
+    EXPECT_TRUE(engine::FileExists(at(name))) << name;
+  }
+  EXPECT_FALSE(engine::FileExists(at("absent")));
 }
 
 TEST(FilesTest, KeysJoinAsTextAndLocksFollowTheFileNotTheSpelling) {
@@ -353,8 +367,8 @@ TEST(PreferencesTest, DamagedFileIsSetAsideAndPreferencesStartEmpty) {
   }
 }
 
-// A folder, a pipe or an unreadable file in the place of the preferences never stops the start;
-// it is moved aside, and the values start empty.
+// A folder, a pipe, a link loop or an unreadable file in the place of the preferences never stops
+// the start; it is moved aside, and the values start empty.
 TEST(PreferencesTest, WhatCannotBeReadIsSetAsideWithoutStoppingTheStart) {
   const QuietConsole quiet;
   struct Case {
@@ -365,6 +379,8 @@ TEST(PreferencesTest, WhatCannotBeReadIsSetAsideWithoutStoppingTheStart) {
   const Case cases[] = {
       {"folder", [](const fs::path& file) { fs::create_directory(file); }, ".damaged"},
       {"pipe", [](const fs::path& file) { ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0); },
+       ".damaged"},
+      {"link loop", [](const fs::path& file) { fs::create_symlink(file.filename(), file); },
        ".damaged"},
       {"unreadable",
        [](const fs::path& file) {
@@ -387,7 +403,7 @@ TEST(PreferencesTest, WhatCannotBeReadIsSetAsideWithoutStoppingTheStart) {
     engine::Preferences& preferences = platform->preferences();
     EXPECT_FALSE(preferences.HasKey("player_health")) << c.name;
     EXPECT_TRUE(log.Contains(LogLevel::Error, "preferences.json")) << c.name;
-    EXPECT_TRUE(fs::exists(file.string() + c.aside)) << c.name;
+    EXPECT_TRUE(fs::exists(fs::symlink_status(file.string() + c.aside))) << c.name;
 
     preferences.SetInt("player_health", 2);
     platform->background_writes().Flush();  // the platform's preferences write in the background
