@@ -18,25 +18,18 @@ bool BoolAt(const nlohmann::json& document, const std::string& key, const char* 
 
 // Damaged progress is moved aside (the copy is kept for a look) and the run goes on from what is
 // in memory; the next write starts a fresh document.
-nlohmann::json LoadDocument(engine::Engine& engine, const DataSerializer<nlohmann::json>& store) {
-  nlohmann::json document = store.LoadOrDefault();
-  if (!document.is_null() && !document.is_object()) {
-    store_detail::SetAside(engine, store.key(), store.path(),
-                           DamagedFileError(store.key(), "it does not hold a JSON object"),
-                           ".damaged");
-    return nullptr;
-  }
-  return document;
+nlohmann::json LoadDocument(const DataSerializer<nlohmann::json>& store) {
+  return LoadObjectOrDefault(store);
 }
 
 }  // namespace
 
 nlohmann::json WantedConfig::LoadWantedDocument(engine::Engine& engine) {
-  return LoadDocument(engine, GetWantedDataSerializer(engine));
+  return LoadDocument(GetWantedDataSerializer(engine));
 }
 
 nlohmann::json ChapterConfig::LoadChapterDocument(engine::Engine& engine) {
-  return LoadDocument(engine, GetChapterLocksSerializer(engine));
+  return LoadDocument(GetChapterLocksSerializer(engine));
 }
 
 void WantedConfig::LoadDynamicData(engine::Engine& engine) {

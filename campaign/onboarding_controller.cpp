@@ -49,7 +49,7 @@ std::vector<OnboardingStageConfig> OnboardingController::DefaultSequence() {
 
 void OnboardingController::Awake() {
   if (!ClaimSingleInstance(*this)) return;
-  nlohmann::json flags = StageFlagsStore(engine()).LoadOrDefault();
+  nlohmann::json flags = LoadObjectOrDefault(StageFlagsStore(engine()));
   stage_flags_ = flags.is_object() ? std::move(flags) : nlohmann::json::object();
   for (OnboardingStageConfig& config : onboarding_sequence) {
     if (config.done) continue;

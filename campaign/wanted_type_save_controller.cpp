@@ -14,7 +14,8 @@ void WantedTypeSaveController::SetType(engine::Engine& engine, WantedType wanted
 
 WantedType WantedTypeSaveController::GetWantedType(engine::Engine& engine) {
   try {
-    const std::optional<int> stored = SingleIntFile(engine, kFileKey).Load();
+    // A damaged file is moved aside, so the next run's hand-over can be written in its place.
+    const std::optional<int> stored = SingleIntFile(engine, kFileKey).LoadOrMissing();
     if (!stored) return WantedType::TutorialThree;
     if (const auto wanted = WantedTypeFromNumber(*stored)) return *wanted;
     engine::Log::Error("The file \"" + std::string(kFileKey) + "\" names no wanted (" +

@@ -47,15 +47,10 @@ void ParvexRemoteConfig::Awake() {
 
 void ParvexRemoteConfig::Start() {
   if (duplicate_) return;
-  // One small file, read here; a damaged one is set aside and reads as an empty document.
-  nlohmann::json cached = CacheStore(engine()).LoadOrDefault();
-  if (!cached.is_object()) {
-    if (!cached.is_null()) {
-      engine::Log::Warning("Remote configuration: the cached \"" + std::string(kCacheKey) +
-                           "\" is not an object; starting from an empty document");
-    }
-    cached = nlohmann::json::object();
-  }
+  // One small file, read here; a damaged one (not an object among them) is set aside and reads as
+  // an empty document.
+  nlohmann::json cached = LoadObjectOrDefault(CacheStore(engine()));
+  if (!cached.is_object()) cached = nlohmann::json::object();
   Activate(std::move(cached), State::Cached);
   if (!remote_config_url_.empty()) Fetch();
 }

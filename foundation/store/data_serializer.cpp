@@ -73,4 +73,13 @@ void SetAside(engine::Engine& engine, const std::string& key, const std::string&
 
 }  // namespace store_detail
 
+nlohmann::json LoadObjectOrDefault(const DataSerializer<nlohmann::json>& store) {
+  nlohmann::json document = store.LoadOrDefault();
+  if (document.is_null() || document.is_object()) return document;
+  store_detail::SetAside(store.engine(), store.key(), store.path(),
+                         DamagedFileError(store.key(), "it does not hold a JSON object"),
+                         ".damaged");
+  return nullptr;
+}
+
 }  // namespace corvane

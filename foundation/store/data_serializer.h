@@ -66,7 +66,7 @@ void SetAside(engine::Engine& engine, const std::string& key, const std::string&
 // saved at once, saved in the background or removed.
 //
 // Only a regular file of at most engine::kMaxReadBytes (16 MiB) is read; anything else in its place
-// counts as damaged. A file that cannot be read (permissions, I/O) is never written over: the run
+// (a link that loops too) counts as damaged, and so does a file holding a bare null. A file that cannot be read (permissions, I/O) is never written over: the run
 // that met it does not write the key again (saves and removals do nothing) unless the file could be
 // moved aside first. A later start that reads the file writes it as usual.
 template <class T>
@@ -194,8 +194,18 @@ class DataSerializer {
       throw DamagedFileError(key_, "it nests deeper than " +
                                        std::to_string(engine::kMaxJsonNesting) + " levels");
     }
+    nlohmann::json value;
     try {
-      return ReadStored<T>(nlohmann::json::parse(text));
+      value = nlohmann::json::parse(text);
+    } catch (const std::exception& error) {
+      throw DamagedFileError(key_, error.what());
+    }
+    // No key is ever saved as a bare null (a value that is not there is a missing file), so a
+    // null that a record or document type would take for "none" is a damaged file, not an empty
+    // one to write over.
+    if (value.is_null()) throw DamagedFileError(key_, "it holds null");
+    try {
+      return ReadStored<T>(value);
     } catch (const std::exception& error) {
       throw DamagedFileError(key_, error.what());
     }
@@ -205,5 +215,10 @@ class DataSerializer {
   std::string key_;
   std::string path_;
 };
+
+// For a key that holds a JSON object the owner builds itself: the object, or null when the file is
+// missing or was set aside by LoadOrDefault's rules, a stored value of another JSON type included
+// (it is damaged, never an empty document to write over).
+nlohmann::json LoadObjectOrDefault(const DataSerializer<nlohmann::json>& store);
 
 }  // namespace corvane

@@ -13,6 +13,21 @@ namespace {
 
 constexpr std::string_view kIntHeader = "corvane-int 1\n";
 
+int ParseIntFile(const std::string& key, std::string_view body) {
+  // The header's own line break is no end of the value's line.
+  if (!body.starts_with(kIntHeader)) throw DamagedFileError(key, "not a corvane-int file");
+  body.remove_prefix(kIntHeader.size());
+  if (!body.ends_with('\n')) throw DamagedFileError(key, "not a corvane-int file");
+  body.remove_suffix(1);
+  int value = 0;
+  const char* end = body.data() + body.size();
+  const auto [stop, error] = std::from_chars(body.data(), end, value);
+  if (body.empty() || error != std::errc() || stop != end) {
+    throw DamagedFileError(key, "the value is not an integer");
+  }
+  return value;
+}
+
 }  // namespace
 
 MarkerFile::MarkerFile(const engine::Engine& engine, const std::string& key)
@@ -55,19 +70,21 @@ std::optional<int> SingleIntFile::Load() const {
     }
   }
   if (!text) return std::nullopt;
-  std::string_view body(*text);
-  // The header's own line break is no end of the value's line.
-  if (!body.starts_with(kIntHeader)) throw DamagedFileError(key_, "not a corvane-int file");
-  body.remove_prefix(kIntHeader.size());
-  if (!body.ends_with('\n')) throw DamagedFileError(key_, "not a corvane-int file");
-  body.remove_suffix(1);
-  int value = 0;
-  const char* end = body.data() + body.size();
-  const auto [stop, error] = std::from_chars(body.data(), end, value);
-  if (body.empty() || error != std::errc() || stop != end) {
-    throw DamagedFileError(key_, "the value is not an integer");
+  return ParseIntFile(key_, *text);
+}
+
+std::optional<int> SingleIntFile::LoadOrMissing() const {
+  std::lock_guard lock(engine::FileLocks::For(path_));
+  try {
+    const std::optional<std::string> text = store_detail::ReadText(key_, path_);
+    if (!text) return std::nullopt;
+    return ParseIntFile(key_, *text);
+  } catch (const DamagedFileError& error) {
+    store_detail::SetAside(*engine_, key_, path_, error, ".damaged");
+  } catch (const std::system_error& error) {
+    store_detail::SetAside(*engine_, key_, path_, error, ".unreadable");
   }
-  return value;
+  return std::nullopt;
 }
 
 void SingleIntFile::Remove() const {

@@ -33,6 +33,9 @@ class SingleIntFile {
   // nullopt when the file is missing; throws DamagedFileError when it is not of this form, and
   // std::system_error when it cannot be read.
   std::optional<int> Load() const;
+  // Load, but a file that is damaged or cannot be read is moved aside (or, when it cannot be moved,
+  // its writes are held) with a log line and reads as missing.
+  std::optional<int> LoadOrMissing() const;
   void Remove() const;
 
  private:

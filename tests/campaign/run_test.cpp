@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "campaign/wanted_type_save_controller.h"
 #include "duel/rules/run_records.h"
 #include "engine/files.h"
@@ -230,6 +232,25 @@ TEST_F(CampaignTest, AWantedMissingFromTheChapterEndsTheRunOnTheMapWithAnError) 
   EXPECT_GE(SecondsToNextLoad(), 0);
   EXPECT_EQ(LastScene(), "map");
   EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "The run cannot go on"));
+}
+
+// Something that is no hand-over file in its place costs one run its wanted, not every run: the
+// run that cannot read it moves it aside, so the next start of a run writes its wanted again.
+TEST_F(CampaignTest, AHandOverFileThatCannotBeReadCostsOneRunItsWanted) {
+  Start();
+  std::filesystem::create_directory(data_folder() + "/" + WantedTypeSaveController::kFileKey);
+  LogCapture log;
+  StartRun(WantedType::BanjoOne);
+  ASSERT_NE(run(), nullptr);
+  EXPECT_EQ(run()->wanted_type, WantedType::TutorialThree);
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "\"wanted_type\" was moved aside"));
+  EXPECT_TRUE(std::filesystem::is_directory(data_folder() + "/wanted_type.damaged"));
+
+  engine().Destroy(run()->game_object());
+  RunFrames(1);
+  StartRun(WantedType::BanjoOne);
+  ASSERT_NE(run(), nullptr);
+  EXPECT_EQ(run()->wanted_type, WantedType::BanjoOne);
 }
 
 TEST_F(CampaignTest, AMerchantStopAtTheEndCannotIndexPastTheList) {

@@ -361,10 +361,13 @@ TEST_F(StoreTest, WhatIsNotAFileToReadCountsAsDamaged) {
          WriteText("vqs_", "{}");
          fs::resize_file(path, engine::kMaxReadBytes + 1);
        }},
+      // Counted as missing, the next save would go over the link.
+      {"link loop", [&] { fs::create_symlink("vqs_", path); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     c.make();
+    EXPECT_TRUE(store.Exists());
     EXPECT_THROW(store.Load(), DamagedFileError);
     LogCapture log;
     EXPECT_TRUE(store.LoadOrDefault().empty());
@@ -376,6 +379,62 @@ TEST_F(StoreTest, WhatIsNotAFileToReadCountsAsDamaged) {
   }
   EXPECT_TRUE(fs::is_fifo(path + ".damaged"));
   EXPECT_TRUE(fs::is_directory(path + ".damaged.3"));
+  EXPECT_EQ(fs::read_symlink(path + ".damaged.5"), "vqs_");
+}
+
+// A value that is not there is a missing file; no key is ever saved as a bare null. A record,
+// list or document type would read null as "none", so a file holding it is damaged, not an empty
+// value to write over.
+TEST_F(StoreTest, AFileHoldingABareNullIsDamaged) {
+  const QuietConsole quiet;
+  const std::function<void()> loads[] = {
+      [&] { DataSerializer<nlohmann::json>(engine(), "chapter_locks").Load(); },
+      [&] { DataSerializer<std::optional<Profile>>(engine(), "chapter_locks").Load(); },
+      [&] { DataSerializer<std::vector<int>>(engine(), "chapter_locks").Load(); },
+      [&] { DataSerializer<StatMap>(engine(), "chapter_locks").Load(); },
+      [&] { DataSerializer<std::string>(engine(), "chapter_locks").Load(); },
+      [&] { DataSerializer<Chapter>(engine(), "chapter_locks").Load(); },
+  };
+  for (const char* text : {"null", " null\n"}) {
+    WriteText("chapter_locks", text);
+    for (const auto& load : loads) {
+      try {
+        load();
+        ADD_FAILURE() << "no error for " << text;
+      } catch (const DamagedFileError& error) {
+        EXPECT_EQ(error.key(), "chapter_locks");
+      }
+    }
+    EXPECT_EQ(FileText("chapter_locks"), text);
+  }
+
+  const DataSerializer<nlohmann::json> store(engine(), "chapter_locks");
+  LogCapture log;
+  EXPECT_TRUE(store.LoadOrDefault().is_null());
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "\"chapter_locks\" is damaged: it holds null"));
+  EXPECT_EQ(FileText("chapter_locks.damaged"), " null\n");
+  EXPECT_FALSE(store.Exists());
+}
+
+// A document key holds an object; any other JSON value in its file is damaged.
+TEST_F(StoreTest, ADocumentKeyTakesOnlyAnObject) {
+  const QuietConsole quiet;
+  const DataSerializer<nlohmann::json> store(engine(), "onboarding_stages");
+  EXPECT_TRUE(corvane::LoadObjectOrDefault(store).is_null()) << "missing";
+  WriteText("onboarding_stages", R"({"shield":true})");
+  EXPECT_EQ(corvane::LoadObjectOrDefault(store), (nlohmann::json{{"shield", true}}));
+
+  const char* others[] = {"5", "[{\"shield\":true}]", "\"shield\"", "false", "null", "{"};
+  for (const char* text : others) {
+    SCOPED_TRACE(text);
+    WriteText("onboarding_stages", text);
+    LogCapture log;
+    EXPECT_TRUE(corvane::LoadObjectOrDefault(store).is_null());
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "\"onboarding_stages\" was moved aside"));
+    EXPECT_FALSE(store.Exists());
+  }
+  EXPECT_EQ(FileText("onboarding_stages.damaged"), "5");
+  EXPECT_EQ(FileText("onboarding_stages.damaged.6"), "{");
 }
 
 TEST_F(StoreTest, TwoStoresOfOneKeyNeverReadATornFile) {
@@ -460,6 +519,48 @@ TEST_F(StoreTest, MarkerAndSingleIntFiles) {
   EXPECT_EQ(wanted.Load(), std::nullopt);
 }
 
+// The hand-over file is written again at the next run's start, so a damaged or unreadable one
+// is moved aside rather than held: holding it would keep every later run of this start from
+// handing its wanted over.
+TEST_F(StoreTest, AnIntFileThatCannotBeTrustedIsMovedAsideAndReadsAsMissing) {
+  const QuietConsole quiet;
+  const corvane::SingleIntFile wanted(engine(), "wanted_type");
+  const std::string path = StorePath(engine(), "wanted_type");
+  EXPECT_EQ(wanted.LoadOrMissing(), std::nullopt);
+  wanted.Save(12);
+  EXPECT_EQ(wanted.LoadOrMissing(), 12);
+  struct Case {
+    const char* name;
+    std::function<void()> make;
+    const char* aside;
+  };
+  const Case cases[] = {
+      {"not of its form", [&] { WriteText("wanted_type", "\"text\""); }, ".damaged"},
+      {"folder", [&] { fs::create_directory(path); }, ".damaged.2"},
+      {"link loop", [&] { fs::create_symlink("wanted_type", path); }, ".damaged.3"},
+      {"unreadable",
+       [&] {
+         WriteText("wanted_type", "corvane-int 1\n12\n");
+         fs::permissions(path, fs::perms::none);
+       },
+       ".unreadable"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(path);
+    c.make();
+    LogCapture log;
+    {
+      const corvane::testing::PermissionsApply permissions;
+      EXPECT_EQ(wanted.LoadOrMissing(), std::nullopt);
+    }
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "\"wanted_type\" was moved aside"));
+    EXPECT_TRUE(fs::exists(fs::symlink_status(path + c.aside)));
+    wanted.Save(14);
+    EXPECT_EQ(wanted.Load(), 14) << "the next hand-over is written";
+  }
+}
+
 TEST_F(StoreTest, FactoriesUseTheirKeys) {
   using corvane::LastPlayedSerializer;
   using corvane::MenuDataSerializers;
@@ -522,6 +623,26 @@ TEST_F(EngineStoreTest, VersionUpdaterSavesTheRunningVersion) {
   RunFrames(1);
   EXPECT_EQ(corvane::VersionUpdater::VersionUpdaterSerializer(engine()).Load(),
             engine().platform().app_version());
+}
+
+// Nothing reads the version back, yet its write never replaces a file the start did not read.
+TEST_F(EngineStoreTest, VersionUpdaterWritesNotOverAFileItCouldNotRead) {
+  const QuietConsole quiet;
+  CreateManager<KilnApplicationDataProvider>(engine());
+  const std::string path = StorePath(engine(), "last_version_played");
+  engine::WriteFileAtomic(path, "\"0.0.9\"");
+  fs::permissions(path, fs::perms::none);
+  fs::permissions(data_folder(), fs::perms::owner_read | fs::perms::owner_exec);
+  LogCapture log;
+  {
+    const corvane::testing::PermissionsApply permissions;
+    CreateManager<corvane::VersionUpdater>(engine());
+    RunFrames(1);
+  }
+  fs::permissions(data_folder(), fs::perms::owner_all);
+  fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "\"last_version_played\" was not read"));
+  EXPECT_EQ(engine::ReadFile(path), "\"0.0.9\"");
 }
 
 // A failed read leaves the file as it is, and the run that met it never writes it over, whatever

@@ -134,6 +134,24 @@ TEST_F(RemoteConfigTest, ADamagedCacheIsSetAsideAndTheStartGoesOn) {
   EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "pxrc_config"));
 }
 
+// The cache holds a document object; any other JSON value there is damaged too, and kept aside
+// before a fetch could write over it.
+TEST_F(RemoteConfigTest, ACacheThatIsNoObjectIsSetAside) {
+  for (const char* cached : {"null", "5", R"(["loot"])", R"("loot")"}) {
+    SCOPED_TRACE(cached);
+    Restart();
+    AddDataProvider();
+    engine::RemoveFile(CachePath() + ".damaged");
+    engine::WriteFileAtomic(CachePath(), cached);
+    LogCapture log;
+    ParvexRemoteConfig& config = AddConfig("");
+    RunFrames(2);
+    EXPECT_EQ(config.GetConfig()->dump(), "{}");
+    EXPECT_EQ(engine::ReadFile(CachePath() + ".damaged"), cached);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "\"pxrc_config\""));
+  }
+}
+
 TEST_F(RemoteConfigTest, OfflineItMakesNoRequestAndKeepsTheCache) {
   const std::uint64_t before = HttpsAttemptCount();
   ParvexRemoteConfig& config = AddConfig("");
