@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <random>
 
 #include "engine/engine.h"
@@ -118,11 +119,19 @@ void ParvexAnalytics::Awake() {
 // The install record is one small file, read here at creation; the client counts as initialised
 // from the next frame's drain on, where StartSession is posted.
 void ParvexAnalytics::Initialise() {
-  std::optional<MessageClientMeta> loaded = ClientDataStore(engine()).LoadOrDefault();
+  const DataSerializer<std::optional<MessageClientMeta>> store = ClientDataStore(engine());
+  std::optional<MessageClientMeta> loaded = store.LoadOrDefault();
+  if (loaded && loaded->client_id.empty()) {
+    // The game never writes a record without the install's id: keep it for a look rather than
+    // write a new identity over it.
+    store_detail::SetAside(engine(), store.key(), store.path(),
+                           DamagedFileError(store.key(), "it holds no client_id"), ".damaged");
+    loaded.reset();
+  }
   MessageClientMeta meta;
-  if (loaded && !loaded->client_id.empty()) {
+  if (loaded) {
     meta = std::move(*loaded);
-    ++meta.session_num;
+    if (meta.session_num < std::numeric_limits<int>::max()) ++meta.session_num;
   } else {
     meta = FirstRunRecord();
   }

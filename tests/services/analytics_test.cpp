@@ -195,6 +195,38 @@ TEST_F(AnalyticsTest, ADamagedClientRecordIsSetAsideAndAFreshOneMade) {
   EXPECT_TRUE(engine::FileExists(ClientDataPath() + ".damaged"));
 }
 
+// The install's identity is never replaced unseen: a client record without an id (null, or a
+// record whose client_id is missing or empty) is damaged, kept aside with an error, and only then
+// does a first-run record take its place.
+TEST_F(AnalyticsTest, AClientRecordWithoutTheInstallsIdIsSetAsideBeforeANewIdIsMade) {
+  for (const char* text : {"null", R"({"session_num":4})", R"({"client_id":"","session_num":4})"}) {
+    SCOPED_TRACE(text);
+    Restart();
+    AddDataProvider();
+    engine::RemoveFile(ClientDataPath() + ".damaged");
+    engine::WriteFileAtomic(ClientDataPath(), text);
+    LogCapture log;
+    ParvexAnalytics& analytics = AddAnalytics("");
+    ASSERT_TRUE(RunUntil([&] { return analytics.initialized(); }));
+    EXPECT_EQ(analytics.GetClientMetaData()->session_num, 1);
+    EXPECT_EQ(analytics.GetClientId().size(), 36u);
+    EXPECT_EQ(engine::ReadFile(ClientDataPath() + ".damaged"), text);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "\"/pvq_client_data\" is damaged"));
+  }
+}
+
+// A session count at the top of its type stays there instead of overflowing.
+TEST_F(AnalyticsTest, TheSessionCountStopsAtItsTop) {
+  nlohmann::json stored = MessageClientMeta{};
+  stored["client_id"] = "00000000-0000-4000-8000-000000000000";
+  stored["session_num"] = 2147483647;
+  engine::WriteFileAtomic(ClientDataPath(), stored.dump());
+  ParvexAnalytics& analytics = AddAnalytics("");
+  ASSERT_TRUE(RunUntil([&] { return analytics.initialized(); }));
+  EXPECT_EQ(analytics.GetClientMetaData()->session_num, 2147483647);
+  EXPECT_EQ(analytics.GetClientId(), "00000000-0000-4000-8000-000000000000");
+}
+
 TEST_F(AnalyticsTest, TheReporterKeepsRunAndLifetimeCounters) {
   nlohmann::json stored = MessageClientMeta{};
   stored["client_id"] = "00000000-0000-4000-8000-000000000000";
