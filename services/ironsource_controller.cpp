@@ -251,7 +251,14 @@ void IronsourceController::ShowRewardedVideoIfAvailable(RVType rv_type,
 
 void IronsourceController::ShowIntersitialIfAvailable() {
   if (PlayerGenericData::HasNoAds(engine())) return;
-  const int intr_time = IntrTimeStore(engine()).LoadOrDefault();
+  const DataSerializer<int> store = IntrTimeStore(engine());
+  int intr_time = store.LoadOrDefault();
+  if (intr_time < 0) {
+    // Play time never runs below 0; the difference below would overflow on such a value.
+    store_detail::SetAside(engine(), store.key(), store.path(),
+                           DamagedFileError(store.key(), "the play time is negative"), ".damaged");
+    intr_time = 0;
+  }
   if (WholePlayTime() - intr_time < kInterstitialSpacingSeconds) return;
   Slot* slot = SlotOf(RVType::None);
   if (slot == nullptr || !slot->ad) return;

@@ -290,9 +290,11 @@ void ActionSkinDataProvider::PostSkinUnlock(const ActionSkinData& skin) {
   if (analytics == nullptr) return;
   int wanted_progress = 0;
   try {
-    wanted_progress = DataSerializer<int>(engine(), kLastUnlockedWantedKey).Load();
-  } catch (const std::exception&) {
-    // The campaign owns that file and reports its own damage; the event then says 0.
+    // Nothing else reads the file: a damaged one is set aside here, so the next unlock that
+    // writes it does not replace it unseen. The event then says 0.
+    wanted_progress = DataSerializer<int>(engine(), kLastUnlockedWantedKey).LoadOrDefault();
+  } catch (const std::exception& error) {
+    engine::Log::Error(std::string("Could not read the last unlocked wanted: ") + error.what());
   }
   analytics->PostEventMessage(
       "SkinUnlock",

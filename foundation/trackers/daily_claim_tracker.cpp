@@ -1,6 +1,8 @@
 #include "foundation/trackers/daily_claim_tracker.h"
 
+#include <limits>
 #include <nlohmann/json.hpp>
+#include <stdexcept>
 #include <string>
 
 #include "engine/engine.h"
@@ -28,9 +30,11 @@ engine::DateTime Today(engine::Engine& engine) {
 }
 
 // The one test of both the gate and the claim, so a stored time of day or offset can never make
-// the gate say "claimable" while the claim does nothing (or the reverse).
+// the gate say "claimable" while the claim does nothing (or the reverse). A claim dated after today
+// was made while the clock was ahead: it counts as today's, or setting the clock right again would
+// hand out the same day's gift twice.
 bool ClaimedOn(const DailyClaimTrackerData& state, const engine::DateTime& today) {
-  return state.last_claim.SameLocalDate(today);
+  return state.last_claim.LocalDate() >= today.LocalDate();
 }
 
 }  // namespace
@@ -42,6 +46,7 @@ void to_json(nlohmann::json& j, const DailyClaimTrackerData& data) {
 void from_json(const nlohmann::json& j, DailyClaimTrackerData& data) {
   ReadMember(j, "last_claim", data.last_claim);
   ReadMember(j, "different_days", data.different_days);
+  if (data.different_days < 0) throw std::invalid_argument("\"different_days\" is negative");
 }
 
 bool DailyClaimTracker::ClaimedToday(engine::Engine& engine) {
@@ -59,7 +64,7 @@ std::optional<DailyClaimTrackerData> DailyClaimTracker::RecordAfterClaim(engine:
   DailyClaimTrackerData state = State(engine);
   const engine::DateTime today = Today(engine);
   if (ClaimedOn(state, today)) return std::nullopt;
-  ++state.different_days;
+  if (state.different_days < std::numeric_limits<int>::max()) ++state.different_days;
   state.last_claim = today;
   return state;
 }

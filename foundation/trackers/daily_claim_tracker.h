@@ -29,7 +29,8 @@ class DailyClaimTracker {
  public:
   DailyClaimTracker() = delete;
 
-  // Whether the calendar date of the last claim, in its own offset, is today's local date.
+  // Whether the calendar date of the last claim, in its own offset, is today's local date or a
+  // later one (a claim made while the clock was ahead).
   static bool ClaimedToday(engine::Engine& engine);
   static bool CanClaim(engine::Engine& engine) { return !ClaimedToday(engine); }
   // Counts a claim and saves it, unless one was made today already.

@@ -1,6 +1,8 @@
 #include "foundation/trackers/retention_tracker.h"
 
+#include <limits>
 #include <nlohmann/json.hpp>
+#include <stdexcept>
 #include <string>
 
 #include "engine/engine.h"
@@ -28,12 +30,16 @@ void to_json(nlohmann::json& j, const RetentionTrackerData& data) {
 void from_json(const nlohmann::json& j, RetentionTrackerData& data) {
   ReadMember(j, "last_visit", data.last_visit);
   ReadMember(j, "different_days", data.different_days);
+  if (data.different_days < 0) throw std::invalid_argument("\"different_days\" is negative");
 }
 
 int RetentionTracker::GetDayCount(engine::Engine& engine) {
   RetentionTrackerData& state = Record(engine).Get();
   const engine::DateTime today = engine.platform().wall_clock().Today();
-  if (!state.last_visit.SameLocalDate(today)) ++state.different_days;
+  if (!state.last_visit.SameLocalDate(today) &&
+      state.different_days < std::numeric_limits<int>::max()) {
+    ++state.different_days;
+  }
   state.last_visit = today;
   Record(engine).Save("the day count");
   return state.different_days;

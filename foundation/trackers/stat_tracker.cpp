@@ -14,6 +14,10 @@ namespace {
 
 constexpr const char* kStatsKey = "vqs_";
 
+float WithinRange(float value) {
+  return std::clamp(value, 0.0f, corvane::kMaxStatValue);
+}
+
 }  // namespace
 
 std::string_view StatTypeName(StatType type) {
@@ -31,7 +35,8 @@ std::optional<StatType> ParseStatType(std::string_view name) {
 }
 
 void StatTracker::Add(StatType type, float amount) {
-  state[type] += amount;
+  float& value = state[type];
+  value = WithinRange(value + amount);
 }
 
 void StatTracker::AddAndSave(StatType type, float amount) {
@@ -40,8 +45,8 @@ void StatTracker::AddAndSave(StatType type, float amount) {
 }
 
 void StatTracker::SetMax(StatType type, float amount) {
-  const auto [entry, inserted] = state.try_emplace(type, amount);
-  if (!inserted) entry->second = std::max(entry->second, amount);
+  const auto [entry, inserted] = state.try_emplace(type, WithinRange(amount));
+  if (!inserted) entry->second = std::max(entry->second, WithinRange(amount));
 }
 
 void StatTracker::SetMaxAndSave(StatType type, float amount) {
@@ -87,7 +92,12 @@ void adl_serializer<corvane::StatState>::from_json(const json& j, corvane::StatS
   for (const auto& [name, value] : j.items()) {
     const std::optional<corvane::StatType> type = corvane::ParseStatType(name);
     if (type) {
-      state[*type] = corvane::ReadStoredMember<float>(value, name);
+      const float number = corvane::ReadStoredMember<float>(value, name);
+      if (!(number >= 0.0f && number <= corvane::kMaxStatValue)) {
+        throw std::invalid_argument("\"" + name + "\" is outside 0 to " +
+                                    std::to_string(static_cast<long long>(corvane::kMaxStatValue)));
+      }
+      state[*type] = number;
     } else {
       engine::Log::Warning("Ignored the unknown stat \"" + name + "\" in the stat counters");
     }

@@ -93,6 +93,11 @@ std::optional<StatType> ParseStatType(std::string_view name);
 // The counters as the file "vqs_" holds them.
 using StatState = std::map<StatType, float>;
 
+// The largest counter: the largest float below 2^31, so every counter converts to an int. A stored
+// counter outside 0 to this makes the file damaged; the tracker keeps its counters within it.
+inline constexpr float kMaxStatValue = 2147483520.0f;
+static_assert(kMaxStatValue < 2147483648.0f && kMaxStatValue + 128.0f == 2147483648.0f);
+
 }  // namespace corvane
 
 // Like every dictionary keyed by an enumeration, but a member name that is no stat is reported
@@ -113,10 +118,11 @@ class StatTracker : public engine::Component {
  public:
   static constexpr std::string_view kObjectName = "StatTracker";
 
-  // A stat not present yet starts from 0. No save.
+  // A stat not present yet starts from 0; the sum stops at 0 and at kMaxStatValue. No save.
   void Add(StatType type, float amount);
   void AddAndSave(StatType type, float amount);
-  // The larger of the value and amount; a stat not present yet takes the amount, also 0.
+  // The larger of the value and amount; a stat not present yet takes the amount, also 0. The
+  // amount counts as within 0 to kMaxStatValue.
   void SetMax(StatType type, float amount);
   void SetMaxAndSave(StatType type, float amount);
   float GetValue(StatType type) const;

@@ -174,6 +174,19 @@ INSTANTIATE_TEST_SUITE_P(Stores, OtherJsonTypeTest,
                                            OtherJsonCase{"selected_action_skins", "null"},
                                            OtherJsonCase{"selected_action_skins", "-1"}));
 
+// The unlock report is the only reader of the last unlocked wanted: a damaged one is set aside
+// there, not left for the next unlock to write over unseen.
+TEST_F(SkinsTest, AnUnlockReportsNoWantedForADamagedLastUnlockedWantedAndSetsItAside) {
+  analytics();
+  WriteText("last_unlocked_wanted", "\"RobotsOne\"");
+  LogCapture log;
+  skins().UnlockActionSkin(ActionSkinType::BanjosSixShooter);
+  ASSERT_EQ(analytics().events.size(), 1u);
+  EXPECT_EQ(analytics().events[0].payload["wanted_progress"], 0);
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "\"last_unlocked_wanted\" is damaged"));
+  EXPECT_EQ(FileText("last_unlocked_wanted.damaged"), "\"RobotsOne\"");
+}
+
 TEST_F(SkinsTest, QuestTextsShowProgressCappedAtTheGoalAndGoldPrices) {
   stats().Add(StatType::LoadAmount, 42.7f);
   EXPECT_EQ(skins().GetQuestText(Skin(ActionSkinType::LittleDuke)),

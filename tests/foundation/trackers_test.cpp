@@ -303,7 +303,7 @@ TEST_F(TrackersTest, TheGateAndTheClaimAgreeOnStoredDatesWithTimesAndOffsets) {
       {"2024-06-10T00:00:00+09:00", true},
       {"2024-06-10T23:30:00-11:00", true},
       {"2024-06-09T23:59:00-05:00", false},
-      {"2024-06-11T00:00:00+14:00", false},
+      {"2024-06-11T00:00:00+14:00", true},  // a later date: see the clock-ahead test below
       {"1990-01-01T00:00:00Z", false},
   };
   for (const Case& c : cases) {
@@ -318,6 +318,81 @@ TEST_F(TrackersTest, TheGateAndTheClaimAgreeOnStoredDatesWithTimesAndOffsets) {
     EXPECT_EQ(DailyClaimTracker::GetDayCount(engine()), c.claimed_today ? 4 : 5);
     EXPECT_FALSE(DailyClaimTracker::CanClaim(engine()));
   }
+}
+
+// A claim made while the clock was ahead is dated after today. Set right again, the clock must not
+// hand out that day's gift a second time: until the day after the stored one, it counts as
+// today's claim.
+TEST_F(TrackersTest, AClaimDatedAfterTodayCountsAsTodaysClaim) {
+  SetToday({2024, 6, 15, 9 * 60});
+  DailyClaimTracker::Claim(engine());
+  ASSERT_EQ(DailyClaimTracker::GetDayCount(engine()), 1);
+  const nlohmann::json claimed = ReadStoreJson("dclm_tracker");
+
+  struct Case {
+    LocalDay today;
+    bool claimed_today;
+  };
+  const Case cases[] = {
+      {{2024, 6, 10}, true},  {{2023, 12, 31}, true}, {{2024, 6, 14, 23 * 60 + 59}, true},
+      {{2024, 6, 15, 1}, true}, {{2024, 6, 16, 1}, false}, {{2025, 1, 1}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.today.year << "-" << c.today.month << "-" << c.today.day);
+    RestartGame();
+    WriteStore("dclm_tracker", claimed.dump());
+    SetToday(c.today);
+    EXPECT_EQ(DailyClaimTracker::ClaimedToday(engine()), c.claimed_today);
+    EXPECT_EQ(DailyClaimTracker::CanClaim(engine()), !c.claimed_today);
+    EXPECT_EQ(DailyClaimTracker::RecordAfterClaim(engine()).has_value(), !c.claimed_today);
+    DailyClaimTracker::Claim(engine());
+    EXPECT_EQ(DailyClaimTracker::GetDayCount(engine()), c.claimed_today ? 1 : 2);
+  }
+}
+
+// Counters outside their range make the file damaged: a stat of 2^31 or more would overflow the int
+// it is shown as, and no count of play is negative.
+TEST_F(TrackersTest, ACountOutsideItsRangeIsADamagedFile) {
+  SetToday({2024, 6, 10});
+  struct Case {
+    const char* key;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"vqs_", R"({"DaysPlayed":2147483648})"},
+      {"vqs_", R"({"DaysPlayed":3e9})"},
+      {"vqs_", R"({"OpenLoot":2147483600})"},  // rounds up to 2^31 as a float
+      {"vqs_", R"({"DaysPlayed":3.0,"SpendGold":-1})"},
+      {"vqs_", R"({"OpenLoot":-0.5})"},
+      {"rtn_tracker", R"({"last_visit":"2024-06-09T00:00:00Z","different_days":-4})"},
+      {"dclm_tracker", R"({"last_claim":"2024-06-09T00:00:00Z","different_days":-1})"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    RestartGame();
+    WriteStore(c.key, c.text);
+    const LogCapture log;
+    EXPECT_EQ(MakeStatTracker().GetValue(StatType::DaysPlayed), 0.0f);
+    EXPECT_EQ(RetentionTracker::GetDayCount(engine()), 1);
+    EXPECT_EQ(DailyClaimTracker::GetDayCount(engine()), 0);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, std::string("\"") + c.key + "\" is damaged"));
+    EXPECT_EQ(ReadStore(std::string(c.key) + ".damaged"), c.text);
+    std::filesystem::remove(corvane::StorePath(engine(), std::string(c.key) + ".damaged"));
+  }
+
+  // The edges are counts like any other, and a count at the top stays there.
+  RestartGame();
+  WriteStore("vqs_", R"({"DaysPlayed":2147483520,"OpenLoot":0})");
+  WriteStore("rtn_tracker", R"({"last_visit":"2024-06-09T00:00:00Z","different_days":2147483647})");
+  StatTracker& tracker = MakeStatTracker();
+  EXPECT_EQ(tracker.GetValue(StatType::DaysPlayed), corvane::kMaxStatValue);
+  EXPECT_EQ(RetentionTracker::GetDayCount(engine()), 2147483647);
+  tracker.AddAndSave(StatType::DaysPlayed, 1000);
+  FlushWrites();
+  EXPECT_EQ(tracker.GetValue(StatType::DaysPlayed), corvane::kMaxStatValue);
+  RestartGame();
+  EXPECT_EQ(MakeStatTracker().GetValue(StatType::DaysPlayed), corvane::kMaxStatValue)
+      << "what the tracker writes reads back";
 }
 
 struct StatCase {
@@ -357,9 +432,21 @@ INSTANTIATE_TEST_SUITE_P(
         StatCase{"AddNegative",
                  [](StatTracker& t) {
                    t.Add(StatType::OpenLoot, 5);
+                   t.Add(StatType::OpenLoot, -3);
+                 },
+                 2.0f},
+        StatCase{"AddBelowZeroStopsAtZero",
+                 [](StatTracker& t) {
+                   t.Add(StatType::OpenLoot, 5);
                    t.Add(StatType::OpenLoot, -7);
                  },
-                 -2.0f},
+                 0.0f},
+        StatCase{"AddBeyondTheTopStopsThere",
+                 [](StatTracker& t) {
+                   t.Add(StatType::OpenLoot, 2147483000.0f);
+                   t.Add(StatType::OpenLoot, 2147483000.0f);
+                 },
+                 corvane::kMaxStatValue},
         StatCase{"SetMaxSmallerKeeps",
                  [](StatTracker& t) {
                    t.Add(StatType::OpenLoot, 5);
@@ -375,8 +462,11 @@ INSTANTIATE_TEST_SUITE_P(
         StatCase{"SetMaxOnAbsent", [](StatTracker& t) { t.SetMax(StatType::OpenLoot, 4); }, 4.0f},
         StatCase{"SetMaxZeroOnAbsentStoresIt",
                  [](StatTracker& t) { t.SetMax(StatType::OpenLoot, 0); }, 0.0f},
-        StatCase{"SetMaxNegativeOnAbsentStoresIt",
-                 [](StatTracker& t) { t.SetMax(StatType::OpenLoot, -1); }, -1.0f}),
+        StatCase{"SetMaxNegativeOnAbsentStoresZero",
+                 [](StatTracker& t) { t.SetMax(StatType::OpenLoot, -1); }, 0.0f},
+        StatCase{"SetMaxBeyondTheTopStoresTheTop",
+                 [](StatTracker& t) { t.SetMax(StatType::OpenLoot, 1e12f); },
+                 corvane::kMaxStatValue}),
     [](const ::testing::TestParamInfo<StatCase>& info) { return info.param.name; });
 
 TEST_F(TrackersTest, StatFileUsesValueNamesHoldsTheSavedCopyAndReloads) {

@@ -182,6 +182,22 @@ TEST_F(AdsTest, InterstitialsWaitThreeHundredSecondsOfPlayAfterTheLastAd) {
   EXPECT_EQ(analytics->GetCustomClientData()["seen_rv_count"], 0);
 }
 
+// Play time never runs below 0: a stored negative one is damaged (the spacing check would
+// overflow on it), set aside, and counts as no ad shown yet.
+TEST_F(AdsTest, ANegativeStoredAdTimeIsSetAside) {
+  PlayedBefore(1000);
+  IronsourceController& ads = StartServices(Quick());
+  ASSERT_TRUE(LoadAll(ads));
+  DataSerializer<int>(engine(), IronsourceController::kIntrTimeKey).Save(-2147483647 - 1);
+  LogCapture log;
+  ads.ShowIntersitialIfAvailable();
+  ASSERT_TRUE(RunUntil([&] { return Find<DesktopAdCard>(engine()) != nullptr; }));
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "\"intr_time\" is damaged"));
+  EXPECT_EQ(engine::ReadFile(data_folder() + "/" + IronsourceController::kIntrTimeKey + ".damaged"),
+            "-2147483648");
+  EXPECT_EQ(IntrTime(), PlayedSeconds());
+}
+
 TEST_F(AdsTest, NoFillAnswersAtOnceAndRewardsOnlyWhenTheConfigurationSaysSo) {
   for (const bool reward_on_no_fill : {false, true}) {
     SCOPED_TRACE(reward_on_no_fill);
