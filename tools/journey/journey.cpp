@@ -627,19 +627,23 @@ void JourneyPlayer::SecondWanted() { PlayWanted(WantedType::VivorIvu); }
 
 void JourneyPlayer::PosterPopup() {
   OpenPoster(WantedType::BanjoThree);
-  // The popup picked an owned booster by itself; the player takes another one it owns.
+  // The popup picked an owned booster by itself; the player takes another one it owns, when the
+  // sacks so far gave it another kind (they are drawn at random).
   engine::GameObject* object = engine_.Find("LevelPopup");
   const LevelPopupController* popup = object != nullptr ? object->GetComponent<LevelPopupController>() : nullptr;
   Require(popup != nullptr, "the popup has no controller");
   const BoosterType picked = popup->currently_selected_booster_type;
+  bool other_owned = false;
   for (const auto* slot : {&popup->booster1_button, &popup->booster2_button, &popup->booster3_button}) {
     const BoosterSelectionButton* button = slot->get();
     if (button == nullptr || button->GetType() == picked || !button->IsBoosterAvailable()) continue;
+    other_owned = true;
     Require(Click(button->game_object().name()), "the booster went before its press");
     break;
   }
-  Require(popup->is_any_booster_selected && popup->currently_selected_booster_type != picked,
-          "no other booster was chosen");
+  Require(popup->is_any_booster_selected, "no booster was chosen");
+  Require(!other_owned || popup->currently_selected_booster_type != picked,
+          "the other booster's press did not choose it");
   chosen_booster_ = popup->currently_selected_booster_type;
 }
 
