@@ -237,6 +237,7 @@ JourneyPlayer::~JourneyPlayer() {
 }
 
 std::string JourneyPlayer::Play() {
+  engine_.platform().random().Seed(options_.seed);
   const auto listener =
       engine_.scene_loaded_event.Add([this](const std::string& scene) { scenes_loaded_.push_back(scene); });
   std::string failure;

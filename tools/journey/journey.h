@@ -76,6 +76,10 @@ struct JourneyOptions {
   bool online_duel = true;
   // The wall time the online duel may take at most.
   double online_seconds = 120;
+  // The game's dice, seeded when the journey starts. Its steps ride on what they roll (the sacks'
+  // boosters, the enemies' choices, a lost duel after the revive), so a change to the game that
+  // draws them in another order may need another seed; the tool's --seed tries one.
+  std::uint64_t seed = 2;
 };
 
 // Plays the journey on an engine whose data folder is empty and on which no scene was registered

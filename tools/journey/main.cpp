@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
@@ -24,7 +26,8 @@
 
 namespace {
 
-constexpr const char* kUsage = "usage: journey --data-folder DIR [--window] [--steps-log FILE]";
+constexpr const char* kUsage =
+    "usage: journey --data-folder DIR [--window] [--steps-log FILE] [--seed N]";
 // A twentieth of a second per frame: the whole journey in a few seconds, with every wait in it.
 constexpr double kFrameSeconds = 0.05;
 
@@ -32,6 +35,7 @@ struct Options {
   std::string data_folder;
   std::string steps_log;
   bool window = false;
+  std::optional<std::uint64_t> seed;
 };
 
 std::optional<Options> ReadOptions(const std::vector<std::string_view>& args, std::string& error) {
@@ -40,6 +44,16 @@ std::optional<Options> ReadOptions(const std::vector<std::string_view>& args, st
     const std::string_view arg = args[i];
     if (arg == "--window") {
       options.window = true;
+    } else if (arg == "--seed") {
+      std::uint64_t seed = 0;
+      const std::string_view text = i + 1 < args.size() ? args[i + 1] : std::string_view();
+      const auto [end, problem] = std::from_chars(text.data(), text.data() + text.size(), seed);
+      if (text.empty() || problem != std::errc() || end != text.data() + text.size()) {
+        error = "--seed needs a whole number from 0 to 18446744073709551615";
+        return std::nullopt;
+      }
+      options.seed = seed;
+      ++i;
     } else if (arg == "--data-folder" || arg == "--steps-log") {
       if (i + 1 >= args.size() || args[i + 1].empty()) {
         error = std::string(arg) + " needs a value";
@@ -97,7 +111,7 @@ engine::PlatformSettings Platform(const Options& options) {
   settings.data_folder = options.data_folder;
   settings.assets_folder = CORVANE_ASSETS_DIR;
   settings.app_version = CORVANE_VERSION;
-  // The same journey every time: its rolls of the dice are the ones the journey test plays.
+  // The journey seeds the dice itself when it starts, as the journey test's does.
   settings.random_seed = 1;
   return settings;
 }
@@ -118,8 +132,10 @@ corvane::journey::Clicker WindowClicker(engine::sdl::SdlBackend& backend) {
   return clicker;
 }
 
-std::string Play(engine::Engine& engine, corvane::journey::Clicker clicker, StepsLog& log) {
+std::string Play(engine::Engine& engine, corvane::journey::Clicker clicker, StepsLog& log,
+                 const Options& options) {
   corvane::journey::JourneyOptions journey;
+  if (options.seed) journey.seed = *options.seed;
   const auto started = std::chrono::steady_clock::now();
   journey.on_step = [&log, started](const corvane::journey::StepRecord& record) {
     log.Write(record);
@@ -145,12 +161,12 @@ int Run(const Options& options) {
     window.fixed_frame_seconds = kFrameSeconds;
     engine::sdl::SdlBackend backend(window);
     engine::Engine engine(backend, Platform(options));
-    failure = Play(engine, WindowClicker(backend), log);
+    failure = Play(engine, WindowClicker(backend), log, options);
   } else {
     engine::HeadlessBackend backend;
     backend.set_frame_delta(kFrameSeconds);
     engine::Engine engine(backend, Platform(options));
-    failure = Play(engine, corvane::journey::ScriptedClicker(engine, backend.script()), log);
+    failure = Play(engine, corvane::journey::ScriptedClicker(engine, backend.script()), log, options);
   }
   if (!failure.empty()) {
     std::cerr << "journey: " << failure << "\n";
