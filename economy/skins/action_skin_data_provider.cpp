@@ -54,6 +54,13 @@ StoreRead<nlohmann::json> ReadObjectStore(engine::Engine& engine, const char* ke
   return read;
 }
 
+std::optional<ActionSkinLook> LookOf(const ActionSkinData* skin) {
+  if (skin == nullptr) return std::nullopt;
+  return ActionSkinLook{skin->action_skin_type, skin->action_type, skin->original,
+                        skin->actionframe,      skin->lockedframe, skin->particle,
+                        skin->skin_audio};
+}
+
 std::string Replace(std::string text, std::string_view place, const std::string& value) {
   const std::size_t at = text.find(place);
   if (at != std::string::npos) text.replace(at, place.size(), value);
@@ -196,6 +203,19 @@ const ActionSkinData* ActionSkinDataProvider::GetRandomActionSkinData(
   if (slot.empty()) return nullptr;
   const int index = engine().platform().random().Range(0, static_cast<int>(slot.size()));
   return slot[static_cast<std::size_t>(index)];
+}
+
+std::optional<ActionSkinLook> ActionSkinDataProvider::EquippedSkinLook(EncounterAction slot) const {
+  return LookOf(GetSelectedActionSkinData(slot));
+}
+
+std::optional<ActionSkinLook> ActionSkinDataProvider::SkinLookOrDefault(
+    ActionSkinType type, EncounterAction slot, std::string_view source) const {
+  return LookOf(GetActionSkinData(KnownSkinOrDefault(static_cast<long long>(type), slot, source)));
+}
+
+std::optional<ActionSkinLook> ActionSkinDataProvider::RandomSkinLook(EncounterAction slot) const {
+  return LookOf(GetRandomActionSkinData(slot));
 }
 
 // Both flags as the runtime holds them, each kept true where the file already says so: a flag

@@ -13,6 +13,7 @@
 #include "engine/engine.h"
 #include "engine/event.h"
 #include "engine/object.h"
+#include "foundation/interfaces/action_skin_catalogue.h"
 #include "foundation/store/data_serializer.h"
 
 namespace corvane {
@@ -22,7 +23,7 @@ namespace corvane {
 // first scene kept across scene loads (a second copy destroys its own object). Every query of the
 // equipped skins reads its store again; none of them ever hands out a missing record. Main thread
 // only.
-class ActionSkinDataProvider final : public engine::Component {
+class ActionSkinDataProvider final : public engine::Component, public ActionSkinCatalogue {
  public:
   static constexpr std::string_view kObjectName = "ActionSkinDataProvider";
   static constexpr const char* kSkinDataKey = "skin_data";
@@ -60,6 +61,13 @@ class ActionSkinDataProvider final : public engine::Component {
   // in that slot, else the slot's default, with one warning naming `source`.
   ActionSkinType KnownSkinOrDefault(long long number, EncounterAction action,
                                     std::string_view source) const;
+
+  // The catalogue as the duel wears it; nullopt only while the catalogue lacks the skin of an
+  // answer (it never does once awake).
+  std::optional<ActionSkinLook> EquippedSkinLook(EncounterAction slot) const override;
+  std::optional<ActionSkinLook> SkinLookOrDefault(ActionSkinType type, EncounterAction slot,
+                                                  std::string_view source) const override;
+  std::optional<ActionSkinLook> RandomSkinLook(EncounterAction slot) const override;
 
   // Unlocks a locked skin: the flag is written, SkinUnlock is posted, a LootDrop skin becomes the
   // pending drop, and skin_claim_event is raised. A skin already unlocked is left alone.

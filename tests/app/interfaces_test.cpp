@@ -18,6 +18,7 @@
 #include "campaign/wanted_type_save_controller.h"
 #include "duel/turn/encounter_controller.h"
 #include "engine/engine.h"
+#include "foundation/interfaces/action_skin_catalogue.h"
 #include "foundation/interfaces/analytics.h"
 #include "foundation/interfaces/analytics_reporter_interface.h"
 #include "foundation/interfaces/booster_stock.h"
@@ -102,6 +103,7 @@ std::set<std::string> DeclaredInterfaces() {
 
 TEST_F(InterfacesTest, EveryInterfaceIsAnsweredOnceItsImplementersSceneIsUp) {
   StartOnTheMap();
+  Ask<ActionSkinCatalogue>("ActionSkinCatalogue");
   Ask<ParvexAnalyticsInterface>("ParvexAnalyticsInterface");
   Ask<AnalyticsReporterInterface>("AnalyticsReporterInterface");
   Ask<BoosterStock>("BoosterStock");
