@@ -12,6 +12,7 @@
 #include "engine/object.h"
 #include "engine/routine.h"
 #include "foundation/encounter/encounter_action.h"
+#include "foundation/encounter/enemy_config.h"
 #include "foundation/encounter/enemy_types.h"
 
 namespace corvane {
@@ -27,6 +28,9 @@ class EncounterActionIndicatorInterface {
   virtual void WinLoseSentence(bool win) = 0;
   virtual void ChainIndication(EncounterAction action, engine::GameObject* special_icon) = 0;
   virtual void IndicateSpecialShowNextAction(EncounterAction action) = 0;
+  // The enemy side has met `enemy` (online: the opponent, wearing its own skins); the enemy's
+  // icons, shots, shields, impacts and sounds take that enemy's skins.
+  virtual void SetEnemySkins(const EnemyConfig& enemy) { (void)enemy; }
 };
 
 // One action button. Its action is Shoot, Shield or Load, or for the booster button the

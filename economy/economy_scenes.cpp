@@ -2,7 +2,7 @@
 
 #include "duel/bonus/bullet_mode.h"
 #include "duel/bonus/bullet_mode_button.h"
-#include "duel/indication/encounter_action_indicator.h"
+#include "duel/enemy/encounter_enemy.h"
 #include "duel/screen/encounter_action_button.h"
 #include "duel/screen/encounter_button_controller.h"
 #include "economy/economy_content.h"
@@ -13,6 +13,7 @@
 #include "economy/loot_mode.h"
 #include "economy/merchant.h"
 #include "economy/player_booster_inventory.h"
+#include "economy/skin_displays.h"
 #include "economy/skins/action_skin_data_provider.h"
 #include "economy/streak_chest_payer.h"
 #include "economy/unlock_receive.h"
@@ -20,19 +21,37 @@
 #include "engine/content.h"
 #include "engine/presentation/sprite_renderer.h"
 #include "foundation/managers.h"
+#include "foundation/presentation/scene_parts.h"
 
 namespace corvane {
 namespace {
 
-void DressButton(EncounterActionButton* button, const ActionSkinData* skin) {
-  if (button == nullptr || skin == nullptr) return;
-  if (engine::SpriteRenderer* const look = button->sprite_renderer.get()) look->sprite = skin->original;
-  if (swapframes* const frames = button->render_animator.get()) frames->LoadSkin(*skin);
+// The equipped skin of `action` on the picture and flip-book, once its object starts.
+void WearEquippedSkin(engine::GameObject& object, EncounterAction action,
+                      engine::SpriteRenderer* picture, swapframes* frames) {
+  auto& display = object.AddComponent<SkinSpriteDisplay>();
+  display.action = action;
+  display.sprite_renderer = picture;
+  display.swapframes = frames;
 }
 
-void DressParticle(engine::GameObject* particle, const ActionSkinData* skin) {
-  if (particle == nullptr || skin == nullptr) return;
-  if (auto* const look = particle->GetComponent<engine::SpriteRenderer>()) look->sprite = skin->particle;
+void WearEquippedSkin(EncounterActionButton* button, EncounterAction action) {
+  if (button == nullptr) return;
+  WearEquippedSkin(button->game_object(), action, button->sprite_renderer.get(),
+                   button->render_animator.get());
+}
+
+// The gun of the met enemy, held at the figure's lower corner opposite its special's badge.
+void AddEnemyGun(engine::Engine& engine, const DuelScene& duel) {
+  EncounterEnemy* const enemy = duel.enemy;
+  engine::GameObject* const figure = enemy != nullptr ? enemy->renderer.get() : nullptr;
+  if (figure == nullptr) return;
+  engine::GameObject& gun = AddChild(engine, *figure, "EnemyGun", {-0.4f, -0.38f, 0});
+  gun.transform().scale = {0.36f, 0.36f, 1};
+  auto& display = gun.AddComponent<SkinSpriteDisplay>();
+  display.sprite_renderer = &AddSprite(gun, {.sorting_order = 1});
+  display.encounter_enemy = enemy;
+  display.isEnemySkin = true;
 }
 
 }  // namespace
@@ -58,25 +77,16 @@ void AddEconomyManagers(engine::Engine& engine, const EconomyContent& content) {
   CreateManager<UnlockReceiveSlots>(engine);
 }
 
-void ApplyEquippedSkins(engine::Engine& engine, const DuelScene& duel) {
-  const ActionSkinDataProvider* const skins = Find<ActionSkinDataProvider>(engine);
-  if (skins == nullptr) return;
-  const ActionSkinData* const shoot = skins->GetSelectedActionSkinData(EncounterAction::Shoot);
-  const ActionSkinData* const shield = skins->GetSelectedActionSkinData(EncounterAction::Shield);
-  const ActionSkinData* const load = skins->GetSelectedActionSkinData(EncounterAction::Load);
+void ApplyEquippedSkins(engine::Engine&, const DuelScene& duel) {
   if (EncounterButtonController* const buttons = duel.buttons) {
-    DressButton(buttons->shoot_button.get(), shoot);
-    DressButton(buttons->shield_button.get(), shield);
-    DressButton(buttons->load_button.get(), load);
-  }
-  if (EncounterActionIndicator* const indication = duel.indication) {
-    DressParticle(indication->skin_shoot_particle.get(), shoot);
-    DressParticle(indication->skin_shield_particle.get(), shield);
+    WearEquippedSkin(buttons->shoot_button.get(), EncounterAction::Shoot);
+    WearEquippedSkin(buttons->shield_button.get(), EncounterAction::Shield);
+    WearEquippedSkin(buttons->load_button.get(), EncounterAction::Load);
   }
   if (duel.bullet_mode != nullptr) {
     if (BulletModeButton* const tap = duel.bullet_mode->button.get()) {
-      if (shoot != nullptr) tap->shoot_skin_sound = shoot->skin_audio;
-      if (load != nullptr) tap->load_skin_sound = load->skin_audio;
+      WearEquippedSkin(tap->game_object(), EncounterAction::Shoot, tap->sprite_renderer.get(),
+                       tap->render_animator.get());
     }
   }
 }
@@ -89,6 +99,7 @@ CampaignSceneSettings EconomyRunScenes(std::shared_ptr<const EconomyContent> con
   settings.duel.extend = [extend, content](engine::Engine& live, const DuelScene& scene) {
     if (extend) extend(live, scene);
     ApplyEquippedSkins(live, scene);
+    AddEnemyGun(live, scene);
     AddPostDuelReward(live, scene, content->loot);
   };
   settings.merchant_stop = [extend, content](engine::Engine& live, const DuelScene& scene) {

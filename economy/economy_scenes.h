@@ -33,16 +33,18 @@ EconomyContent LoadEconomyContent(const std::string& assets_folder, const EnemyC
 // reward hand-over.
 void AddEconomyManagers(engine::Engine& engine, const EconomyContent& content);
 
-// The campaign's run scenes as the economy dresses them: "game_scene" with the equipped skins and
-// the post-duel reward, "game_shop_scene" with the equipped skins and the merchant stop. `duel`'s
-// own extension runs first in both.
+// The campaign's run scenes as the economy dresses them: "game_scene" with the equipped skins, the
+// met enemy's gun and the post-duel reward, "game_shop_scene" with the equipped skins and the
+// merchant stop. `duel`'s own extension runs first in both. The duel's indication and bonus
+// buttons take their skins from the skin service themselves.
 CampaignSceneSettings EconomyRunScenes(std::shared_ptr<const EconomyContent> content,
                                        GameSceneSettings duel = {});
 
 // "LootHorse" and "unlock_receive_scene".
 void RegisterEconomyScenes(engine::Engine& engine, std::shared_ptr<const EconomyContent> content);
 
-// The player's equipped skins on the duel's buttons, shots, shield bursts and bonus sounds.
+// The player's equipped skins on the duel's action buttons and the bonus mode's button, as each
+// starts.
 void ApplyEquippedSkins(engine::Engine& engine, const DuelScene& duel);
 
 // Reads the skin catalogue and checks the skins it must hold: those of the unlock rules and those

@@ -6,6 +6,7 @@
 #include "engine/engine.h"
 #include "engine/presentation/camera.h"
 #include "engine/presentation/camera_shake.h"
+#include "foundation/interfaces/action_skin_catalogue.h"
 #include "foundation/managers.h"
 
 namespace corvane {
@@ -16,6 +17,27 @@ void BulletModeButton::Start() {
   if (!audio_controller) audio_controller = Find<AudioController>(engine());
   if (engine::GameObject* anchor = engine().FindWithTag(EnemyMoodDisplay::kAnchorTag)) {
     target = anchor;
+  }
+  WearEquippedSkins();
+}
+
+void BulletModeButton::WearEquippedSkins() {
+  const ActionSkinCatalogue* skins = Find<ActionSkinCatalogue>(engine());
+  if (skins == nullptr) return;
+  const auto dress = [](const engine::Ref<ActionIndicationIcon>& icon, const std::string& picture) {
+    if (ActionIndicationIcon* shown = icon.get(); shown != nullptr && !picture.empty()) {
+      if (auto* renderer = shown->GetComponent<engine::SpriteRenderer>()) {
+        renderer->sprite = picture;
+      }
+    }
+  };
+  if (const std::optional<ActionSkinLook> shoot = skins->EquippedSkinLook(EncounterAction::Shoot)) {
+    shoot_skin_sound = shoot->sound;
+    dress(shoot_particle, shoot->particle);
+  }
+  if (const std::optional<ActionSkinLook> load = skins->EquippedSkinLook(EncounterAction::Load)) {
+    load_skin_sound = load->sound;
+    dress(explotion_particle, load->particle);
   }
 }
 

@@ -39,6 +39,9 @@ class BulletModeButton : public CustomButton {
 
   void Start() override;
   virtual bool IsButtonActionable() const { return !locked; }
+  // The equipped Shoot skin's sound and shot picture, the equipped Load skin's sound and impact
+  // picture; without a skin catalogue the scene's stay.
+  void WearEquippedSkins();
 
   void Lock() { locked = true; }
   void Unlock() { locked = false; }

@@ -59,6 +59,9 @@ void EncounterEnemy::Start() {
     LoadSinglePlayerEnemy();
     if (type == EnemyType::Merchant && !chosen_enemy_config) return;
   }
+  if (chosen_enemy_config && action_indicator) {
+    action_indicator->SetEnemySkins(*chosen_enemy_config);
+  }
   const int hearts = wanted_controller->GetEnemyHpForCurrentStage();
   if (health) {
     health->SetCount(hearts);

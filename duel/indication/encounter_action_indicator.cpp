@@ -101,6 +101,76 @@ void EncounterActionIndicator::Start() {
       player_booster_audio = found->second.sound;
     }
   }
+  SetPlayerSkins();
+  if (EncounterEnemy* enemy = encounter_enemy.get(); enemy != nullptr && !enemy_skins_set_) {
+    if (const EnemyConfig* met = enemy->GetCurrentEnemyConfig()) SetEnemySkins(*met);
+  }
+}
+
+void EncounterActionIndicator::Dress(const engine::Ref<engine::GameObject>& original,
+                                     const std::string& picture) {
+  if (picture.empty()) return;
+  if (engine::GameObject* object = original.get()) {
+    if (auto* renderer = object->GetComponent<engine::SpriteRenderer>()) renderer->sprite = picture;
+  }
+}
+
+void EncounterActionIndicator::SetPlayerSkins() {
+  const ActionSkinCatalogue* skins = Find<ActionSkinCatalogue>(engine());
+  if (skins == nullptr) return;
+  player_shoot_skin_data = skins->EquippedSkinLook(A::Shoot);
+  player_load_skin_data = skins->EquippedSkinLook(A::Load);
+  player_shield_skin_data = skins->EquippedSkinLook(A::Shield);
+  if (const auto& shoot = player_shoot_skin_data) {
+    Dress(player_shoot_sprite, shoot->original);
+    Dress(skin_shoot_particle, shoot->particle);
+    player_shoot_audio = shoot->sound;
+  }
+  if (const auto& load = player_load_skin_data) {
+    Dress(player_load_sprite, load->original);
+    Dress(skin_explosion_small, load->particle);
+    player_explotion_audio = load->sound;
+  }
+  if (const auto& shield = player_shield_skin_data) {
+    Dress(player_shield_sprite, shield->original);
+    Dress(skin_shield_particle, shield->particle);
+    player_shield_audio = shield->sound;
+  }
+}
+
+void EncounterActionIndicator::SetEnemySkins(const EnemyConfig& enemy) {
+  const ActionSkinCatalogue* skins = Find<ActionSkinCatalogue>(engine());
+  if (skins == nullptr) return;
+  enemy_skins_set_ = true;
+  ActionSkinType gun = ActionSkinType::None;
+  ActionSkinType shield = ActionSkinType::None;
+  ActionSkinType load = ActionSkinType::None;
+  enemy.GetEnemyActionSkins(gun, shield, load);
+  // An online opponent always wears its own skins.
+  const bool random = random_enemy_skin && !IsOnline();
+  const std::string source = "The enemy \"" + enemy.id + "\"";
+  const auto wear = [&](ActionSkinType type, EncounterAction slot) {
+    return random ? skins->RandomSkinLook(slot) : skins->SkinLookOrDefault(type, slot, source);
+  };
+  enemy_shoot_skin_data = wear(gun, A::Shoot);
+  enemy_shield_skin_data = wear(shield, A::Shield);
+  enemy_load_skin_data = wear(load, A::Load);
+  if (const auto& shot = enemy_shoot_skin_data) {
+    Dress(shoot_sprite, shot->original);
+    Dress(shoot_particle, shot->particle);
+    enemy_shoot_audio = shot->sound;
+  }
+  if (const auto& ammo = enemy_load_skin_data) {
+    Dress(load_sprite, ammo->original);
+    Dress(explosion_small, ammo->particle);
+    enemy_explotion_audio = ammo->sound;
+  }
+  if (const auto& guard = enemy_shield_skin_data) {
+    Dress(shield_sprite, guard->original);
+    Dress(shield_particle, guard->particle);
+    enemy_shield_audio = guard->sound;
+    enemy_shield_skin_audio = guard->sound;
+  }
 }
 
 // What one turn's show has put on screen so far, handed from each step of Indicate to the next.
@@ -635,6 +705,9 @@ ActionIndicationIcon* EncounterActionIndicator::Spawn(engine::GameObject* origin
   IndicationRecord record;
   record.kind = IndicationRecord::Kind::Spawn;
   record.what = original->name();
+  if (const auto* picture = copy.GetComponent<engine::SpriteRenderer>()) {
+    record.sprite = picture->sprite;
+  }
   record.position = position;
   recorded.Invoke(record);
   return icon;

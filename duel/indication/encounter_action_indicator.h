@@ -19,6 +19,7 @@
 #include "engine/routine.h"
 #include "foundation/audio/audio_source_type.h"
 #include "foundation/encounter/encounter_action.h"
+#include "foundation/interfaces/action_skin_catalogue.h"
 #include "foundation/interfaces/wanted_run.h"
 #include "foundation/wired.h"
 
@@ -33,6 +34,7 @@ struct IndicationRecord {
   enum class Kind { Spawn, Flight, Shake };
   Kind kind = Kind::Spawn;
   std::string what;           // the copied template's name, or the flying icon's
+  std::string sprite;         // a copy's picture
   engine::Vec3 position;      // where a copy appears, or where a flight ends
   double time_ms = 0;         // a flight's length
   double wait_ms = 0;         // a flight's wait, or the delay of a delayed copy or shake
@@ -128,6 +130,14 @@ class EncounterActionIndicator : public engine::Component,
   // Pictures and voices of the boosters' indication icons.
   std::map<BoosterType, BoosterIndication> booster_indications;
 
+  // The skins each side wears, once set; none: the scene's looks and sounds stay.
+  std::optional<ActionSkinLook> player_shoot_skin_data;
+  std::optional<ActionSkinLook> player_load_skin_data;
+  std::optional<ActionSkinLook> player_shield_skin_data;
+  std::optional<ActionSkinLook> enemy_shoot_skin_data;
+  std::optional<ActionSkinLook> enemy_load_skin_data;
+  std::optional<ActionSkinLook> enemy_shield_skin_data;
+
   bool random_enemy_skin = false;
   bool waiting_for_enemy = false;
   bool set_booster = true;
@@ -136,6 +146,8 @@ class EncounterActionIndicator : public engine::Component,
   engine::Event<const IndicationRecord&> recorded;
 
   void Start() override;
+  // Also called by the enemy side once it has met its enemy, which may come after Start.
+  void SetEnemySkins(const EnemyConfig& enemy) override;
 
   engine::Routine Indicate(EncounterAction player_action, EncounterAction enemy_action,
                            engine::GameObject* special_icon) override;
@@ -163,6 +175,10 @@ class EncounterActionIndicator : public engine::Component,
 
  private:
   struct TurnShow;
+  // The equipped skins on the player's icons, shot, shield and impact, and their sounds.
+  void SetPlayerSkins();
+  // The skin's picture on the template's own picture; an empty picture keeps the scene's.
+  static void Dress(const engine::Ref<engine::GameObject>& original, const std::string& picture);
   // The steps of Indicate, in order: the lamps and sliders come on, the player's icon, the
   // enemy's icon, the clash of the two, the lamps go out, and the enemy may speak.
   void LightTheLamps(TurnShow& show);
@@ -203,6 +219,8 @@ class EncounterActionIndicator : public engine::Component,
   void ChooseEnemyBooster(EncounterAction action);
   void Speak(const std::string& text, float wait_before);
   engine::GameObject* ButtonObjectFor(EncounterAction locked_action) const;
+
+  bool enemy_skins_set_ = false;
 };
 
 }  // namespace corvane
