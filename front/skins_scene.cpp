@@ -156,6 +156,12 @@ SkinSelectScreen& BuildSkinsScreen(engine::Engine& engine, SliceTransitionContro
   auto& shield_test = Button<CustomButton>(engine, &practice, "TestShieldButton", {4.4f, -2.4f, 0},
                                            {2.4f, 1.6f}, "button_shield", "", kMapLayer,
                                            kMapOrder + 11);
+  // The equipped skins' shot, impact and shield are drawn on copies of this.
+  engine::GameObject& effect =
+      Picture(engine, &practice, "PracticeSkinEffect", {0, 0, 0}, {1.2f, 1.2f}, "", kMapOrder + 12);
+  auto& effect_icon = effect.AddComponent<ActionIndicationIcon>();
+  effect_icon.life_time = 0.8f;
+  effect.SetActive(false);
   practice.SetActive(false);
 
   // Made after the tiles, so the tiles are set up when the screen first wakes.
@@ -188,6 +194,7 @@ SkinSelectScreen& BuildSkinsScreen(engine::Engine& engine, SliceTransitionContro
   skins.dummy = &practice;
   skins.dummy_animator = &dummy_animator;
   skins.screen_animation = &clips;
+  skins.skin_particle = &effect_icon;
   skins.swipe_indication = &swipe;
   skins.selected_skin = first;
   skins.links = links;

@@ -23,6 +23,9 @@ namespace {
 constexpr engine::Color kWhite{1, 1, 1, 1};
 constexpr engine::Color kGrey{0.5f, 0.5f, 0.5f, 1};
 constexpr engine::Color kBlack{0, 0, 0, 1};
+// Where the practice shots land: the dummy.
+constexpr engine::Vec3 kPracticeTarget{0, 2.5f, 0};
+constexpr double kPracticeShotMs = 250;
 
 ActionSkinDataProvider* Skins(const engine::Engine& engine) {
   return Find<ActionSkinDataProvider>(engine);
@@ -565,11 +568,44 @@ engine::Routine SkinSelectScreen::Cooldown(bool* flag, double seconds) {
   *flag = true;
 }
 
+ActionIndicationIcon* SkinSelectScreen::SpawnSkinParticle(const std::string& picture,
+                                                          engine::Vec3 position) {
+  const ActionIndicationIcon* original = skin_particle.get();
+  if (original == nullptr) return nullptr;
+  engine::GameObject& copy =
+      engine().Instantiate(original->game_object(), original->game_object().parent());
+  copy.set_world_position(position);
+  auto* icon = copy.GetComponent<ActionIndicationIcon>();
+  if (icon != nullptr) icon->SetActionSprite(picture);
+  return icon;
+}
+
 void SkinSelectScreen::TestshootBtn() {
   if (!clickable_shoot_test) return;
+  clickable_shoot_test = false;
   const ActionSkinDataProvider* skins = Skins(engine());
   const ActionSkinData* shot = skins != nullptr ? skins->GetSelectedActionSkinData(EncounterAction::Shoot) : nullptr;
-  if (shot != nullptr) PlayUiSound(Find<AudioController>(engine()), shot->skin_audio);
+  double impact_delay = 0;
+  if (shot != nullptr) {
+    PlayUiSound(Find<AudioController>(engine()), shot->skin_audio);
+    const engine::Vec3 from =
+        test_shoot_btn ? test_shoot_btn->game_object().world_position() : engine::Vec3{};
+    if (ActionIndicationIcon* flying = SpawnSkinParticle(shot->particle, from)) {
+      flying->GoTo(kPracticeTarget, kPracticeShotMs, 0);
+      impact_delay = flying->GetParticleEndDelay();
+    }
+  }
+  StartRoutine(TestShotImpact(impact_delay));
+}
+
+engine::Routine SkinSelectScreen::TestShotImpact(double delay_seconds) {
+  co_await engine::WaitForSeconds{delay_seconds};
+  const ActionSkinDataProvider* skins = Skins(engine());
+  if (const ActionSkinData* ammo =
+          skins != nullptr ? skins->GetSelectedActionSkinData(EncounterAction::Load) : nullptr) {
+    SpawnSkinParticle(ammo->particle, kPracticeTarget);
+    PlayUiSound(Find<AudioController>(engine()), ammo->skin_audio);
+  }
   if (shoot_counter > 5) {
     if (dummy_animator) {
       dummy_animator->SetTrigger("HitDummy");
@@ -590,7 +626,11 @@ void SkinSelectScreen::TestShieldBtn() {
   StartRoutine(Cooldown(&clickable_shield_test, 0.5));
   const ActionSkinDataProvider* skins = Skins(engine());
   const ActionSkinData* shield = skins != nullptr ? skins->GetSelectedActionSkinData(EncounterAction::Shield) : nullptr;
-  if (shield != nullptr) PlayUiSound(Find<AudioController>(engine()), shield->skin_audio);
+  if (shield == nullptr) return;
+  PlayUiSound(Find<AudioController>(engine()), shield->skin_audio);
+  const engine::Vec3 at =
+      test_sheild_btn ? test_sheild_btn->game_object().world_position() : engine::Vec3{};
+  SpawnSkinParticle(shield->particle, at);
 }
 
 }  // namespace corvane

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "duel/indication/action_indication_icon.h"
 #include "economy/skins/action_skin_data.h"
 #include "engine/object.h"
 #include "engine/presentation/animator.h"
@@ -111,6 +112,9 @@ class SkinSelectScreen : public engine::Component {
   engine::Ref<engine::Animator> dummy_animator;
   engine::Ref<engine::GameObject> dummy;
   engine::Ref<engine::ClipPlayer> screen_animation;
+  // The inactive template the equipped skins' effects are drawn on in practice mode: the shot,
+  // its impact and the shield. Copies go beside it.
+  engine::Ref<ActionIndicationIcon> skin_particle;
   bool clickable_shoot_test = true;
   bool clickable_shield_test = true;
   float shoot_counter = 0;
@@ -160,6 +164,10 @@ class SkinSelectScreen : public engine::Component {
   engine::Routine DelayPanelTextToAnimation();
   engine::Routine TurnOffSwipeIndication();
   engine::Routine StartTestingGround();
+  // After the shot's impact delay: the Load skin's impact on the dummy, its sound and the hit.
+  engine::Routine TestShotImpact(double delay_seconds);
+  // A copy of the skin effect template showing `picture` at `position`; null without a template.
+  ActionIndicationIcon* SpawnSkinParticle(const std::string& picture, engine::Vec3 position);
   engine::Routine Cooldown(bool* flag, double seconds);
 
   std::vector<Listener> listeners_;

@@ -2,7 +2,11 @@
 // the equipped skin kept across a restart, and the target practice.
 
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "duel/indication/action_indication_icon.h"
+#include "foundation/audio/audio_controller.h"
 #include "front/skins_screen.h"
 #include "tests/front/front_fixture.h"
 
@@ -142,8 +146,13 @@ TEST_F(SkinsTest, SixShotsHitTheDummyTheSeventhKnocksItOutAndLeavingResetsTheTog
   Seconds(0.4);
   ASSERT_TRUE(Shown("PracticeDummy"));
   auto& dummy = *engine().Find("PracticeDummy")->GetComponent<engine::Animator>();
+  // Each shot hits once it has landed, a quarter second after the press, and the button then
+  // rests 0.3 s more.
   for (int shot = 1; shot <= 6; ++shot) {
     Get<CustomButton>("TestShootButton").OnClickWrapper();
+    EXPECT_FALSE(dummy.GetTrigger("HitDummy")) << "shot " << shot << " has not landed yet";
+    EXPECT_FALSE(skins_screen.clickable_shoot_test) << "resting after shot " << shot;
+    Seconds(0.3);
     EXPECT_TRUE(dummy.GetTrigger("HitDummy")) << shot;
     EXPECT_FALSE(dummy.GetTrigger("Dead")) << shot;
     dummy.ResetTrigger("HitDummy");
@@ -151,10 +160,11 @@ TEST_F(SkinsTest, SixShotsHitTheDummyTheSeventhKnocksItOutAndLeavingResetsTheTog
     Seconds(0.35);
   }
   Get<CustomButton>("TestShootButton").OnClickWrapper();
+  Seconds(0.3);
   EXPECT_TRUE(dummy.GetTrigger("Dead")) << "the seventh";
   Seconds(2.0);
-  EXPECT_FALSE(skins_screen.clickable_shoot_test) << "the knock-out rests 2.1 s";
-  Seconds(0.2);
+  EXPECT_FALSE(skins_screen.clickable_shoot_test) << "the knock-out rests 2.1 s after the hit";
+  Seconds(0.1);
   EXPECT_TRUE(skins_screen.clickable_shoot_test);
   EXPECT_EQ(skins_screen.shoot_counter, 0);
 
@@ -167,6 +177,69 @@ TEST_F(SkinsTest, SixShotsHitTheDummyTheSeventhKnocksItOutAndLeavingResetsTheTog
   EXPECT_TRUE(Shown("SkinsScreen")) << "leaving practice is not leaving the screen";
   Click("TargetPracticeButton");
   EXPECT_TRUE(skins_screen.InPracticeMode());
+}
+
+TEST_F(SkinsTest, PracticeShotsAndShieldsAreTheEquippedSkins) {
+  OpenSkins();
+  for (const ActionSkinType type :
+       {ActionSkinType::BangBang, ActionSkinType::Tumblebullet, ActionSkinType::HeartShield}) {
+    skins->UnlockActionSkin(type);
+    skins->ClaimActionSkin(type);
+    skins->SetSelectedActionSkin(Skin(type).action_type, type);
+  }
+  Click("TargetPracticeButton");
+  Seconds(0.4);
+  const auto effects = [this] {
+    std::vector<std::pair<std::string, engine::Vec3>> shown;
+    for (const ActionIndicationIcon* icon : engine().FindObjectsOfType<ActionIndicationIcon>()) {
+      const engine::GameObject& object = icon->game_object();
+      if (object.name() == "PracticeSkinEffect" && object.active_in_hierarchy()) {
+        shown.emplace_back(object.GetComponent<engine::SpriteRenderer>()->sprite,
+                           object.world_position());
+      }
+    }
+    return shown;
+  };
+  const auto heard = [this](ActionSkinType type) {
+    const AudioPoolPlayer* player =
+        Find<AudioController>(engine())->GetAudioPoolPlayerFromCache(Skin(type).skin_audio);
+    for (const auto& record : backend().recorder().records()) {
+      if (record.op == engine::RecordingAudioSink::Op::OneShot &&
+          record.clip == player->pool.front()) {
+        return true;
+      }
+    }
+    return false;
+  };
+  const engine::Vec3 dummy{0, 2.5f, 0};
+  const engine::Vec3 gun = engine().Find("TestShootButton")->world_position();
+
+  backend().recorder().ClearRecords();
+  Get<CustomButton>("TestShootButton").OnClickWrapper();
+  ASSERT_EQ(effects().size(), 1u);
+  EXPECT_EQ(effects()[0].first, Skin(ActionSkinType::BangBang).particle);
+  EXPECT_EQ(effects()[0].second, gun) << "the shot starts at the gun";
+  EXPECT_TRUE(heard(ActionSkinType::BangBang));
+  EXPECT_FALSE(heard(ActionSkinType::Tumblebullet)) << "the impact sounds when the shot lands";
+  Seconds(0.3);
+  // The shot has flown to the dummy, and the ammunition's impact shows there.
+  const auto landed = effects();
+  ASSERT_EQ(landed.size(), 2u);
+  EXPECT_LT(engine::Distance(landed[0].second.xy(), dummy.xy()),
+            engine::Distance(gun.xy(), dummy.xy()) / 10)
+      << "the flight stops a step short";
+  EXPECT_EQ(landed[1].first, Skin(ActionSkinType::Tumblebullet).particle);
+  EXPECT_EQ(landed[1].second, dummy);
+  EXPECT_TRUE(heard(ActionSkinType::Tumblebullet));
+
+  Seconds(1.0);
+  ASSERT_TRUE(effects().empty()) << "the copies remove themselves";
+  backend().recorder().ClearRecords();
+  Get<CustomButton>("TestShieldButton").OnClickWrapper();
+  ASSERT_EQ(effects().size(), 1u);
+  EXPECT_EQ(effects()[0].first, Skin(ActionSkinType::HeartShield).particle);
+  EXPECT_EQ(effects()[0].second, engine().Find("TestShieldButton")->world_position());
+  EXPECT_TRUE(heard(ActionSkinType::HeartShield));
 }
 
 }  // namespace
