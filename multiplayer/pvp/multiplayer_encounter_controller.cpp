@@ -3,6 +3,7 @@
 #include "duel/enemy/encounter_enemy.h"
 #include "duel/indication/encounter_action_indicator.h"
 #include "duel/rules/encounter_player.h"
+#include "economy/skins/action_skin_data_provider.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "foundation/audio/audio_controller.h"
@@ -36,6 +37,22 @@ const EnemyConfig& AvatarTemplate(const MultiplayerContent& content, CharacterSk
   }
   if (fallback == nullptr) throw std::logic_error("the avatar list has no fallback avatar");
   return fallback->enemy_config;
+}
+
+// The slot's skin from the opponent's record, checked against the catalogue; without a catalogue
+// nothing can vouch for it, so the slot's default stands.
+ActionSkinType OpponentSkin(const ActionSkinDataProvider* skins,
+                            const MultiplayerPlayerConfig& opponent, EncounterAction slot) {
+  const ActionSkinType fallback = GetDefaultActionSkinForAction(slot);
+  const std::optional<int> named = opponent.SkinFor(slot);
+  if (!named) {
+    engine::Log::Warning("The opponent's record has no skin for the " +
+                         std::string(EncounterActionName(slot)) + " slot; it shows " +
+                         std::string(ActionSkinTypeName(fallback)));
+    return fallback;
+  }
+  if (skins == nullptr) return fallback;
+  return skins->KnownSkinOrDefault(*named, slot, "The opponent's record");
 }
 
 }  // namespace
@@ -77,11 +94,16 @@ const MultiplayerPlayerConfig& MultiplayerEncounterController::GetPlayerMultipla
 }
 
 EnemyConfig MultiplayerEncounterController::GetOpponentTemplate() {
-  const CharacterSkinType avatar = GetEnemyMultiplayerConfig().character_skin;
-  if (const auto* avatars = Find<MultiplayerAvatarDataProvider>(engine())) {
-    return avatars->GetEnemyConfig(avatar);
-  }
-  return AvatarTemplate(LoadedMultiplayerContent(engine()), avatar);
+  const MultiplayerPlayerConfig& opponent = GetEnemyMultiplayerConfig();
+  const auto* avatars = Find<MultiplayerAvatarDataProvider>(engine());
+  EnemyConfig figure = avatars != nullptr ? avatars->GetEnemyConfig(opponent.character_skin)
+                                          : AvatarTemplate(LoadedMultiplayerContent(engine()),
+                                                           opponent.character_skin);
+  const ActionSkinDataProvider* skins = Find<ActionSkinDataProvider>(engine());
+  figure.gun_skin = OpponentSkin(skins, opponent, EncounterAction::Shoot);
+  figure.shield_skin = OpponentSkin(skins, opponent, EncounterAction::Shield);
+  figure.load_skin = OpponentSkin(skins, opponent, EncounterAction::Load);
+  return figure;
 }
 
 MultiplayerConnectionController* MultiplayerEncounterController::Connection() {

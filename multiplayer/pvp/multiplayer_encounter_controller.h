@@ -62,6 +62,8 @@ class MultiplayerEncounterController : public EncounterController, public Online
   // The info panel's leave button and the pause button forfeit an online match.
   bool GiveUp() override;
   bool Leave() override;
+  // The opponent's avatar wearing the opponent's skins; a skin the catalogue does not hold in its
+  // slot, or a slot the record leaves out, shows the slot's default (with a warning).
   EnemyConfig GetOpponentTemplate() override;
 
   // Which way the match ended; none while it runs.

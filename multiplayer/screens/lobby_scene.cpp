@@ -3,6 +3,7 @@
 #include <string>
 
 #include "duel/indication/action_indication_icon.h"
+#include "economy/skin_displays.h"
 #include "engine/presentation/animator.h"
 #include "engine/presentation/particle_system.h"
 #include "foundation/presentation/scene_parts.h"
@@ -242,6 +243,15 @@ MultiplayerScreenController& BuildLobby(engine::Engine& engine, engine::GameObje
   streak_text.color = kInk;
   auto& streak_sprite = AddSpriteChild(engine, poster, "WinStreakRank", {0.3f, -0.6f, 0},
                                        {.size = {0.9f, 0.9f}, .sorting_order = 1});
+  // The loadout an opponent meets: the equipped gun, ammunition and shield.
+  auto& loadout = poster.AddComponent<DisplayEquipedSkins>();
+  const auto loadout_picture = [&](const char* name, float x) {
+    return &AddSpriteChild(engine, poster, name, {x, -1.65f, 0},
+                           {.size = {0.8f, 0.8f}, .sorting_order = 1});
+  };
+  loadout.shoot_action_display = loadout_picture("PosterShootSkin", -1.0f);
+  loadout.load_action_display = loadout_picture("PosterLoadSkin", 0);
+  loadout.shield_action_display = loadout_picture("PosterShieldSkin", 1.0f);
   engine::GameObject& icon_object = AddChild(engine, screen, "ConnectionStatus", {5.3f, 9.4f, 0});
   auto& icon = icon_object.AddComponent<ConnectionStatusDisplay>();
   icon.sprite_renderer = &AddSprite(icon_object, {.sprite = icon.disconnected_sprite, .size = {0.8f, 0.8f}});

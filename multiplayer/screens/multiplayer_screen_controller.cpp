@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "duel/rules/booster_utils.h"
+#include "economy/skins/action_skin_data_provider.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/presentation/animator.h"
@@ -40,6 +41,10 @@ void ChangeTheme(engine::Engine& engine, const char* theme) {
 constexpr std::array<EncounterAction, 3> kSkinSlots{EncounterAction::Load, EncounterAction::Shield,
                                                     EncounterAction::Shoot};
 
+const ActionSkinDataProvider* Skins(const engine::Engine& engine) {
+  return Find<ActionSkinDataProvider>(engine);
+}
+
 }  // namespace
 
 DataSerializer<std::string> MultiplayerScreenController::GetMultiplayerNameSerializer(
@@ -53,8 +58,18 @@ MultiplayerConnectionController* MultiplayerScreenController::Connection() const
 
 MultiplayerPlayerConfig MultiplayerScreenController::GetPlayerMultiplayerConfig() {
   MultiplayerPlayerConfig config;
-  // Until the skins screen keeps a choice, each slot wears its first skin.
-  for (const EncounterAction slot : kSkinSlots) config.skin_config.push_back({slot, 0});
+  if (const ActionSkinDataProvider* skins = Skins(engine())) {
+    for (const ActionSkinType equipped : skins->GetSelectedActionSkinList()) {
+      const ActionSkinData* skin = skins->GetActionSkinData(equipped);
+      if (skin != nullptr) {
+        config.skin_config.push_back({skin->action_type, static_cast<int>(equipped)});
+      }
+    }
+  } else {
+    for (const EncounterAction slot : kSkinSlots) {
+      config.skin_config.push_back({slot, static_cast<int>(GetDefaultActionSkinForAction(slot))});
+    }
+  }
   if (auto* avatars = Find<MultiplayerAvatarDataProvider>(engine())) {
     config.character_skin = avatars->GetSelectedAvatarData().type;
   } else {
@@ -83,7 +98,13 @@ MultiplayerPlayerConfig MultiplayerScreenController::GetBotEnemyConfig() {
     bot.character_skin = MultiplayerAvatarDataProvider::kFallbackAvatar;
   }
   bot.name = GetBotName();
-  for (const EncounterAction slot : kSkinSlots) bot.skin_config.push_back({slot, 0});
+  const ActionSkinDataProvider* skins = Skins(engine());
+  for (const EncounterAction slot : kSkinSlots) {
+    const ActionSkinData* worn = skins != nullptr ? skins->GetRandomActionSkinData(slot) : nullptr;
+    const ActionSkinType type =
+        worn != nullptr ? worn->action_skin_type : GetDefaultActionSkinForAction(slot);
+    bot.skin_config.push_back({slot, static_cast<int>(type)});
+  }
   bot.user_id = kBotUserId;
   return bot;
 }

@@ -7,10 +7,12 @@
 #include <map>
 
 #include <memory>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "economy/skins/action_skin_data_provider.h"
 #include "engine/log.h"
 #include "foundation/interfaces/booster_stock.h"
 #include "foundation/input/input_controller.h"
@@ -281,6 +283,57 @@ TEST_F(LobbyTest, WithoutAServerTheScreenSaysSoAndTheBotSearchStillWorks) {
   EXPECT_EQ(match.enemy_config.user_id, "enemy_bot");
   EXPECT_EQ(match.enemy_config.skin_config.size(), 3u);
   EXPECT_EQ(match.player_config.character_skin, CharacterSkinType::Alien_1);
+}
+
+// The player's record carries the equipped skins, one a slot in the order Load, Shield, Shoot; a
+// bot wears a skin of each slot drawn from the whole catalogue; the own poster shows the loadout.
+TEST_F(LobbyTest, TheRecordsCarryTheEquippedSkinsAndABotWearsRandomOnes) {
+  auto& skins = CreateManager<ActionSkinDataProvider>(
+      engine(), LoadActionSkinContent(std::string(CORVANE_TEST_ASSETS_DIR) + "/" +
+                                      ActionSkinContent::kFileName)
+                    .skins);
+  RunFrames(1);
+  skins.UnlockActionSkin(ActionSkinType::BangBang);
+  skins.SetSelectedActionSkin(EncounterAction::Shoot, ActionSkinType::BangBang);
+  // A named player sees the poster rather than the poster's editor.
+  MultiplayerScreenController::GetMultiplayerNameSerializer(engine()).Save("Dusty");
+  Show(false);
+  const std::vector<SkinSlot> equipped{
+      {EncounterAction::Load, 3}, {EncounterAction::Shield, 2}, {EncounterAction::Shoot, 31}};
+  EXPECT_EQ(lobby->GetPlayerMultiplayerConfig().skin_config, equipped);
+  for (const auto& [name, skin] : {std::pair{"PosterShootSkin", ActionSkinType::BangBang},
+                                   std::pair{"PosterLoadSkin", ActionSkinType::DefaultAmmo},
+                                   std::pair{"PosterShieldSkin", ActionSkinType::DefaultShield}}) {
+    const engine::GameObject* picture = engine().Find(name, true);
+    ASSERT_NE(picture, nullptr) << name;
+    EXPECT_EQ(picture->GetComponent<engine::SpriteRenderer>()->sprite,
+              skins.GetActionSkinData(skin)->original)
+        << name;
+  }
+
+  std::set<int> guns;
+  for (int bot = 0; bot < 8; ++bot) {
+    const std::vector<SkinSlot> worn = lobby->GetBotEnemyConfig().skin_config;
+    ASSERT_EQ(worn.size(), 3u);
+    for (std::size_t slot = 0; slot < worn.size(); ++slot) {
+      EXPECT_EQ(worn[slot].action, equipped[slot].action);
+      const ActionSkinData* skin =
+          skins.GetActionSkinData(static_cast<ActionSkinType>(worn[slot].skin));
+      ASSERT_NE(skin, nullptr) << worn[slot].skin;
+      EXPECT_EQ(skin->action_type, worn[slot].action) << ActionSkinTypeName(skin->action_skin_type);
+    }
+    guns.insert(worn[2].skin);
+  }
+  EXPECT_GT(guns.size(), 1u) << "eight bots, one gun";
+
+  // The bot match hands both records on to the duel.
+  Click();
+  RunFrames(50 + 100 + 5);
+  ASSERT_EQ(duels_started, 1);
+  const MultiplayerEncounterData match =
+      MultiplayerEncounterController::GetMultiplayerEncounterDataSerializer(engine()).Load();
+  EXPECT_EQ(match.player_config.skin_config, equipped);
+  EXPECT_EQ(match.enemy_config.skin_config.size(), 3u);
 }
 
 // An outdated client is sent to the store page; a build without that address hides the update
