@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "engine/log.h"
+#include "multiplayer/protocol/multiplayer_commands.h"
+#include "multiplayer/protocol/multiplayer_records.h"
+#include "tests/multiplayer/support/websocket_peers.h"
 #include "tools/game_server/game_server.h"
 
 namespace corvane {
@@ -102,11 +105,59 @@ TEST(PvpReplayTest, TwoReplaysDuelThroughTheGameServerToAResult) {
   EXPECT_EQ(guest_lines[6], (json{{"outcome", "lost"}, {"turns", 6}}));
 }
 
+// What the opponent receives of a replay: its named skins in their slots and the default skins,
+// which every player owns, in the others.
+TEST(PvpReplayTest, TheRecordCarriesTheNamedSkinsAndTheDefaultsElsewhere) {
+  engine::Log::SetConsoleLevel(engine::LogLevel::Error);
+  game_server::Options options;
+  options.port = 0;
+  game_server::Server server(options);
+  server.Start();
+  WebSocketEndpoint endpoint;
+  endpoint.host = "127.0.0.1";
+  endpoint.port = server.port();
+  endpoint.secure = false;
+  const struct {
+    std::string skins;
+    nlohmann::json sent;
+  } cases[] = {
+      {"", {{"Load", 3}, {"Shield", 2}, {"Shoot", 1}}},
+      {"--skins HeartShield,BangBang", {{"Load", 3}, {"Shield", 46}, {"Shoot", 31}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.skins);
+    ReplayProcess host("--host --actions Load --timeout-seconds 30 --server 127.0.0.1:" +
+                       std::to_string(server.port()) + " " + c.skins);
+    const json room = json::parse(host.NextLine(), nullptr, false);
+    ASSERT_TRUE(room.contains("room")) << room.dump();
+    testing::TestSocket guest(endpoint);
+    ASSERT_TRUE(guest.WaitOpen());
+    guest.Send(command::VerifyClient("guest-1", 1));
+    ASSERT_FALSE(guest.NextCommand("verify_client_response").is_null());
+    MultiplayerPlayerConfig record;
+    record.user_id = "guest-1";
+    record.skin_config = {
+        {EncounterAction::Load, 3}, {EncounterAction::Shield, 2}, {EncounterAction::Shoot, 1}};
+    guest.Send(command::JoinRoom(room["room"], record));
+    const nlohmann::json start = guest.NextCommand("start_game");
+    ASSERT_TRUE(start.contains("users")) << start.dump();
+    EXPECT_EQ(start["users"][0]["skin_config"], c.sent);
+    // One turn played, so that the host's duel listens, and then the guest leaves it the win.
+    guest.Send(command::GameAction("guest-1", EncounterAction::Load, 0));
+    EXPECT_FALSE(guest.NextCommand("game_action_dispatch", std::chrono::seconds(20)).is_null());
+    guest.Close();
+    EXPECT_EQ(host.Wait(), 0);
+  }
+}
+
 TEST(PvpReplayTest, BadArgumentsAndAnUnknownRoomAreRefused) {
   engine::Log::SetConsoleLevel(engine::LogLevel::Error);
   EXPECT_EQ(ReplayProcess("--host --actions Dance").Wait(), 2);
   EXPECT_EQ(ReplayProcess("--actions Load").Wait(), 2);
   EXPECT_EQ(ReplayProcess("--host --actions Load --server 127.0.0.1:99999").Wait(), 2);
+  // A name that is no skin, and two skins for one slot.
+  EXPECT_EQ(ReplayProcess("--host --actions Load --skins Dance").Wait(), 2);
+  EXPECT_EQ(ReplayProcess("--host --actions Load --skins BangBang,Dragun").Wait(), 2);
   game_server::Options options;
   options.port = 0;
   game_server::Server server(options);

@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -24,6 +25,7 @@
 #include "duel/rules/encounter_player.h"
 #include "duel/screen/encounter_action_button.h"
 #include "duel/turn/encounter_controller.h"
+#include "economy/skins/action_skin_data.h"
 #include "engine/engine.h"
 #include "engine/headless.h"
 #include "engine/log.h"
@@ -58,12 +60,14 @@ struct Options {
   std::optional<std::string> join;
   std::vector<EncounterAction> actions;
   std::string name = "Replay";
+  // The skins the record sends, at most one a slot; an unnamed slot sends its default skin.
+  std::vector<ActionSkinType> skins;
   double timeout_seconds = 120;
 };
 
 const char* kUsage =
     "usage: pvp_replay (--host | --join CODE) --actions A,B,... [--server HOST:PORT] [--secure "
-    "[--ca-bundle FILE]] [--name NAME] [--timeout-seconds N]";
+    "[--ca-bundle FILE]] [--name NAME] [--skins NAME,...] [--timeout-seconds N]";
 
 std::optional<Options> ReadOptions(int argc, char** argv, std::string& error) {
   Options options;
@@ -79,7 +83,7 @@ std::optional<Options> ReadOptions(int argc, char** argv, std::string& error) {
     } else if (arg == "--secure") {
       options.secure = true;
     } else if (arg == "--join" || arg == "--actions" || arg == "--server" || arg == "--name" ||
-               arg == "--ca-bundle" || arg == "--timeout-seconds") {
+               arg == "--ca-bundle" || arg == "--timeout-seconds" || arg == "--skins") {
       const std::optional<std::string> text = value();
       if (!text) {
         error = arg + " needs a value";
@@ -91,6 +95,17 @@ std::optional<Options> ReadOptions(int argc, char** argv, std::string& error) {
         options.name = *text;
       } else if (arg == "--ca-bundle") {
         options.ca_bundle = *text;
+      } else if (arg == "--skins") {
+        std::stringstream list(*text);
+        std::string name;
+        while (std::getline(list, name, ',')) {
+          const std::optional<ActionSkinType> skin = ParseActionSkinType(name);
+          if (!skin || *skin == ActionSkinType::None) {
+            error = "--skins: \"" + name + "\" is not a skin";
+            return std::nullopt;
+          }
+          options.skins.push_back(*skin);
+        }
       } else if (arg == "--timeout-seconds") {
         char* end = nullptr;
         options.timeout_seconds = std::strtod(text->c_str(), &end);
@@ -142,6 +157,40 @@ std::optional<Options> ReadOptions(int argc, char** argv, std::string& error) {
   return options;
 }
 
+// The record's skins in the order Load, Shield, Shoot: the named ones in their slots (the
+// catalogue says which), the others the slots' defaults. Empty, with the reason in `error`, for a
+// skin the catalogue lacks or two skins of one slot.
+std::vector<SkinSlot> SkinConfig(const std::vector<ActionSkinType>& named,
+                                 const std::string& assets_folder, std::string& error) {
+  const std::vector<ActionSkinData> catalogue =
+      LoadActionSkinContent(assets_folder + "/" + ActionSkinContent::kFileName).skins;
+  std::vector<SkinSlot> slots;
+  for (const EncounterAction slot :
+       {EncounterAction::Load, EncounterAction::Shield, EncounterAction::Shoot}) {
+    slots.push_back({slot, static_cast<int>(GetDefaultActionSkinForAction(slot))});
+  }
+  std::vector<EncounterAction> taken;
+  for (const ActionSkinType skin : named) {
+    const auto record =
+        std::find_if(catalogue.begin(), catalogue.end(),
+                     [skin](const ActionSkinData& each) { return each.action_skin_type == skin; });
+    if (record == catalogue.end()) {
+      error = "--skins: the catalogue has no skin " + std::string(ActionSkinTypeName(skin));
+      return {};
+    }
+    if (std::find(taken.begin(), taken.end(), record->action_type) != taken.end()) {
+      error = "--skins: two skins for the " +
+              std::string(EncounterActionName(record->action_type)) + " slot";
+      return {};
+    }
+    taken.push_back(record->action_type);
+    for (SkinSlot& slot : slots) {
+      if (slot.action == record->action_type) slot.skin = static_cast<int>(skin);
+    }
+  }
+  return slots;
+}
+
 class TempFolder {
  public:
   TempFolder() {
@@ -185,6 +234,12 @@ class Replay {
 
   int Run() {
     engine::Engine& engine = *engine_;
+    std::string skins_error;
+    skin_config_ = SkinConfig(options_.skins, engine.platform().assets_folder(), skins_error);
+    if (skin_config_.empty()) {
+      std::cerr << "error: " << skins_error << "\n";
+      return kBadInput;
+    }
     CreateManager<KilnApplicationDataProvider>(engine);
     CreateManager<ParvexAnalytics>(engine);
     CreateManager<MultiplayerAvatarDataProvider>(engine);
@@ -256,7 +311,7 @@ class Replay {
     MultiplayerPlayerConfig me;
     me.user_id = connection_->GetPlayerId();
     me.name = options_.name;
-    me.skin_config = {{EncounterAction::Load, 0}, {EncounterAction::Shield, 0}, {EncounterAction::Shoot, 0}};
+    me.skin_config = skin_config_;
     me.character_skin = MultiplayerAvatarDataProvider::kFallbackAvatar;
     return me;
   }
@@ -357,6 +412,7 @@ class Replay {
   engine::HeadlessBackend backend_;
   std::optional<engine::Engine> engine_;
   MultiplayerConnectionController* connection_ = nullptr;
+  std::vector<SkinSlot> skin_config_;
   const std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
 };
 
