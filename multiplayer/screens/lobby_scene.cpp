@@ -144,24 +144,10 @@ StreakPopUp& BuildStreakPopup(engine::Engine& engine, engine::GameObject& screen
   return popup;
 }
 
-}  // namespace
-
-MultiplayerScreenController& BuildLobby(engine::Engine& engine, engine::GameObject& parent) {
+// The room-code keypad, hidden until the room-code menu opens.
+PasswordController& BuildKeypad(engine::Engine& engine, engine::GameObject& screen,
+                                MultiplayerButton& main_button) {
   const int layer = MultiplayerButton::kScreenLayer;
-  engine::GameObject& screen =
-      AddChild(engine, parent, std::string(MultiplayerScreenController::kObjectName), {0, 0, 0});
-  screen.SetActive(false);
-
-  auto& main_button =
-      AddScreenButton<MultiplayerButton>(engine, screen, "MultiplayerButton", {0, -6.5f, 0},
-                                         {4.5f, 1.6f}, "pvp_button_find_duel", layer);
-  main_button.button_renderer = main_button.GetComponent<engine::SpriteRenderer>();
-  main_button.searching_animation =
-      &AddChild(engine, main_button.game_object(), "Searching", {0, 1.2f, 0});
-  main_button.searching_animation->SetActive(false);
-  auto& target = AddScreenButton<CustomButton>(engine, screen, "TargetDuelButton", {3.2f, -4.5f, 0},
-                                               {1.4f, 1.4f}, "pvp_button_room_code", layer);
-
   engine::GameObject& keypad_object = AddChild(engine, screen, "PasswordController", {0, -2.0f, 0});
   keypad_object.SetActive(false);
   auto& keypad = keypad_object.AddComponent<PasswordController>();
@@ -177,7 +163,12 @@ MultiplayerScreenController& BuildLobby(engine::Engine& engine, engine::GameObje
   keypad.reset_password_btn = &AddScreenButton<CustomButton>(
       engine, keypad_object, "ResetKey", {0, -1.2f, 0}, {1.6f, 0.8f}, "pvp_key_reset", layer);
   keypad.multiplayer_button = &main_button;
+  return keypad;
+}
 
+// The searching screen: its main button, the room code with its share buttons, the booster
+// choice, the opponent found and the countdown.
+MultiplayerSearching& BuildSearchingScreen(engine::Engine& engine, engine::GameObject& screen) {
   engine::GameObject& searching_object =
       AddChild(engine, screen, "MultiplayerSearching", {0, 0, 0});
   searching_object.SetActive(false);
@@ -219,31 +210,34 @@ MultiplayerScreenController& BuildLobby(engine::Engine& engine, engine::GameObje
   searching.visual_timer = &AddChild(engine, searching_object, "CountdownBar", {0, -5.0f, 0});
   AddSprite(*searching.visual_timer, {"pvp_countdown_bar", {6.0f, 0.3f}});
   searching.visual_timer->SetActive(false);
+  return searching;
+}
 
+// The error popup, drawn above the lobby's buttons so that it takes the presses.
+MultiplayerErrorPopup& BuildLobbyErrorPopup(engine::Engine& engine, engine::GameObject& screen) {
   MultiplayerErrorPopup& popup = BuildErrorPopup(engine, &screen, {0, 0, -1});
-
-  auto& not_set_up = AddLabel(engine, screen, "OnlineNotSetUp", {0, 3.4f, 0}, {10, 1.6f}, kTextSize,
-                             LoadedMultiplayerContent(engine).texts.online_not_set_up);
-  not_set_up.game_object().SetActive(false);
-
   for (CustomButton* button : {popup.one_button.get(), popup.exit_btn.get()}) DrawAt(*button, kPopupOrder + 1);
   popup.title_renderer->sorting_order = kPopupOrder + 1;
   AddSprite(popup.game_object(), {.sprite = "pvp_error_panel", .size = {7.5f, 6.5f}, .sorting_order = kPopupOrder});
+  return popup;
+}
 
-  // The top: the way back, the player's poster (portrait, name, streak) and the connection icon.
-  auto& exit = AddScreenButton<CustomButton>(engine, screen, "ExitButton", {-5.2f, 9.4f, 0}, {1.6f, 1.2f},
-                                             "pvp_button_exit", layer);
+// The player's poster at the top: portrait, name, streak, and the loadout an opponent meets (the
+// equipped gun, ammunition and shield).
+engine::GameObject& BuildPlayerPoster(engine::Engine& engine, engine::GameObject& screen,
+                                      MultiplayerScreenController& lobby) {
   engine::GameObject& poster = AddChild(engine, screen, "PlayerPoster", {0, 6.6f, 0});
   AddSprite(poster, {.sprite = "pvp_own_poster", .size = {6.4f, 4.4f}});
-  auto& avatar = AddSpriteChild(engine, poster, "PlayerAvatar", {-1.6f, 0.3f, 0},
-                                {.size = {2.4f, 2.4f}, .sorting_order = 1});
+  lobby.avatar_renderer = &AddSpriteChild(engine, poster, "PlayerAvatar", {-1.6f, 0.3f, 0},
+                                          {.size = {2.4f, 2.4f}, .sorting_order = 1});
   auto& user_name = AddLabel(engine, poster, "PlayerName", {1.2f, 0.8f, 0}, {3.6f, 1}, kLargeText);
   auto& streak_text = AddLabel(engine, poster, "WinStreak", {1.8f, -0.6f, 0}, {2.4f, 1}, kLargeText);
   user_name.color = kInk;
   streak_text.color = kInk;
-  auto& streak_sprite = AddSpriteChild(engine, poster, "WinStreakRank", {0.3f, -0.6f, 0},
-                                       {.size = {0.9f, 0.9f}, .sorting_order = 1});
-  // The loadout an opponent meets: the equipped gun, ammunition and shield.
+  lobby.user_name = &user_name;
+  lobby.user_win_streak = &streak_text;
+  lobby.user_win_streak_sprite = &AddSpriteChild(engine, poster, "WinStreakRank", {0.3f, -0.6f, 0},
+                                                 {.size = {0.9f, 0.9f}, .sorting_order = 1});
   auto& loadout = poster.AddComponent<DisplayEquipedSkins>();
   const auto loadout_picture = [&](const char* name, float x) {
     return &AddSpriteChild(engine, poster, name, {x, -1.65f, 0},
@@ -252,16 +246,13 @@ MultiplayerScreenController& BuildLobby(engine::Engine& engine, engine::GameObje
   loadout.shoot_action_display = loadout_picture("PosterShootSkin", -1.0f);
   loadout.load_action_display = loadout_picture("PosterLoadSkin", 0);
   loadout.shield_action_display = loadout_picture("PosterShieldSkin", 1.0f);
-  engine::GameObject& icon_object = AddChild(engine, screen, "ConnectionStatus", {5.3f, 9.4f, 0});
-  auto& icon = icon_object.AddComponent<ConnectionStatusDisplay>();
-  icon.sprite_renderer = &AddSprite(icon_object, {.sprite = icon.disconnected_sprite, .size = {0.8f, 0.8f}});
-  // The bottom: the editor's button and the way to the shop.
-  auto& editor = AddScreenButton<CustomButton>(engine, screen, "WantedEditorButton", {-3.6f, -4.5f, 0},
-                                               {2.6f, 1.2f}, "pvp_button_edit_poster", layer);
-  auto& shop = AddScreenButton<CustomButton>(engine, screen, "ShopLinkButton", {0, -4.5f, 0}, {2.4f, 1.2f},
-                                             "pvp_button_shop", layer);
+  return poster;
+}
 
-  // The own-poster editor: the name typed on the keyboard, the avatar drawn at random.
+// The own-poster editor: the name typed on the keyboard, the avatar drawn at random.
+void BuildPosterEditor(engine::Engine& engine, engine::GameObject& screen,
+                       MultiplayerScreenController& lobby) {
+  const int layer = MultiplayerButton::kScreenLayer;
   engine::GameObject& editor_panel = AddChild(engine, screen, "MyWantedScreen", {0, 1.0f, 0});
   AddSprite(editor_panel, {.sprite = "pvp_editor_panel", .size = {10, 13}, .sorting_order = kPanelOrder});
   editor_panel.AddComponent<engine::Animator>();
@@ -279,42 +270,70 @@ MultiplayerScreenController& BuildLobby(engine::Engine& engine, engine::GameObje
                                                     {0, -4.4f, 0}, {4, 1.4f}, "pvp_button_start", layer);
   DrawAt(editor_exit, kPanelOrder + 1);
   editor_panel.SetActive(false);
+  lobby.my_wanted_screen = &editor_panel;
+  lobby.name_input = &name_input;
+  lobby.exit_wanted_editor_btn = &editor_exit;
+  lobby.my_wanted_start_btn_sprite = editor_exit.GetComponent<engine::SpriteRenderer>();
+}
+
+}  // namespace
+
+MultiplayerScreenController& BuildLobby(engine::Engine& engine, engine::GameObject& parent) {
+  const int layer = MultiplayerButton::kScreenLayer;
+  engine::GameObject& screen =
+      AddChild(engine, parent, std::string(MultiplayerScreenController::kObjectName), {0, 0, 0});
+  screen.SetActive(false);
+  auto& lobby = screen.AddComponent<MultiplayerScreenController>();
+
+  auto& main_button =
+      AddScreenButton<MultiplayerButton>(engine, screen, "MultiplayerButton", {0, -6.5f, 0},
+                                         {4.5f, 1.6f}, "pvp_button_find_duel", layer);
+  main_button.button_renderer = main_button.GetComponent<engine::SpriteRenderer>();
+  main_button.searching_animation =
+      &AddChild(engine, main_button.game_object(), "Searching", {0, 1.2f, 0});
+  main_button.searching_animation->SetActive(false);
+  lobby.multiplayer_button = &main_button;
+  lobby.target_duel_button = &AddScreenButton<CustomButton>(
+      engine, screen, "TargetDuelButton", {3.2f, -4.5f, 0}, {1.4f, 1.4f}, "pvp_button_room_code", layer);
+  lobby.password_controller = &BuildKeypad(engine, screen, main_button);
+  MultiplayerSearching& searching = BuildSearchingScreen(engine, screen);
+  lobby.multiplayer_searching_screen = &searching;
+  searching.multiplayer_screen_controller = &lobby;
+  lobby.error_popup = &BuildLobbyErrorPopup(engine, screen);
+
+  auto& not_set_up = AddLabel(engine, screen, "OnlineNotSetUp", {0, 3.4f, 0}, {10, 1.6f}, kTextSize,
+                             LoadedMultiplayerContent(engine).texts.online_not_set_up);
+  not_set_up.game_object().SetActive(false);
+  lobby.online_not_set_up = &not_set_up.game_object();
+
+  // The top: the way back, the player's poster and the connection icon.
+  auto& exit = AddScreenButton<CustomButton>(engine, screen, "ExitButton", {-5.2f, 9.4f, 0}, {1.6f, 1.2f},
+                                             "pvp_button_exit", layer);
+  engine::GameObject& poster = BuildPlayerPoster(engine, screen, lobby);
+  engine::GameObject& icon_object = AddChild(engine, screen, "ConnectionStatus", {5.3f, 9.4f, 0});
+  auto& icon = icon_object.AddComponent<ConnectionStatusDisplay>();
+  icon.sprite_renderer = &AddSprite(icon_object, {.sprite = icon.disconnected_sprite, .size = {0.8f, 0.8f}});
+  // The bottom: the editor's button and the way to the shop.
+  auto& editor = AddScreenButton<CustomButton>(engine, screen, "WantedEditorButton", {-3.6f, -4.5f, 0},
+                                               {2.6f, 1.2f}, "pvp_button_edit_poster", layer);
+  auto& shop = AddScreenButton<CustomButton>(engine, screen, "ShopLinkButton", {0, -4.5f, 0}, {2.4f, 1.2f},
+                                             "pvp_button_shop", layer);
+  BuildPosterEditor(engine, screen, lobby);
 
   // Over the tab's own background, under everything of the lobby's.
-  engine::SpriteRenderer& backdrop =
-      AddSpriteChild(engine, screen, "LobbyBackdrop", {0, 0, 0},
-                     {.sprite = "pvp_background",
-                      .size = {map_parts::kScreenWidth, map_parts::kScreenHeight},
-                      .sorting_order = map_parts::kMapOrder - 9});
+  lobby.m_Material = &AddSpriteChild(engine, screen, "LobbyBackdrop", {0, 0, 0},
+                                     {.sprite = "pvp_background",
+                                      .size = {map_parts::kScreenWidth, map_parts::kScreenHeight},
+                                      .sorting_order = map_parts::kMapOrder - 9});
   engine::GameObject& background = AddChild(engine, screen, "BackgroundParticles", {0, 0, 0});
-  auto& particles = AddSparks(background, {0.95f, 0.75f, 0.35f, 1}, true);
+  lobby.background_particle = &AddSparks(background, {0.95f, 0.75f, 0.35f, 1}, true);
+  lobby.streak_pop_up = &BuildStreakPopup(engine, screen);
 
-  StreakPopUp& streak_popup = BuildStreakPopup(engine, screen);
-
-  auto& lobby = screen.AddComponent<MultiplayerScreenController>();
   lobby.exit_btn = &exit;
   lobby.wanted_editor_btn = &editor;
-  lobby.exit_wanted_editor_btn = &editor_exit;
   lobby.shop_tab = &shop;
-  lobby.my_wanted_screen = &editor_panel;
-  lobby.user_name = &user_name;
-  lobby.user_win_streak = &streak_text;
-  lobby.user_win_streak_sprite = &streak_sprite;
-  lobby.avatar_renderer = &avatar;
   lobby.top_ui_gameObjects_list = {&exit.game_object(), &poster, &icon_object};
   lobby.bottom_ui_gameObjects_list = {&editor.game_object(), &shop.game_object()};
-  lobby.streak_pop_up = &streak_popup;
-  lobby.name_input = &name_input;
-  lobby.my_wanted_start_btn_sprite = editor_exit.GetComponent<engine::SpriteRenderer>();
-  lobby.background_particle = &particles;
-  lobby.m_Material = &backdrop;
-  lobby.multiplayer_button = &main_button;
-  lobby.target_duel_button = &target;
-  lobby.password_controller = &keypad;
-  lobby.multiplayer_searching_screen = &searching;
-  lobby.error_popup = &popup;
-  lobby.online_not_set_up = &not_set_up.game_object();
-  searching.multiplayer_screen_controller = &lobby;
   return lobby;
 }
 
